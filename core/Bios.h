@@ -1,0 +1,18 @@
+// Bios: the optional console BIOS image "./7800.rom". When enabled, a reset
+// stores it so that it ends at 0xFFFF; the program later switches to the
+// cartridge by writing 0x16 to INPTCTRL.
+#pragma once
+#include <string>
+
+namespace Bios {
+
+bool Load(const std::string& fileName);
+bool IsLoaded();
+void Release();
+// Stores the image when one is held and the BIOS is enabled.
+void Store();
+
+bool IsEnabled();
+void SetEnabled(bool enabled);
+
+}  // namespace Bios

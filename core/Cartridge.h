@@ -1,0 +1,68 @@
+// Cartridge: the one cartridge image of the console. Reads it from a file
+// (plain or the first entry of a zip archive) or from memory, takes the
+// optional 128-byte A78 header off it, decides the type, computes the digest,
+// places the image into the address space by type, and reacts to processor
+// writes to ROM: bank switching and the POKEY's registers.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace Cartridge {
+
+enum Type : uint8_t {
+  Flat = 0,             // image ends at 0xFFFF
+  Banked = 1,           // 16 KB banks at 0x8000, last bank fixed at 0xC000
+  Banked144 = 2,        // 144 KB: bank 8 at 0xC000, bank 0 at 0x4000
+  BankedRam = 3,        // as Banked, 16 KB of RAM at 0x4000
+  BankedFixed4000 = 4,  // as Banked, bank 6 fixed at 0x4000
+  Bank4000 = 5,         // banks at 0x4000
+  BankA000 = 6,         // banks at 0xA000, 8 KB pieces around them
+};
+
+enum Flags : uint32_t {
+  FlagCycleStealing = 1,    // MARIA's DMA cycles are charged to the processor
+  FlagWsyncKeepsLine = 2,   // a WSYNC halt does not end the line
+  FlagWsyncIgnored = 128,   // writes to WSYNC do nothing
+};
+
+constexpr uint32_t kHeaderSize = 128;
+constexpr uint32_t kBankSize = 16384;
+
+struct Record {
+  const uint8_t* image;  // without header; null when none is loaded
+  uint32_t imageSize;
+  std::string title;
+  std::string digest;    // 32 lower-case hex digits, MD5 of the image
+  std::string fileName;  // empty after a load from memory
+  uint8_t type;          // Type; 7..255 store nothing
+  bool hasPokey;         // a POKEY at 0x4000
+  bool hasPokey450;      // a POKEY at 0x0450 (header byte 54 bit 6)
+  uint8_t controller1, controller2;
+  uint8_t tvStandard;
+  uint32_t flags;        // Flags
+  uint8_t bank;          // the 16 KB bank StoreBank stored last
+};
+
+bool Load(const std::string& fileName);
+bool LoadBuffer(const uint8_t* data, uint32_t size);
+bool Parse(const uint8_t* data, uint32_t size);
+bool IsLoaded();
+void Release();
+
+// Places the image into the address space by type.
+void Store();
+void StoreBank(uint8_t bank);
+// The hook for processor writes to ROM addresses.
+void Write(uint16_t address, uint8_t data);
+
+// The record: read by the machine, bus, save states and audio; the game
+// database writes title, type, hasPokey, controllers, tvStandard and flags.
+const Record& Info();
+void SetTitle(const std::string& title);
+void SetType(uint8_t type);
+void SetPokey(bool hasPokey);
+void SetControllers(uint8_t controller1, uint8_t controller2);
+void SetTvStandard(uint8_t tvStandard);
+void SetFlags(uint32_t flags);
+
+}  // namespace Cartridge

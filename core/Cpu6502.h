@@ -1,0 +1,36 @@
+// Cpu6502: the console's processor, an NMOS 6502 with decimal mode. Executes
+// one instruction per call and returns its processor cycles. Every fetch, data
+// access and stack access goes through MemoryMap::Read and MemoryMap::Write;
+// only the vectors are read straight from the memory array. MARIA raises the
+// display-list interrupt through ExecuteNmi.
+#pragma once
+#include <cstdint>
+
+namespace Cpu6502 {
+
+struct Registers {
+  uint8_t a, x, y, p, s;
+  uint16_t pc;
+};
+
+// Status flags.
+constexpr uint8_t FLAG_C = 0x01;
+constexpr uint8_t FLAG_Z = 0x02;
+constexpr uint8_t FLAG_I = 0x04;
+constexpr uint8_t FLAG_D = 0x08;
+constexpr uint8_t FLAG_B = 0x10;
+constexpr uint8_t FLAG_U = 0x20;
+constexpr uint8_t FLAG_V = 0x40;
+constexpr uint8_t FLAG_N = 0x80;
+
+// One instruction on the console's bus; 0 cycles for an undefined opcode.
+uint32_t ExecuteInstruction();
+// Display-list interrupt: pushes PC and P, jumps through 0xFFFA. Returns 7.
+uint32_t ExecuteNmi();
+// P = 0x26, PC from 0xFFFC. Returns 6.
+uint32_t ExecuteReset();
+
+Registers GetRegisters();
+void SetRegisters(const Registers& registers);
+
+}  // namespace Cpu6502

@@ -1,0 +1,67 @@
+// MemoryMap: the console's 64 KB address space. One flat array holds every byte
+// the processor or MARIA can see (RAM, register cells, the stored ROM images);
+// a second array marks which addresses count as ROM. The processor goes through
+// Read and Write, which add the hardware side effects (sound and timer register
+// writes, WSYNC, the BIOS/cartridge switch, two RAM mirrors, writes to ROM
+// handed to the cartridge). MARIA, the input ports, save states and the cheat
+// engine use the array directly, without side effects.
+#pragma once
+#include <cstdint>
+
+namespace MemoryMap {
+
+// Addresses with a role on the bus.
+constexpr uint16_t INPTCTRL = 0x0001;  // W: switches between BIOS and cartridge; never stored
+constexpr uint16_t INPT0 = 0x0008;     // R: paddle/fire latch, player 1 (Riot)
+constexpr uint16_t INPT1 = 0x0009;     // R: second fire latch, player 1
+constexpr uint16_t INPT2 = 0x000A;     // R: fire latch, player 2
+constexpr uint16_t INPT3 = 0x000B;     // R: second fire latch, player 2
+constexpr uint16_t INPT4 = 0x000C;     // R: one-button fire, player 1
+constexpr uint16_t INPT5 = 0x000D;     // R: one-button fire, player 2
+constexpr uint16_t AUDC0 = 0x0015;     // W: TIA channel 0 control
+constexpr uint16_t AUDC1 = 0x0016;     // W: TIA channel 1 control
+constexpr uint16_t AUDF0 = 0x0017;     // W: TIA channel 0 frequency
+constexpr uint16_t AUDF1 = 0x0018;     // W: TIA channel 1 frequency
+constexpr uint16_t AUDV0 = 0x0019;     // W: TIA channel 0 volume
+constexpr uint16_t AUDV1 = 0x001A;     // W: TIA channel 1 volume
+constexpr uint16_t BACKGRND = 0x0020;  // MARIA: colour of pixel value 0
+constexpr uint16_t WSYNC = 0x0024;     // W: halt the processor to the end of the line
+constexpr uint16_t MSTAT = 0x0028;     // R: bit 7 vertical blank, written by the frame loop
+constexpr uint16_t DPPH = 0x002C;      // MARIA: display-list list, high byte
+constexpr uint16_t DPPL = 0x0030;      // MARIA: display-list list, low byte
+constexpr uint16_t CHARBASE = 0x0034;  // MARIA: character graphics, high byte
+constexpr uint16_t CTRL = 0x003C;      // MARIA: DMA, character width, kangaroo, read mode
+constexpr uint16_t SWCHA = 0x0280;     // R/W: joystick directions
+constexpr uint16_t SWCHB = 0x0282;     // R: console switches; writes ignored
+constexpr uint16_t CTLSWB = 0x0283;    // writes ignored
+constexpr uint16_t INTIM = 0x0284;     // R: RIOT timer value; reading clears the timer flag
+constexpr uint16_t TIMINT = 0x0285;    // R: bit 7 set when the timer ran out; reading clears it
+constexpr uint16_t TIM1T = 0x0294;     // W: start the timer, 1 cycle per step
+constexpr uint16_t TIM8T = 0x0295;     // W: 8 cycles per step
+constexpr uint16_t TIM64T = 0x0296;    // W: 64 cycles per step
+constexpr uint16_t T1024T = 0x0297;    // W: 1024 cycles per step
+constexpr uint16_t NMI_VECTOR = 0xFFFA;
+constexpr uint16_t RESET_VECTOR = 0xFFFC;
+constexpr uint16_t IRQ_VECTOR = 0xFFFE;
+
+constexpr uint32_t kSize = 65536;
+
+// All bytes 0; 0x0000-0x3FFF writable, 0x4000-0xFFFF ROM.
+void Reset();
+
+// The processor's accesses, with the bus side effects.
+uint8_t Read(uint16_t address);
+void Write(uint16_t address, uint8_t data);
+
+// Stores image bytes and marks them ROM / zeroes bytes and marks them writable.
+// Only when address + size <= 65536 (and data is present); size is rounded down
+// to a multiple of 4.
+void WriteRom(uint16_t address, uint32_t size, const uint8_t* data);
+void ClearRom(uint16_t address, uint32_t size);
+
+// The memory array itself (65536 bytes), for direct access without side effects.
+uint8_t* Ram();
+// The ROM map: 1 per address that counts as ROM.
+const uint8_t* RomMap();
+
+}  // namespace MemoryMap

@@ -1,0 +1,20 @@
+// Riot: the console's input ports and interval timer. Once per frame the frame
+// loop hands it the ConsoleInput bytes, which it turns into the joystick port,
+// console switches and fire latches in the memory array. The timer is started
+// by processor writes (forwarded by the bus) and advanced after every
+// instruction; it shows its value in INTIM and signals expiry in bit 7 of 0x285.
+#pragma once
+#include <cstdint>
+
+#include "ConsoleInput.h"
+
+namespace Riot {
+
+void SetInput(const uint8_t input[ConsoleInput::Count]);
+// register is TIM1T..T1024T (0x294-0x297).
+void SetTimer(uint16_t reg, uint8_t data);
+// cycles: the processor cycles of the instruction just executed.
+void UpdateTimer(uint8_t cycles);
+bool IsTimerRunning();
+
+}  // namespace Riot

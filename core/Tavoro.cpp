@@ -1,0 +1,109 @@
+#include "Tavoro.h"
+
+#include "Bios.h"
+#include "Cartridge.h"
+#include "Cpu6502.h"
+#include "Maria.h"
+#include "MemoryMap.h"
+#include "Palette.h"
+#include "Pokey.h"
+#include "Riot.h"
+#include "Tia.h"
+
+namespace Tavoro {
+namespace {
+
+constexpr VideoStandard kNtsc = {
+    {0, 16, 319, 258},  // displayArea
+    {0, 26, 319, 248},  // visibleArea
+    60,                 // frequency
+    262,                // scanlines
+    524,                // tiaSamples
+    524,                // pokeySamples
+};
+
+struct Machine {
+  VideoStandard standard;
+  bool active;
+  bool paused;
+  uint32_t cycles;
+  uint16_t scanline;
+};
+Machine machine;
+
+// Runs instructions until the line reaches clock unit `end`, or until a WSYNC
+// halt takes the line to its end (456).
+inline void RunPhase(uint32_t end, uint32_t flags, uint8_t* memory) {
+  uint32_t zeroCycleRun = 0;
+  while (machine.cycles < end) {
+    uint32_t n = Cpu6502::ExecuteInstruction();
+    machine.cycles += kClocksPerCycle * n;
+    if (Riot::IsTimerRunning()) Riot::UpdateTimer(static_cast<uint8_t>(n));
+    if (memory[MemoryMap::WSYNC] && !(flags & Cartridge::FlagWsyncKeepsLine)) {
+      machine.cycles = kClocksPerLine;
+      memory[MemoryMap::WSYNC] = 0;
+      return;
+    }
+    if (n == 0 && ++zeroCycleRun >= kZeroCycleCap) {
+      machine.cycles = end;
+      return;
+    }
+    if (n != 0) zeroCycleRun = 0;
+  }
+}
+
+}  // namespace
+
+const VideoStandard& Standard() { return machine.standard; }
+bool IsActive() { return machine.active; }
+bool IsPaused() { return machine.paused; }
+void SetPaused(bool paused) { machine.paused = paused; }
+uint32_t Cycles() { return machine.cycles; }
+uint16_t Scanline() { return machine.scanline; }
+void SetScanline(uint16_t scanline) { machine.scanline = scanline; }
+
+void Reset() {
+  if (!Cartridge::IsLoaded()) return;
+  machine.paused = false;
+  machine.standard = kNtsc;
+  Palette::LoadBuffer(Palette::BuiltIn());
+  Tia::Clear();
+  Tia::Reset();
+  Pokey::Clear();
+  Pokey::Reset();
+  MemoryMap::Reset();
+  Maria::Clear();
+  Maria::Reset();
+  if (Bios::IsEnabled())
+    Bios::Store();
+  else
+    Cartridge::Store();
+  // The reset sequence's 6 is taken as clock units, not processor cycles.
+  machine.cycles = Cpu6502::ExecuteReset();
+  machine.active = true;
+}
+
+void ExecuteFrame(const uint8_t input[ConsoleInput::Count]) {
+  Riot::SetInput(input);
+  uint8_t* memory = MemoryMap::Ram();
+  const Cartridge::Record& cart = Cartridge::Info();
+  const uint32_t flags = cart.flags;
+  const bool pokey = cart.hasPokey || cart.hasPokey450;
+  const VideoStandard& standard = machine.standard;
+
+  for (machine.scanline = 1; machine.scanline <= standard.scanlines; ++machine.scanline) {
+    if (machine.scanline == standard.displayArea.top) memory[MemoryMap::MSTAT] = 0x00;
+    if (machine.scanline == standard.displayArea.bottom) memory[MemoryMap::MSTAT] = 0x80;
+    machine.cycles %= kClocksPerLine;
+
+    RunPhase(kDmaStartClock, flags, memory);
+    int32_t dma = Maria::RenderScanline();
+    if (flags & Cartridge::FlagCycleStealing) machine.cycles += static_cast<uint32_t>(dma);
+    RunPhase(kClocksPerLine, flags, memory);
+
+    Tia::Process(2);
+    if (pokey) Pokey::Process(2);
+  }
+}
+
+}  // namespace Tavoro

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "MemoryMap.h"
+
+namespace {
+
+class MemoryMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MemoryMap::Reset(); }
+  uint8_t* ram = MemoryMap::Ram();
+};
+
+TEST_F(MemoryMapTest, ResetClearsMemoryAndMarksRom) {
+  ram[0x1234] = 7;
+  MemoryMap::Reset();
+  EXPECT_EQ(ram[0x1234], 0);
+  EXPECT_EQ(MemoryMap::RomMap()[0x3FFF], 0);
+  EXPECT_EQ(MemoryMap::RomMap()[0x4000], 1);
+  EXPECT_EQ(MemoryMap::RomMap()[0xFFFF], 1);
+}
+
+TEST_F(MemoryMapTest, RamWindowsMirrorBothWays) {
+  struct Case { uint16_t address, mirror; } cases[] = {
+      {0x2145, 0x0145}, {0x01FF, 0x21FF}, {0x21FF, 0x01FF}, {0x0040, 0x2040},
+      {0x00FF, 0x20FF}, {0x2040, 0x0040}, {0x0140, 0x2140}};
+  for (const Case& c : cases) {
+    MemoryMap::Reset();
+    MemoryMap::Write(c.address, 0x5A);
+    EXPECT_EQ(ram[c.address], 0x5A) << std::hex << c.address;
+    EXPECT_EQ(ram[c.mirror], 0x5A) << std::hex << c.address;
+  }
+  // Outside the windows a write lands once.
+  for (uint16_t address : {0x013F, 0x0100, 0x2100, 0x213F, 0x2200, 0x0200, 0x1800, 0x2000}) {
+    MemoryMap::Reset();
+    MemoryMap::Write(address, 0xA5);
+    int copies = 0;
+    for (uint32_t a = 0; a < 0x4000; ++a) copies += ram[a] == 0xA5;
+    EXPECT_EQ(copies, 1) << std::hex << address;
+  }
+}
+
+TEST_F(MemoryMapTest, WritesToRomAreNotStored) {
+  for (uint32_t a = 0x4000; a <= 0xFFFF; a += 0x0FFF) {
+    MemoryMap::Write(uint16_t(a), 0x77);
+    EXPECT_EQ(ram[a], 0) << std::hex << a;
+  }
+}
+
+TEST_F(MemoryMapTest, RegisterWrites) {
+  MemoryMap::Write(MemoryMap::WSYNC, 0xAB);
+  EXPECT_EQ(ram[MemoryMap::WSYNC], 1);
+  MemoryMap::Write(MemoryMap::INPTCTRL, 0x05);
+  MemoryMap::Write(MemoryMap::INPTCTRL, 0x16);  // no cartridge loaded: nothing
+  EXPECT_EQ(ram[MemoryMap::INPTCTRL], 0);
+  for (uint16_t a = MemoryMap::INPT0; a <= MemoryMap::INPT5; ++a) {
+    MemoryMap::Write(a, 0xFF);
+    EXPECT_EQ(ram[a], 0);
+  }
+  for (uint16_t a = MemoryMap::AUDC0; a <= MemoryMap::AUDV1; ++a) {
+    MemoryMap::Write(a, 0xFF);
+    EXPECT_EQ(ram[a], 0);
+  }
+  MemoryMap::Write(MemoryMap::SWCHB, 0x12);
+  MemoryMap::Write(MemoryMap::CTLSWB, 0x12);
+  EXPECT_EQ(ram[MemoryMap::SWCHB], 0);
+  EXPECT_EQ(ram[MemoryMap::CTLSWB], 0);
+  MemoryMap::Write(MemoryMap::SWCHA, 0x12);  // stored until the next input update
+  EXPECT_EQ(MemoryMap::Read(MemoryMap::SWCHA), 0x12);
+  for (uint16_t a : {0x0294, 0x0297, 0x029C, 0x029F}) {
+    MemoryMap::Write(a, 0x33);
+    EXPECT_EQ(ram[a], 0) << std::hex << a;
+  }
+  MemoryMap::Write(MemoryMap::BACKGRND, 0x0F);  // MARIA's registers are plain cells
+  EXPECT_EQ(ram[MemoryMap::BACKGRND], 0x0F);
+}
+
+TEST_F(MemoryMapTest, TimerCellsClearTheFlagOnRead) {
+  ram[MemoryMap::INTIM] = 0x42;
+  ram[MemoryMap::TIMINT] = 0x80;
+  EXPECT_EQ(MemoryMap::Read(0x0285), 0x80);
+  EXPECT_EQ(MemoryMap::Read(0x0285), 0x00);
+  ram[MemoryMap::TIMINT] = 0x80;
+  EXPECT_EQ(MemoryMap::Read(0x0287), 0x80);
+  EXPECT_EQ(ram[MemoryMap::TIMINT], 0x00);
+  ram[MemoryMap::TIMINT] = 0x80;
+  EXPECT_EQ(MemoryMap::Read(0x0286), 0x42);
+  EXPECT_EQ(ram[MemoryMap::TIMINT], 0x00);
+  ram[MemoryMap::TIMINT] = 0x80;
+  EXPECT_EQ(MemoryMap::Read(0x0284), 0x42);
+  EXPECT_EQ(ram[MemoryMap::TIMINT], 0x00);
+  ram[MemoryMap::TIMINT] = 0x80;
+  EXPECT_EQ(MemoryMap::Read(0x0288), 0x00);  // no side effect beyond 0x287
+  EXPECT_EQ(ram[MemoryMap::TIMINT], 0x80);
+}
+
+TEST_F(MemoryMapTest, WriteRomBoundsAndRounding) {
+  static uint8_t data[0x4000];
+  for (uint32_t i = 0; i < sizeof data; ++i) data[i] = uint8_t(i + 1);
+  MemoryMap::WriteRom(0xC001, 0x4000, data);  // would pass 65536
+  EXPECT_EQ(ram[0xC001], 0);
+  MemoryMap::WriteRom(0xC000, 0x4000, data);
+  EXPECT_EQ(ram[0xC000], 1);
+  EXPECT_EQ(ram[0xFFFF], data[0x3FFF]);
+  MemoryMap::WriteRom(0x1000, 7, data);  // rounded down to 4 bytes
+  EXPECT_EQ(ram[0x1003], 4);
+  EXPECT_EQ(ram[0x1004], 0);
+  EXPECT_EQ(MemoryMap::RomMap()[0x1003], 1);
+  EXPECT_EQ(MemoryMap::RomMap()[0x1004], 0);
+  MemoryMap::WriteRom(0x1000, 4, nullptr);  // absent data: nothing
+  MemoryMap::ClearRom(0xC000, 0x4000);
+  EXPECT_EQ(ram[0xC000], 0);
+  EXPECT_EQ(MemoryMap::RomMap()[0xFFFF], 0);
+  MemoryMap::Write(0xC000, 9);
+  EXPECT_EQ(ram[0xC000], 9);
+}
+
+}  // namespace
