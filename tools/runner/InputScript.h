@@ -1,0 +1,42 @@
+// InputScript: the runner's scripted input. A script says which ConsoleInput
+// bytes are held from which frame on, one line each:
+//
+//   # comment (also after a line's last setting)
+//   120 J1RIGHT=1 J1FIRE1=1
+//   180 J1RIGHT=0
+//
+// The number is the frame from which the settings hold (frames count from 1;
+// 0 means from the start, as 1). Names are those of ConsoleInput without the
+// space, in any case: J1RIGHT J1LEFT J1DOWN J1UP J1FIRE1 J1FIRE2, the same with
+// J2, RESET SELECT PAUSE LDIFF RDIFF. Values are 0 (released) or 1 (pressed,
+// or the difficulty switch in position A). A byte keeps its value until a
+// later line changes it; every byte starts released.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ConsoleInput.h"
+
+namespace InputScript {
+
+struct Setting {
+  uint32_t frame;  // first frame (from 1) the value holds
+  uint8_t index;   // ConsoleInput::Index
+  uint8_t value;   // 0 or 1
+};
+
+// Parses the script text; the settings come out ordered by frame, lines of
+// the same frame in script order. On a bad line, false and error holds
+// "line N: what is wrong".
+bool Parse(const std::string& text, std::vector<Setting>& settings, std::string& error);
+
+// The ConsoleInput index of a script name ("J1RIGHT"), or -1.
+int IndexOf(const std::string& name);
+
+// Applies every setting for the frame to input; `next` is the position in
+// settings, advanced past what was applied. Call once per frame in order.
+void Apply(const std::vector<Setting>& settings, uint32_t frame, size_t& next,
+           uint8_t input[ConsoleInput::Count]);
+
+}  // namespace InputScript

@@ -1,0 +1,357 @@
+// tavoro-run: plays a cartridge for a number of frames without a screen, with
+// scripted input, and prints what it ran and digests of the last picture and
+// of the sound, so that a cartridge can be checked on every commit. The game
+// is loaded exactly as the front end loads it (game loader, game database,
+// machine reset); pictures, sound and save states are optional outputs.
+//
+// Exit status: 0 ran; 1 the cartridge, BIOS or state cannot be loaded; 2 bad
+// command line or input script; 3 an output file cannot be written.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Archive.h"
+#include "Bios.h"
+#include "Cartridge.h"
+#include "ConsoleInput.h"
+#include "ErrorLog.h"
+#include "GameDatabase.h"
+#include "InputScript.h"
+#include "Maria.h"
+#include "Md5Digest.h"
+#include "OutputFiles.h"
+#include "Palette.h"
+#include "Pokey.h"
+#include "Tavoro.h"
+#include "Tia.h"
+#ifdef TAVORO_HAVE_GAMELOADER
+#include "GameLoader.h"
+#endif
+
+namespace {
+
+constexpr int kExitLoad = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitOutput = 3;
+
+constexpr uint32_t kDefaultFrames = 600;
+constexpr uint32_t kSamplesPerFrame = Tia::kBufferSize;  // 524, two per scanline
+
+const char kUsage[] =
+    "usage: tavoro-run CARTRIDGE [options]\n"
+    "  CARTRIDGE             .a78/.bin image, or a .zip holding one\n"
+    "  --frames N            frames to run (default 600, ten seconds)\n"
+    "  --bios FILE           start through this BIOS image\n"
+    "  --database FILE       game database (default ./tavoro.dat)\n"
+    "  --input SCRIPT        input held from given frames on, one line each:\n"
+    "                          FRAME NAME=0|1 ...   e.g. 120 J1RIGHT=1 J1FIRE1=1\n"
+    "  --png FILE            the last picture (320x223 RGB)\n"
+    "  --png-every N PATTERN a picture after every N frames; PATTERN holds one %d\n"
+    "                        for the frame number, e.g. shot-%04d.png\n"
+    "  --wav FILE            the sound (8-bit mono, 31440 samples/s)\n"
+    "  --load-state FILE     load a save state before the first frame\n"
+    "  --save-state FILE     save the state after the last frame (zipped when\n"
+    "                        FILE ends in .zip)\n";
+
+struct Options {
+  std::string cartridge;
+  uint32_t frames = kDefaultFrames;
+  std::string bios, database, input, png, pngPattern, wav, loadState, saveState;
+  uint32_t pngEvery = 0;
+};
+
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "tavoro-run: %s\n", message.c_str());
+  return status;
+}
+
+// The core's last report, for the reason a load failed.
+std::string CoreReason() {
+  const std::string& message = ErrorLog::LastMessage();
+  return message.empty() ? std::string() : " (" + message + ")";
+}
+
+bool EndsWith(const std::string& text, const char* suffix) {
+  const size_t n = std::strlen(suffix);
+  if (text.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != suffix[i]) return false;
+  return true;
+}
+
+bool ParseCount(const char* text, uint32_t& value) {
+  if (!*text) return false;
+  char* end;
+  const unsigned long long v = std::strtoull(text, &end, 10);
+  if (*end || text[0] == '-' || v == 0 || v > 100000000ull) return false;
+  value = static_cast<uint32_t>(v);
+  return true;
+}
+
+// PATTERN must hold exactly one %d (optionally %0Nd) and no other conversion;
+// "%%" stands for "%". Returns the file name for the frame, or "" when invalid.
+std::string PatternName(const std::string& pattern, uint32_t frame) {
+  std::string name;
+  int conversions = 0;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') {
+      name += pattern[i];
+      continue;
+    }
+    if (++i < pattern.size() && pattern[i] == '%') {
+      name += '%';
+      continue;
+    }
+    size_t width = 0;
+    bool zero = i < pattern.size() && pattern[i] == '0';
+    while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9' && width < 10)
+      width = width * 10 + static_cast<size_t>(pattern[i++] - '0');
+    if (i >= pattern.size() || pattern[i] != 'd' || ++conversions > 1) return "";
+    std::string digits = std::to_string(frame);
+    if (digits.size() < width) digits.insert(0, width - digits.size(), zero ? '0' : ' ');
+    name += digits;
+  }
+  return conversions == 1 ? name : "";
+}
+
+// Returns 0 when the options are complete, else the exit status.
+int ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& target) {
+      if (i + 1 >= argc) return false;
+      target = argv[++i];
+      return !target.empty();
+    };
+    bool ok = true;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (arg == "--frames") {
+      ok = i + 1 < argc && ParseCount(argv[++i], options.frames);
+    } else if (arg == "--png-every") {
+      ok = i + 2 < argc && ParseCount(argv[i + 1], options.pngEvery);
+      if (ok) {
+        options.pngPattern = argv[i + 2];
+        ok = !PatternName(options.pngPattern, 1).empty();
+      }
+      i += 2;
+    } else if (arg == "--bios") {
+      ok = value(options.bios);
+    } else if (arg == "--database") {
+      ok = value(options.database);
+    } else if (arg == "--input") {
+      ok = value(options.input);
+    } else if (arg == "--png") {
+      ok = value(options.png);
+    } else if (arg == "--wav") {
+      ok = value(options.wav);
+    } else if (arg == "--load-state") {
+      ok = value(options.loadState);
+    } else if (arg == "--save-state") {
+      ok = value(options.saveState);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return Fail(kExitUsage, "unknown option " + arg + "\n" + kUsage);
+    } else if (options.cartridge.empty()) {
+      options.cartridge = arg;
+    } else {
+      return Fail(kExitUsage, "more than one cartridge given: " + arg);
+    }
+    if (!ok) return Fail(kExitUsage, "bad or missing value for " + arg + "\n" + kUsage);
+  }
+  if (options.cartridge.empty()) return Fail(kExitUsage, std::string("no cartridge given\n") + kUsage);
+  return 0;
+}
+
+bool LoadGame(const std::string& fileName) {
+  const bool zipped = EndsWith(fileName, ".zip");
+#ifdef TAVORO_HAVE_GAMELOADER
+  if (!zipped) return GameLoader::LoadGame(fileName) == 0;
+#else
+  auto loadFromMemory = [](const uint8_t* data, uint32_t size) {
+    if (!Cartridge::LoadBuffer(data, size)) return false;
+    GameDatabase::Load(Cartridge::Info().digest);
+    Tavoro::Reset();
+    return true;
+  };
+  if (!zipped) {
+    if (!Cartridge::Load(fileName)) return false;
+    GameDatabase::Load(Cartridge::Info().digest);
+    Tavoro::Reset();
+    return true;
+  }
+#endif
+  // As the front end's file requester: the first entry named like a cartridge.
+  const std::string entry = ZipFindEntry(fileName, "a78.bin");
+  if (entry.empty()) return false;
+  uint32_t size = 0;
+  uint8_t* data = ZipReadEntry(fileName, entry, &size);
+  if (!data) return false;
+#ifdef TAVORO_HAVE_GAMELOADER
+  const bool loaded = GameLoader::LoadGameBuffer(data, size) == 0;
+#else
+  const bool loaded = loadFromMemory(data, size);
+#endif
+  std::free(data);
+  return loaded;
+}
+
+bool LoadState(const std::string& fileName) {
+#ifdef TAVORO_HAVE_GAMELOADER
+  return GameLoader::LoadState(fileName) == 0;
+#else
+  return Tavoro::LoadState(fileName);
+#endif
+}
+
+bool SaveState(const std::string& fileName) {
+#ifdef TAVORO_HAVE_GAMELOADER
+  // The front end writes every state zipped.
+  if (EndsWith(fileName, ".zip")) return GameLoader::SaveState(fileName) == 0;
+#endif
+  return Tavoro::SaveState(fileName, EndsWith(fileName, ".zip"));
+}
+
+const char* PokeyName(const Cartridge::Record& cart) {
+  if (cart.hasPokey && cart.hasPokey450) return "0x4000 and 0x0450";
+  if (cart.hasPokey) return "0x4000";
+  if (cart.hasPokey450) return "0x0450";
+  return "none";
+}
+
+// The visible rows of the frame buffer, 320 colour bytes each.
+struct Visible {
+  const uint8_t* pixels;
+  uint32_t width, height;
+};
+
+Visible VisibleArea() {
+  const Tavoro::VideoStandard& standard = Tavoro::Standard();
+  const uint32_t top = standard.visibleArea.top - standard.displayArea.top;
+  const uint32_t height = standard.visibleArea.bottom - standard.visibleArea.top + 1;
+  return {Maria::FrameBuffer() + static_cast<size_t>(top) * Maria::kFrameWidth, Maria::kFrameWidth,
+          height};
+}
+
+bool WritePicture(const std::string& fileName, std::vector<uint8_t>& rgb) {
+  const Visible visible = VisibleArea();
+  const uint8_t* palette = Palette::Table();
+  const size_t count = static_cast<size_t>(visible.width) * visible.height;
+  for (size_t i = 0; i < count; ++i) std::memcpy(&rgb[i * 3], palette + visible.pixels[i] * 3, 3);
+  return OutputFiles::WritePng(fileName, rgb.data(), visible.width, visible.height);
+}
+
+bool Exists(const std::string& fileName) {
+  struct stat info;
+  return stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (int status = ParseOptions(argc, argv, options)) return status;
+
+  std::vector<InputScript::Setting> script;
+  if (!options.input.empty()) {
+    std::ifstream file(options.input, std::ios::binary);
+    if (!file) return Fail(kExitUsage, "cannot read the input script " + options.input);
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string error;
+    if (!InputScript::Parse(text.str(), script, error))
+      return Fail(kExitUsage, options.input + ": " + error);
+  }
+
+  // Refuse unwritable outputs before the run, not after it.
+  const std::string firstShot =
+      options.pngEvery ? PatternName(options.pngPattern, options.pngEvery) : std::string();
+  const std::string* outputs[] = {&options.png, &options.wav, &options.saveState, &firstShot};
+  for (const std::string* output : outputs)
+    if (!output->empty() && !OutputFiles::CanCreate(*output))
+      return Fail(kExitOutput, "cannot write " + *output);
+
+  if (!options.database.empty()) GameDatabase::SetFileName(options.database);
+  if (!options.bios.empty()) {
+    if (!Exists(options.bios)) return Fail(kExitLoad, "no BIOS file " + options.bios);
+    if (!Bios::Load(options.bios)) return Fail(kExitLoad, "cannot load the BIOS " + options.bios + CoreReason());
+    Bios::SetEnabled(true);
+  }
+
+  if (!Exists(options.cartridge)) return Fail(kExitLoad, "no cartridge file " + options.cartridge);
+  ErrorLog::Clear();
+  if (!LoadGame(options.cartridge) || Cartridge::Info().imageSize == 0)
+    return Fail(kExitLoad, options.cartridge + " is no cartridge image" + CoreReason());
+  if (!options.loadState.empty()) {
+    if (!Exists(options.loadState)) return Fail(kExitLoad, "no state file " + options.loadState);
+    if (!LoadState(options.loadState))
+      return Fail(kExitLoad, "cannot load the state " + options.loadState + CoreReason());
+  }
+
+  const Cartridge::Record& cart = Cartridge::Info();
+  const bool pokey = cart.hasPokey || cart.hasPokey450;
+  std::vector<uint8_t> sound, rgb(static_cast<size_t>(Maria::kFrameSize) * 3);
+  try {
+    sound.resize(static_cast<size_t>(options.frames) * kSamplesPerFrame);
+  } catch (const std::bad_alloc&) {
+    return Fail(kExitUsage, "too many frames to hold their sound: " + std::to_string(options.frames));
+  }
+
+  uint8_t input[ConsoleInput::Count] = {};
+  size_t nextSetting = 0;
+  std::chrono::steady_clock::duration emulated{};
+  for (uint32_t frame = 1; frame <= options.frames; ++frame) {
+    const auto start = std::chrono::steady_clock::now();
+    InputScript::Apply(script, frame, nextSetting, input);
+    Tavoro::ExecuteFrame(input);
+    uint8_t* out = &sound[static_cast<size_t>(frame - 1) * kSamplesPerFrame];
+    const uint8_t* tia = Tia::Buffer();
+    if (pokey) {
+      const uint8_t* pokeySamples = Pokey::Buffer();
+      for (uint32_t i = 0; i < kSamplesPerFrame; ++i) {
+        const uint32_t sum = tia[i] + pokeySamples[i];
+        out[i] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
+      }
+    } else {
+      std::memcpy(out, tia, kSamplesPerFrame);
+    }
+    emulated += std::chrono::steady_clock::now() - start;
+    if (options.pngEvery && frame % options.pngEvery == 0) {
+      const std::string name = PatternName(options.pngPattern, frame);
+      if (!WritePicture(name, rgb)) return Fail(kExitOutput, "cannot write " + name);
+    }
+  }
+
+  const Visible visible = VisibleArea();
+  const std::string pictureDigest = Md5Digest::Compute(visible.pixels, visible.width * visible.height);
+  const std::string soundDigest = Md5Digest::Compute(sound.data(), static_cast<uint32_t>(sound.size()));
+
+  if (!options.png.empty() && !WritePicture(options.png, rgb))
+    return Fail(kExitOutput, "cannot write " + options.png);
+  if (!options.wav.empty() &&
+      !OutputFiles::WriteWav(options.wav, sound.data(), static_cast<uint32_t>(sound.size()),
+                             Tavoro::Standard().frequency * Tavoro::Standard().tiaSamples))
+    return Fail(kExitOutput, "cannot write " + options.wav);
+  if (!options.saveState.empty() && !SaveState(options.saveState))
+    return Fail(kExitOutput, "cannot write the state " + options.saveState + CoreReason());
+
+  const double seconds = std::chrono::duration<double>(emulated).count();
+  std::printf("cartridge: %s\n", options.cartridge.c_str());
+  std::printf("title: %s\n", cart.title.c_str());
+  std::printf("type: %u\n", cart.type);
+  std::printf("pokey: %s\n", PokeyName(cart));
+  std::printf("digest: %s\n", cart.digest.c_str());
+  std::printf("frames: %u\n", options.frames);
+  std::printf("picture: %s\n", pictureDigest.c_str());
+  std::printf("sound: %s\n", soundDigest.c_str());
+  std::printf("speed: %.0f frames/s\n", seconds > 0 ? options.frames / seconds : 0.0);
+  return 0;
+}
