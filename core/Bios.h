@@ -2,6 +2,7 @@
 // stores it so that it ends at 0xFFFF; the program later switches to the
 // cartridge by writing 0x16 to INPTCTRL.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace Bios {
@@ -14,5 +15,10 @@ void Store();
 
 bool IsEnabled();
 void SetEnabled(bool enabled);
+
+// The image's size (file sizes are taken modulo 65536) and the file it came
+// from.
+uint16_t ImageSize();
+const std::string& FileName();
 
 }  // namespace Bios

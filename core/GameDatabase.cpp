@@ -1,6 +1,85 @@
-// Placeholder until the database is built.
+// GameDatabase: many cartridge images carry no header and some headers are
+// wrong, so after every load the game loader looks the image's digest up in
+// "./tavoro.dat" and, when it is there, overwrites the cartridge record's
+// title, type, POKEY, controllers, TV standard and flags before the reset
+// stores the image. The file is text; an entry is eight lines:
+//
+//   line 1   any one character, the 32-digit digest, then anything
+//   line 2-8 key=value: title, type, POKEY, controller 1, controller 2,
+//            TV standard, flags
+//
+// Lines 2-8 count by position only; their keys are never read. Everything
+// outside an entry is ignored, so the file can carry comments. The POKEY at
+// 0x0450 is not a database field: it stays as the header gave it.
 #include "GameDatabase.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Cartridge.h"
+#include "ErrorLog.h"
+
 namespace GameDatabase {
-bool Load(const std::string&) { return false; }
-void SetFileName(const std::string&) {}
+namespace {
+
+constexpr const char* kDefaultFileName = "./tavoro.dat";
+constexpr size_t kDigestLength = 32;
+// Lines are read in pieces of at most 255 characters: a longer line counts as
+// several lines.
+constexpr int kLineBuffer = 256;
+
+std::string fileName = kDefaultFileName;
+
+// Characters 2 to 33 of the line are the digest.
+bool IsKeyLine(const char* line, const std::string& digest) {
+  return digest.size() == kDigestLength && std::strlen(line) > kDigestLength &&
+         std::memcmp(line + 1, digest.data(), kDigestLength) == 0;
+}
+
+// The text after the last "=", or the whole line; line feeds removed first,
+// carriage returns kept.
+std::string ValueOf(const char* line) {
+  std::string text = TextConvert::Remove(line, '\n');
+  size_t equals = text.rfind('=');
+  return equals == std::string::npos ? text : text.substr(equals + 1);
+}
+
+// Applies the seven lines after the key line, in their order. An entry cut
+// short by the end of the file applies the lines it has.
+void ApplyEntry(std::FILE* file) {
+  char line[kLineBuffer];
+  for (int field = 0; field < 7; ++field) {
+    if (!std::fgets(line, sizeof line, file)) return;
+    const std::string value = ValueOf(line);
+    const Cartridge::Record& cart = Cartridge::Info();
+    switch (field) {
+      case 0: Cartridge::SetTitle(value); break;
+      case 1: Cartridge::SetType(TextConvert::ToByte(value)); break;
+      case 2: Cartridge::SetPokey(TextConvert::ToBool(value)); break;
+      case 3: Cartridge::SetControllers(TextConvert::ToByte(value), cart.controller2); break;
+      case 4: Cartridge::SetControllers(cart.controller1, TextConvert::ToByte(value)); break;
+      case 5: Cartridge::SetTvStandard(TextConvert::ToByte(value)); break;
+      case 6: Cartridge::SetFlags(TextConvert::ToUint(value)); break;
+    }
+  }
+}
+
+}  // namespace
+
+bool Load(const std::string& digest) {
+  std::FILE* file = std::fopen(fileName.c_str(), "r");
+  if (!file) return false;
+  char line[kLineBuffer];
+  while (std::fgets(line, sizeof line, file)) {
+    if (IsKeyLine(line, digest)) {
+      ApplyEntry(file);
+      break;
+    }
+  }
+  std::fclose(file);
+  return true;
+}
+
+void SetFileName(const std::string& name) { fileName = name; }
+
 }  // namespace GameDatabase

@@ -1,15 +1,98 @@
-// Not yet built: the table stays black.
+// Palette: the console's 256 colours as RGB bytes. A colour byte's high four
+// bits choose one of 16 hues and its low four bits one of 16 luminances. Every
+// machine reset installs the built-in NTSC table; the host converts the table
+// to screen pixels once a game has been loaded.
 #include "Palette.h"
 
+#include <array>
+#include <cstdio>
 #include <cstring>
+
+#include "ErrorLog.h"
 
 namespace Palette {
 namespace {
-uint8_t table[kSize];
-const uint8_t builtIn[kSize] = {};
+
+constexpr const char* kSource = "Palette";
+
+// The NTSC colours, entry = hue * 16 + luminance, as 0xRRGGBB.
+constexpr uint32_t kNtsc[256] = {
+    0x000000, 0x252525, 0x343434, 0x4F4F4F, 0x5B5B5B, 0x696969, 0x7B7B7B, 0x8A8A8A,  // hue 0
+    0xA7A7A7, 0xB9B9B9, 0xC5C5C5, 0xD0D0D0, 0xD7D7D7, 0xE1E1E1, 0xF4F4F4, 0xFFFFFF,
+    0x4C3200, 0x623A00, 0x7B4A00, 0x9A6000, 0xB57400, 0xCC8500, 0xE79E08, 0xF7AF10,  // hue 1
+    0xFFC318, 0xFFD020, 0xFFD828, 0xFFDF30, 0xFFE63B, 0xFFF440, 0xFFFA4B, 0xFFFF50,
+    0x992500, 0xAA2500, 0xB42500, 0xD33000, 0xDD4802, 0xE25009, 0xF46700, 0xF47100,  // hue 2
+    0xFF9E10, 0xFFAC20, 0xFFBA3A, 0xFFBF50, 0xFFC66D, 0xFFD580, 0xFFE490, 0xFFE699,
+    0x990000, 0xA90000, 0xC61300, 0xD80400, 0xE23500, 0xE44000, 0xE35015, 0xE35225,  // hue 3
+    0xFD7854, 0xFF8A6A, 0xFF987C, 0xFFA48B, 0xFFB39E, 0xFFC2B2, 0xFFD0BA, 0xFFD7C0,
+    0x980C0C, 0xA70D0D, 0xAA1515, 0xAA2025, 0xD21A30, 0xD32800, 0xD52710, 0xD62730,  // hue 4
+    0xFB7070, 0xFB7E7E, 0xFB8F8F, 0xFF9F9F, 0xFFABAB, 0xFFB9B9, 0xFFC9C9, 0xFFCFCF,
+    0x7E0050, 0x800050, 0x80005F, 0x950B74, 0xAA2288, 0xBB2F9A, 0xCE3FAD, 0xD75AB6,  // hue 5
+    0xE467C3, 0xEF72CE, 0xFB7EDA, 0xFF8DE1, 0xFF9DE5, 0xFFA5E7, 0xFFAFEA, 0xFFB8EC,
+    0x48006C, 0x5C0488, 0x650D90, 0x7B23A7, 0x933BBF, 0x9D45C9, 0xA74FD3, 0xB25ADE,  // hue 6
+    0xBD65E9, 0xC56DF1, 0xCE76FA, 0xD583FF, 0xDA90FF, 0xDE9CFF, 0xE2A9FF, 0xE6B6FF,
+    0x1B0070, 0x221B8D, 0x3730A2, 0x4841B3, 0x5952C4, 0x635CCE, 0x6F68DA, 0x7D76E8,  // hue 7
+    0x8780F8, 0x938CFF, 0x9D97FF, 0xA8A3FF, 0xB3AFFF, 0xBCB8FF, 0xC4C1FF, 0xDAD1FF,
+    0x000D7F, 0x0012A7, 0x0018C0, 0x0A2BD1, 0x1B4AE3, 0x2F58F0, 0x3768FF, 0x4979FF,  // hue 8
+    0x5B85FF, 0x6D96FF, 0x7FA3FF, 0x8CADFF, 0x96B4FF, 0xA8C0FF, 0xB7CBFF, 0xC6D6FF,
+    0x00295A, 0x003876, 0x004892, 0x005CAC, 0x0071C6, 0x0086D0, 0x0A9BDF, 0x1AA8EC,  // hue 9
+    0x2BB6FF, 0x3FC2FF, 0x45CBFF, 0x59D3FF, 0x7FDAFF, 0x8FDEFF, 0xA0E2FF, 0xB0EBFF,
+    0x004A00, 0x004C00, 0x006A20, 0x508E79, 0x409999, 0x009CAA, 0x00A1BB, 0x01A4CC,  // hue 10
+    0x03A5D7, 0x05DAE2, 0x18E5FF, 0x34EAFF, 0x49EFFF, 0x66F2FF, 0x84F4FF, 0x9EF9FF,
+    0x004A00, 0x005D00, 0x007000, 0x008300, 0x009500, 0x00AB00, 0x07BD07, 0x0AD00A,  // hue 11
+    0x1AD540, 0x5AF177, 0x82EFA7, 0x84EDD1, 0x89FFED, 0x7DFFFF, 0x93FFFF, 0x9BFFFF,
+    0x224A03, 0x275304, 0x306405, 0x3C770C, 0x458C11, 0x5AA513, 0x1BD209, 0x1FDD00,  // hue 12
+    0x3DCD2D, 0x3DCD30, 0x58CC40, 0x60D350, 0xA2EC55, 0xB3F24A, 0xBBF65D, 0xC4F870,
+    0x2E3F0C, 0x364A0F, 0x405615, 0x465F17, 0x57771A, 0x65851C, 0x74931D, 0x8FA525,  // hue 13
+    0xADB72C, 0xBCC730, 0xC9D533, 0xD4E03B, 0xE0EC42, 0xEAF645, 0xF0FD47, 0xF4FF6F,
+    0x5A2400, 0x552400, 0x642D06, 0x92552B, 0x9F6620, 0xBB8500, 0xC1A120, 0xD0B02F,  // hue 14
+    0xDEBE3F, 0xE6C645, 0xEDCD57, 0xF5DB62, 0xFBE569, 0xFCEE6F, 0xFDF377, 0xFDF37F,
+    0x5C2700, 0x5C2700, 0x752D06, 0x924808, 0x925018, 0xBB7220, 0xC58629, 0xD79633,  // hue 15
+    0xE6A440, 0xF4B14B, 0xFDC158, 0xFFCC55, 0xFFD461, 0xFFDD69, 0xFFE679, 0xFFEA98,
+};
+
+constexpr std::array<uint8_t, kSize> ToBytes(const uint32_t (&rgb)[256]) {
+  std::array<uint8_t, kSize> bytes{};
+  for (uint32_t i = 0; i < 256; ++i) {
+    bytes[3 * i] = static_cast<uint8_t>(rgb[i] >> 16);
+    bytes[3 * i + 1] = static_cast<uint8_t>(rgb[i] >> 8);
+    bytes[3 * i + 2] = static_cast<uint8_t>(rgb[i]);
+  }
+  return bytes;
 }
-void LoadBuffer(const uint8_t* data) { std::memcpy(table, data, kSize); }
-bool Load(const std::string&) { return false; }
+
+constexpr std::array<uint8_t, kSize> kBuiltIn = ToBytes(kNtsc);
+
+uint8_t table[kSize];
+
+}  // namespace
+
+void LoadBuffer(const uint8_t* data) {
+  if (data) std::memcpy(table, data, kSize);
+}
+
+bool Load(const std::string& fileName) {
+  if (fileName.empty()) {
+    ErrorLog::Report("Palette filename is invalid.", kSource);
+    return false;
+  }
+  ErrorLog::Report("Opening palette file " + fileName + ".", kSource);
+  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (!file) {
+    ErrorLog::Report("Failed to open the palette file " + fileName + " for reading.", kSource);
+    return false;
+  }
+  // Straight into the table: a short file leaves the bytes it had in place.
+  size_t count = std::fread(table, 1, kSize, file);
+  std::fclose(file);
+  if (count != kSize) {
+    ErrorLog::Report("Failed to read the palette data.", kSource);
+    return false;
+  }
+  return true;
+}
+
 const uint8_t* Table() { return table; }
-const uint8_t* BuiltIn() { return builtIn; }
+const uint8_t* BuiltIn() { return kBuiltIn.data(); }
+
 }  // namespace Palette

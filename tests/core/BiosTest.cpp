@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Bios.h"
+#include "ErrorLog.h"
+#include "MemoryMap.h"
+
+namespace {
+
+std::vector<uint8_t> Pattern(uint32_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (uint32_t i = 0; i < size; ++i) bytes[i] = uint8_t(i * 13 + 5);
+  return bytes;
+}
+
+std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  std::string path = ::testing::TempDir() + name;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  return path;
+}
+
+class BiosTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Bios::Release();
+    Bios::SetEnabled(false);
+    MemoryMap::Reset();
+  }
+  void TearDown() override {
+    Bios::Release();
+    Bios::SetEnabled(false);
+  }
+  const uint8_t* ram = MemoryMap::Ram();
+};
+
+TEST_F(BiosTest, StoredSoThatItEndsAt0xFFFF) {
+  for (uint32_t size : {4096u, 16384u}) {
+    const std::vector<uint8_t> image = Pattern(size);
+    ASSERT_TRUE(Bios::Load(WriteFile("bios.rom", image))) << size;
+    EXPECT_TRUE(Bios::IsLoaded());
+    EXPECT_EQ(Bios::ImageSize(), size);
+    MemoryMap::Reset();
+    Bios::SetEnabled(true);
+    Bios::Store();
+    const uint32_t start = 65536 - size;
+    EXPECT_EQ(0, std::memcmp(ram + start, image.data(), size)) << size;
+    EXPECT_EQ(ram[start - 1], 0) << size;
+    EXPECT_EQ(MemoryMap::RomMap()[start], 1);
+  }
+}
+
+TEST_F(BiosTest, StoresNothingWhileDisabled) {
+  ASSERT_TRUE(Bios::Load(WriteFile("bios.rom", Pattern(4096))));
+  Bios::Store();
+  for (uint32_t a = 0xF000; a <= 0xFFFF; ++a) ASSERT_EQ(ram[a], 0) << a;
+}
+
+TEST_F(BiosTest, FileOf65536BytesLoadsAsEmpty) {
+  ASSERT_TRUE(Bios::Load(WriteFile("bios-64k.rom", Pattern(65536))));
+  EXPECT_EQ(Bios::ImageSize(), 0);
+  Bios::SetEnabled(true);
+  Bios::Store();
+  for (uint32_t a = 0; a < MemoryMap::kSize; ++a) ASSERT_EQ(ram[a], 0) << a;
+}
+
+TEST_F(BiosTest, FailuresReportAndReturnFalse) {
+  ASSERT_TRUE(Bios::Load(WriteFile("bios.rom", Pattern(4096))));
+  // An empty name keeps the image held.
+  EXPECT_FALSE(Bios::Load(""));
+  EXPECT_EQ(ErrorLog::LastMessage(), "Bios filename is invalid.");
+  EXPECT_EQ(ErrorLog::LastSource(), "Bios");
+  EXPECT_TRUE(Bios::IsLoaded());
+  // Any other failure comes after the old image was released.
+  const std::string missing = ::testing::TempDir() + "no-such-bios.rom";
+  EXPECT_FALSE(Bios::Load(missing));
+  EXPECT_EQ(ErrorLog::LastMessage(), "Failed to open the bios file " + missing + " for reading.");
+  EXPECT_FALSE(Bios::IsLoaded());
+  EXPECT_EQ(Bios::ImageSize(), 0);
+  Bios::Release();  // safe with no image
+  Bios::SetEnabled(true);
+  Bios::Store();
+  EXPECT_EQ(ram[0xFFFF], 0);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ErrorLog.h"
+#include "Palette.h"
+
+namespace {
+
+uint32_t Entry(const uint8_t* table, uint32_t index) {
+  return uint32_t(table[3 * index]) << 16 | uint32_t(table[3 * index + 1]) << 8 |
+         table[3 * index + 2];
+}
+
+std::string WriteFile(const char* name, const std::vector<uint8_t>& bytes) {
+  std::string path = ::testing::TempDir() + name;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  return path;
+}
+
+TEST(PaletteTest, BuiltInTableIsTheNtscPalette) {
+  // Colour byte = hue * 16 + luminance; values from the console's NTSC table.
+  struct Case { uint32_t index, rgb; } cases[] = {
+      {0x00, 0x000000}, {0x01, 0x252525}, {0x0F, 0xFFFFFF}, {0x10, 0x4C3200}, {0x1F, 0xFFFF50},
+      {0x24, 0xDD4802}, {0x5A, 0xFB7EDA}, {0x80, 0x000D7F}, {0xA3, 0x508E79}, {0xB6, 0x07BD07},
+      {0xC7, 0x1FDD00}, {0xE0, 0x5A2400}, {0xF0, 0x5C2700}, {0xFE, 0xFFE679}, {0xFF, 0xFFEA98}};
+  for (const Case& c : cases) EXPECT_EQ(Entry(Palette::BuiltIn(), c.index), c.rgb) << c.index;
+
+  std::vector<uint8_t> zeros(Palette::kSize, 0);
+  Palette::LoadBuffer(zeros.data());
+  Palette::LoadBuffer(Palette::BuiltIn());
+  EXPECT_EQ(0, std::memcmp(Palette::Table(), Palette::BuiltIn(), Palette::kSize));
+}
+
+TEST(PaletteTest, LoadReadsAFileOf768Bytes) {
+  std::vector<uint8_t> bytes(Palette::kSize);
+  for (uint32_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
+  ASSERT_TRUE(Palette::Load(WriteFile("palette-full.pal", bytes)));
+  EXPECT_EQ(0, std::memcmp(Palette::Table(), bytes.data(), Palette::kSize));
+  Palette::LoadBuffer(Palette::BuiltIn());
+}
+
+TEST(PaletteTest, ShortFileFailsWithWhatArrivedInTheTable) {
+  Palette::LoadBuffer(Palette::BuiltIn());
+  std::vector<uint8_t> bytes(100, 0xAB);
+  EXPECT_FALSE(Palette::Load(WriteFile("palette-short.pal", bytes)));
+  EXPECT_EQ(ErrorLog::LastMessage(), "Failed to read the palette data.");
+  EXPECT_EQ(ErrorLog::LastSource(), "Palette");
+  // Bytes 0-99 from the file; entry 33 (AA2500) keeps its green and blue.
+  EXPECT_EQ(Entry(Palette::Table(), 32), 0xABABABu);
+  EXPECT_EQ(Entry(Palette::Table(), 33), 0xAB2500u);
+  EXPECT_EQ(Entry(Palette::Table(), 34), 0xB42500u);
+  Palette::LoadBuffer(Palette::BuiltIn());
+}
+
+TEST(PaletteTest, BadNames) {
+  EXPECT_FALSE(Palette::Load(""));
+  EXPECT_EQ(ErrorLog::LastMessage(), "Palette filename is invalid.");
+  const std::string missing = ::testing::TempDir() + "no-such-palette.pal";
+  EXPECT_FALSE(Palette::Load(missing));
+  EXPECT_EQ(ErrorLog::LastMessage(), "Failed to open the palette file " + missing + " for reading.");
+}
+
+}  // namespace
