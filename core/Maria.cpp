@@ -1,12 +1,478 @@
-// Not yet built: draws nothing and takes no DMA time.
+// Maria: the console's graphics chip.
+//
+// The frame loop calls RenderScanline once per scanline at clock unit 28. On
+// the display area's lines (16 to 258) with DMA on, MARIA first shows the line
+// buffer built on the previous line as one row of the frame buffer, through the
+// read mode; then it walks the current zone's display list and draws the
+// objects of the next line into the line buffer; then it counts the zone down
+// and, at its end, fetches the next entry of the display-list list (DLL),
+// raising the display-list interrupt when that entry asks for one. The first
+// DLL entry is fetched afresh on line 16 of every frame.
+//
+// Display-list headers: four bytes (address low, palette and width, address
+// high, position) or five (address low, write mode and indirect flag, address
+// high, palette and width, position); a header whose second byte has neither
+// its low five bits nor bit 6 set ends the list. In direct mode the zone's
+// line offset is added to the graphics address's high byte; in indirect mode
+// the list names character codes, whose graphics lie at CHARBASE (plus the
+// offset) in the high byte and the code in the low byte.
+//
+// The returned cost is in clock units, which the frame loop charges to the
+// processor for cartridges that ask for it.
 #include "Maria.h"
+
+#include <cstring>
+
+#include "Cpu6502.h"
+#include "MemoryMap.h"
+#include "Tavoro.h"
 
 namespace Maria {
 namespace {
-uint8_t frameBuffer[kFrameSize];
+
+// CTRL bits.
+constexpr uint8_t kCtrlDmaMask = 0x60;    // bits 6-5: DMA mode
+constexpr uint8_t kCtrlDmaOn = 0x40;      // ... of which 10 means DMA on
+constexpr uint8_t kCtrlWideChars = 0x10;  // characters are two bytes wide
+constexpr uint8_t kCtrlKangaroo = 0x04;   // transparent pixels overwrite with 0
+constexpr uint8_t kCtrlReadMode = 0x03;   // read mode, see the read-mode tables
+
+// DLL entry byte 0.
+constexpr uint8_t kDllInterrupt = 0x80;  // raise the display-list interrupt
+constexpr uint8_t kDllHoles8 = 0x40;     // graphics with address bit 12 set are holes
+constexpr uint8_t kDllHoles16 = 0x20;    // graphics with address bit 11 set are holes
+constexpr uint8_t kDllZoneOffset = 0x0F;  // zone height - 1
+constexpr uint16_t kDllEntrySize = 3;
+
+// Display-list header byte 1 (and byte 3 of a five-byte header).
+constexpr uint8_t kHeaderWidth = 0x1F;      // 32 - width
+constexpr uint8_t kHeaderPalette = 0xE0;    // palette number in bits 7-5
+constexpr uint8_t kHeaderExtended = 0x40;   // five-byte header (when the width bits are 0)
+constexpr uint8_t kHeaderWriteMode = 0x80;  // five-byte header: 160B-style write mode
+constexpr uint8_t kHeaderIndirect = 0x20;   // five-byte header: character mode
+
+// Holes only exist in the upper half of the address space.
+constexpr uint16_t kHoleArea = 0x8000;
+constexpr uint16_t kHole8Bit = 0x1000;
+constexpr uint16_t kHole16Bit = 0x0800;
+
+// DMA costs, in clock units.
+constexpr int32_t kLineStartCost = 31;    // every display line with DMA on
+constexpr int32_t kFrameStartCost = 38;   // line 16, which also fetches the first DLL entry
+constexpr int32_t kShortHeaderCost = 8;   // four-byte header
+constexpr int32_t kLongHeaderCost = 10;   // five-byte header
+constexpr int32_t kDirectByteCost = 3;    // one graphics byte
+constexpr int32_t kCharCost = 9;          // one character of one byte
+constexpr int32_t kWideCharCost = 12;     // one character of two bytes
+
+// A display list without an end header would be walked for ever (addresses
+// wrap). The walk stops after the header that takes the line's DMA past one
+// scanline (456 clock units), more than the chip can fetch in a line anyway;
+// every header costs at least 11 units, so a line walks at most 39 headers.
+constexpr int32_t kWalkLimit = static_cast<int32_t>(Tavoro::kClocksPerLine);
+
+constexpr uint32_t kLineLength = 160;  // line-buffer positions that are shown
+// Positions are 8-bit and wrap at 256; writes at 160-255 go to this unseen
+// tail of the buffer instead of being tested one by one.
+constexpr uint32_t kLineBufferSize = 256;
+constexpr uint32_t kLineValues = 32;  // line-buffer values are 5 bits
+
+// Pixel values and write masks of one graphics byte, in line-buffer order.
+// Kept as bytes so that a 4- or 2-byte copy into a word keeps the order on
+// hosts of either endianness.
+struct Write4 {
+  alignas(4) uint8_t value[4];
+  alignas(4) uint8_t mask[4];  // 0xFF where the pixel is not transparent
+};
+struct Write2 {
+  alignas(2) uint8_t value[2];
+  alignas(2) uint8_t mask[2];
+};
+
+struct Tables {
+  Write4 mode0[256];   // write mode 0: four two-bit pixels
+  Write2 mode80[256];  // write mode 0x80: two four-bit pixels
+  uint8_t read[4][kLineValues][2];  // read mode: line-buffer value -> colour indices (left, right)
+};
+
+constexpr Tables MakeTables() {
+  Tables t{};
+  for (uint32_t d = 0; d < 256; ++d) {
+    for (uint32_t i = 0; i < 4; ++i) {
+      uint8_t p = static_cast<uint8_t>((d >> (6 - 2 * i)) & 3);
+      t.mode0[d].value[i] = p;
+      t.mode0[d].mask[i] = p ? 0xFF : 0;
+    }
+    uint8_t first = static_cast<uint8_t>((d >> 6) | (d & 0x0C));
+    uint8_t second = static_cast<uint8_t>(((d & 0x03) << 2) | ((d & 0x30) >> 4));
+    t.mode80[d].value[0] = first;
+    t.mode80[d].value[1] = second;
+    t.mode80[d].mask[0] = first ? 0xFF : 0;
+    t.mode80[d].mask[1] = second ? 0xFF : 0;
+  }
+  for (uint32_t b = 0; b < kLineValues; ++b) {
+    // 0: 160A/160B, both halves the byte's colour.
+    uint8_t a = (b & 3) ? static_cast<uint8_t>(b) : 0;
+    t.read[0][b][0] = a;
+    t.read[0][b][1] = a;
+    // 1 writes nothing; its entries are never used.
+    // 2: 320B/320D.
+    uint8_t bit3 = static_cast<uint8_t>((b >> 3) & 1);
+    t.read[2][b][0] = (b & 0x0A) ? static_cast<uint8_t>((b & 0x10) | (b & 0x02) | bit3) : 0;
+    t.read[2][b][1] = (b & 0x09) ? static_cast<uint8_t>((b & 0x10) | ((b & 1) << 1) | bit3) : 0;
+    // 3: 320A/320C.
+    t.read[3][b][0] = (b & 0x02) ? static_cast<uint8_t>(b & 0x1E) : 0;
+    t.read[3][b][1] = (b & 0x01) ? static_cast<uint8_t>((b & 0x1C) | 0x02) : 0;
+  }
+  return t;
 }
-int32_t RenderScanline() { return 0; }
-void Reset() { Clear(); }
-void Clear() { for (auto& b : frameBuffer) b = 0; }
-const uint8_t* FrameBuffer() { return frameBuffer; }
+constexpr Tables kTables = MakeTables();
+
+// The colour cells among 0x20-0x3F: BACKGRND and bytes 1-3 of every group of
+// four (byte 0 of the others is a register such as WSYNC or CTRL).
+constexpr uint32_t kColourWords = 8;
+alignas(4) constexpr uint8_t kFirstColourWord[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+alignas(4) constexpr uint8_t kColourWord[4] = {0x00, 0xFF, 0xFF, 0xFF};
+
+struct State {
+  uint8_t frameBuffer[kFrameSize];
+  alignas(4) uint8_t lineBuffer[kLineBufferSize];  // 5-bit pixel values; 0 is background
+  bool lineDrawn;       // some header drew into lineBuffer since it was cleared
+  int32_t dmaCycles;
+  uint16_t dllPointer;  // current DLL entry
+  uint8_t holes16;      // 0 or kDllHoles16, from the current DLL entry
+  uint8_t holes8;       // 0 or kDllHoles8
+  int8_t zoneOffset;    // lines left in the zone; added to graphics addresses
+  uint16_t dlPointer;   // current display-list header
+  uint8_t writeMode;    // 0 or kHeaderWriteMode; kept until the next five-byte header
+  // The read mode's colour pairs for each line-buffer value, as the first and
+  // as the second half of a frame-buffer word; rebuilt when the colour cells
+  // or the read mode change.
+  uint32_t rowLeft[kLineValues];
+  uint32_t rowRight[kLineValues];
+  uint32_t coloursSeen[kColourWords];  // the colour cells they were built from
+  uint8_t readModeSeen;                // their read mode; 0xFF: not built
+};
+State state;
+
+// One object's drawing context.
+struct Pen {
+  const uint8_t* memory;
+  uint8_t* line;
+  uint8_t palette;     // palette bits, already cut to 0x10 in write mode 0x80
+  uint32_t palette4;   // the same in every byte of a word
+  uint16_t holeBits;   // address bits that make a hole in the upper half
+  uint8_t horizontal;  // next line-buffer position
+};
+
+inline bool IsHole(const Pen& pen, uint16_t address) {
+  return (address & kHoleArea) && (address & pen.holeBits);
+}
+
+// One graphics byte, position by position with the 8-bit wrap: for objects
+// that run past position 255 or whose graphics cross a page.
+inline void StoreAnywhere(Pen& pen, uint8_t d, bool mode80, bool kangaroo) {
+  const uint8_t* value = mode80 ? kTables.mode80[d].value : kTables.mode0[d].value;
+  const uint32_t pixels = mode80 ? 2 : 4;
+  for (uint32_t i = 0; i < pixels; ++i) {
+    uint8_t& cell = pen.line[static_cast<uint8_t>(pen.horizontal + i)];
+    if (value[i])
+      cell = value[i] | pen.palette;
+    else if (kangaroo)
+      cell = 0;
+  }
+  pen.horizontal = static_cast<uint8_t>(pen.horizontal + pixels);
+}
+
+// Write mode 0: four pixels of two bits into one word of the line buffer.
+template <bool kKangaroo>
+inline void Store4(uint8_t* at, uint8_t d, uint32_t palette4) {
+  const Write4& w = kTables.mode0[d];
+  uint32_t value, mask;
+  std::memcpy(&value, w.value, 4);
+  std::memcpy(&mask, w.mask, 4);
+  uint32_t bits = value | (palette4 & mask);
+  if (!kKangaroo) {
+    uint32_t old;
+    std::memcpy(&old, at, 4);
+    bits |= old & ~mask;
+  }
+  std::memcpy(at, &bits, 4);
+}
+
+// Write mode 0x80: two pixels of four bits.
+template <bool kKangaroo>
+inline void Store2(uint8_t* at, uint8_t d, uint32_t palette4) {
+  const Write2& w = kTables.mode80[d];
+  uint16_t value, mask;
+  std::memcpy(&value, w.value, 2);
+  std::memcpy(&mask, w.mask, 2);
+  uint16_t bits = static_cast<uint16_t>(value | (palette4 & mask));
+  if (!kKangaroo) {
+    uint16_t old;
+    std::memcpy(&old, at, 2);
+    bits = static_cast<uint16_t>(bits | (old & ~mask));
+  }
+  std::memcpy(at, &bits, 2);
+}
+
+template <bool kMode80, bool kKangaroo>
+inline void StoreAt(uint8_t* at, uint8_t d, uint32_t palette4) {
+  if (!kKangaroo && d == 0) return;  // all transparent
+  if (kMode80)
+    Store2<kKangaroo>(at, d, palette4);
+  else
+    Store4<kKangaroo>(at, d, palette4);
+}
+
+// Draws a direct-mode object: `count` graphics bytes from `address` upwards.
+template <bool kMode80, bool kKangaroo>
+inline void StoreDirect(Pen& pen, uint16_t address, uint32_t count) {
+  constexpr uint32_t kPixels = kMode80 ? 2 : 4;
+  const uint32_t span = kPixels * count;
+  if (pen.horizontal + span > kLineBufferSize || (address & 0xFF) + count > 256) {
+    // Runs past position 255 or crosses a page (16-bit address wrap included).
+    for (uint32_t i = 0; i < count; ++i, ++address)
+      StoreAnywhere(pen, IsHole(pen, address) ? 0 : pen.memory[address], kMode80, kKangaroo);
+    return;
+  }
+  // One page of graphics: the hole test holds for the whole run.
+  uint8_t* at = pen.line + pen.horizontal;
+  pen.horizontal = static_cast<uint8_t>(pen.horizontal + span);
+  if (IsHole(pen, address)) {
+    if (kKangaroo) std::memset(at, 0, span);
+    return;
+  }
+  const uint8_t* graphics = pen.memory + address;
+  for (uint32_t i = 0; i < count; ++i, at += kPixels)
+    StoreAt<kMode80, kKangaroo>(at, graphics[i], pen.palette4);
+}
+
+// Draws an indirect-mode object: `count` character codes from `codes`
+// upwards, each naming `bytes` (1 or 2) graphics bytes in page `base`.
+template <bool kMode80, bool kKangaroo>
+inline void StoreIndirect(Pen& pen, uint16_t codes, uint32_t count, uint32_t bytes, uint8_t base) {
+  constexpr uint32_t kPixels = kMode80 ? 2 : 4;
+  const uint32_t span = kPixels * bytes * count;
+  const uint8_t* memory = pen.memory;
+  if (pen.horizontal + span > kLineBufferSize) {
+    for (uint32_t i = 0; i < count; ++i, ++codes) {
+      uint16_t address = static_cast<uint16_t>(base << 8 | memory[codes]);
+      for (uint32_t j = 0; j < bytes; ++j, ++address)
+        StoreAnywhere(pen, IsHole(pen, address) ? 0 : memory[address], kMode80, kKangaroo);
+    }
+    return;
+  }
+  uint8_t* at = pen.line + pen.horizontal;
+  pen.horizontal = static_cast<uint8_t>(pen.horizontal + span);
+  const uint16_t page = static_cast<uint16_t>(base << 8);
+  if (bytes == 1) {
+    if (IsHole(pen, page)) {
+      if (kKangaroo) std::memset(at, 0, span);
+      return;
+    }
+    const uint8_t* graphics = memory + page;
+    for (uint32_t i = 0; i < count; ++i, ++codes, at += kPixels)
+      StoreAt<kMode80, kKangaroo>(at, graphics[memory[codes]], pen.palette4);
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i, ++codes) {
+    // The second byte of character 0xFF lies in the next page.
+    const uint16_t first = static_cast<uint16_t>(page | memory[codes]);
+    const uint16_t second = static_cast<uint16_t>(first + 1);
+    StoreAt<kMode80, kKangaroo>(at, IsHole(pen, first) ? 0 : memory[first], pen.palette4);
+    at += kPixels;
+    StoreAt<kMode80, kKangaroo>(at, IsHole(pen, second) ? 0 : memory[second], pen.palette4);
+    at += kPixels;
+  }
+}
+
+inline void FetchDllEntry(const uint8_t* memory) {
+  const uint8_t entry = memory[state.dllPointer];
+  state.holes16 = entry & kDllHoles16;
+  state.holes8 = entry & kDllHoles8;
+  state.zoneOffset = static_cast<int8_t>(entry & kDllZoneOffset);
+}
+
+inline bool DllEntryInterrupts(const uint8_t* memory) {
+  return memory[state.dllPointer] & kDllInterrupt;
+}
+
+inline uint16_t Address(const uint8_t* memory, uint16_t at) {
+  return static_cast<uint16_t>(memory[at] << 8 | memory[static_cast<uint16_t>(at + 1)]);
+}
+
+// Rebuilds the colour pairs when the colour cells or the read mode changed.
+void UpdateRowColours(const uint8_t* memory, uint8_t readMode) {
+  uint32_t cells[kColourWords];
+  bool same = readMode == state.readModeSeen;
+  for (uint32_t i = 0; i < kColourWords; ++i) {
+    uint32_t word, mask;
+    std::memcpy(&word, memory + MemoryMap::BACKGRND + 4 * i, 4);
+    std::memcpy(&mask, i ? kColourWord : kFirstColourWord, 4);
+    cells[i] = word & mask;
+    same = same && cells[i] == state.coloursSeen[i];
+  }
+  if (same) return;
+  std::memcpy(state.coloursSeen, cells, sizeof cells);
+  state.readModeSeen = readMode;
+  for (uint32_t b = 0; b < kLineValues; ++b) {
+    const uint8_t left = memory[MemoryMap::BACKGRND + kTables.read[readMode][b][0]];
+    const uint8_t right = memory[MemoryMap::BACKGRND + kTables.read[readMode][b][1]];
+    const uint8_t first[4] = {left, right, 0, 0};
+    const uint8_t second[4] = {0, 0, left, right};
+    std::memcpy(&state.rowLeft[b], first, 4);
+    std::memcpy(&state.rowRight[b], second, 4);
+  }
+}
+
+// Shows the line buffer as one frame-buffer row: each line-buffer byte gives
+// two colour bytes, each pair of line-buffer bytes one 32-bit word.
+void WriteRow(const uint8_t* memory, uint8_t readMode, uint8_t* row) {
+  UpdateRowColours(memory, readMode);
+  const uint8_t* line = state.lineBuffer;
+  if (!state.lineDrawn) {
+    const uint32_t background = state.rowLeft[0] | state.rowRight[0];
+    for (uint32_t x = 0; x < kLineLength; x += 2, row += 4) std::memcpy(row, &background, 4);
+    return;
+  }
+  // Every value written into the line buffer is below 32.
+  const uint32_t* left = state.rowLeft;
+  const uint32_t* right = state.rowRight;
+  for (uint32_t x = 0; x < kLineLength; x += 8, row += 16) {
+    const uint32_t w0 = left[line[x]] | right[line[x + 1]];
+    const uint32_t w1 = left[line[x + 2]] | right[line[x + 3]];
+    const uint32_t w2 = left[line[x + 4]] | right[line[x + 5]];
+    const uint32_t w3 = left[line[x + 6]] | right[line[x + 7]];
+    std::memcpy(row, &w0, 4);
+    std::memcpy(row + 4, &w1, 4);
+    std::memcpy(row + 8, &w2, 4);
+    std::memcpy(row + 12, &w3, 4);
+  }
+}
+
+// Walks the display list at state.dlPointer into the line buffer.
+template <bool kKangaroo>
+void WalkDisplayList(const uint8_t* memory, uint8_t ctrl) {
+  Pen pen;
+  pen.memory = memory;
+  pen.line = state.lineBuffer;
+  pen.holeBits = static_cast<uint16_t>((state.holes8 ? kHole8Bit : 0) |
+                                       (state.holes16 ? kHole16Bit : 0));
+  const bool wideChars = ctrl & kCtrlWideChars;
+  const uint8_t offset = static_cast<uint8_t>(state.zoneOffset);
+  const uint8_t charBase = static_cast<uint8_t>(memory[MemoryMap::CHARBASE] + offset);
+  int32_t cycles = state.dmaCycles;
+  uint16_t dl = state.dlPointer;
+
+  while (cycles <= kWalkLimit) {
+    const uint8_t low = memory[dl];
+    const uint8_t mode = memory[static_cast<uint16_t>(dl + 1)];
+    const uint8_t high = memory[static_cast<uint16_t>(dl + 2)];
+    uint8_t paletteWidth;
+    bool indirect = false;
+    if (mode & kHeaderWidth) {
+      paletteWidth = mode;
+      pen.horizontal = memory[static_cast<uint16_t>(dl + 3)];
+      cycles += kShortHeaderCost;
+      dl = static_cast<uint16_t>(dl + 4);
+    } else if (mode & kHeaderExtended) {
+      paletteWidth = memory[static_cast<uint16_t>(dl + 3)];
+      pen.horizontal = memory[static_cast<uint16_t>(dl + 4)];
+      state.writeMode = mode & kHeaderWriteMode;
+      indirect = mode & kHeaderIndirect;
+      cycles += kLongHeaderCost;
+      dl = static_cast<uint16_t>(dl + 5);
+    } else {
+      break;  // end of the list
+    }
+    state.lineDrawn = true;
+    const uint32_t width = 32 - (paletteWidth & kHeaderWidth);
+    const bool mode80 = state.writeMode;
+    const uint8_t palette = static_cast<uint8_t>((paletteWidth & kHeaderPalette) >> 3);
+    // Write mode 0x80 keeps only the palette's high bit.
+    pen.palette = mode80 ? (palette & 0x10) : palette;
+    pen.palette4 = 0x01010101u * pen.palette;
+
+    if (!indirect) {
+      const uint16_t address = static_cast<uint16_t>(static_cast<uint8_t>(high + offset) << 8 | low);
+      if (mode80)
+        StoreDirect<true, kKangaroo>(pen, address, width);
+      else
+        StoreDirect<false, kKangaroo>(pen, address, width);
+      cycles += kDirectByteCost * static_cast<int32_t>(width);
+    } else {
+      const uint16_t codes = static_cast<uint16_t>(high << 8 | low);
+      const uint32_t bytes = wideChars ? 2 : 1;
+      if (mode80)
+        StoreIndirect<true, kKangaroo>(pen, codes, width, bytes, charBase);
+      else
+        StoreIndirect<false, kKangaroo>(pen, codes, width, bytes, charBase);
+      cycles += (wideChars ? kWideCharCost : kCharCost) * static_cast<int32_t>(width);
+    }
+  }
+  state.dmaCycles = cycles;
+  state.dlPointer = dl;
+}
+
+}  // namespace
+
+int32_t RenderScanline() {
+  uint8_t* memory = MemoryMap::Ram();
+  const uint8_t ctrl = memory[MemoryMap::CTRL];
+  const uint16_t scanline = Tavoro::Scanline();
+  const Tavoro::VideoStandard& standard = Tavoro::Standard();
+  const Tavoro::DisplayRect& display = standard.displayArea;
+  const Tavoro::DisplayRect& visible = standard.visibleArea;
+
+  state.dmaCycles = 0;
+  if ((ctrl & kCtrlDmaMask) != kCtrlDmaOn || scanline < display.top || scanline > display.bottom)
+    return 0;
+  state.dmaCycles = kLineStartCost;
+
+  if (scanline == display.top) {
+    state.dllPointer = static_cast<uint16_t>(memory[MemoryMap::DPPH] << 8 | memory[MemoryMap::DPPL]);
+    FetchDllEntry(memory);
+    state.dmaCycles = kFrameStartCost;
+    state.dlPointer = Address(memory, static_cast<uint16_t>(state.dllPointer + 1));
+    if (DllEntryInterrupts(memory)) Cpu6502::ExecuteNmi();
+  } else if (scanline >= visible.top && scanline <= visible.bottom) {
+    const uint8_t readMode = ctrl & kCtrlReadMode;
+    const uint32_t rowLength = display.right + 1 - display.left;
+    if (readMode != 1)
+      WriteRow(memory, readMode, state.frameBuffer + (scanline - display.top) * rowLength);
+  }
+
+  if (scanline == display.bottom) return state.dmaCycles;
+
+  state.dlPointer = Address(memory, static_cast<uint16_t>(state.dllPointer + 1));
+  if (state.lineDrawn) {
+    std::memset(state.lineBuffer, 0, kLineLength);
+    state.lineDrawn = false;
+  }
+  if (ctrl & kCtrlKangaroo)
+    WalkDisplayList<true>(memory, ctrl);
+  else
+    WalkDisplayList<false>(memory, ctrl);
+
+  if (--state.zoneOffset < 0) {
+    state.dllPointer = static_cast<uint16_t>(state.dllPointer + kDllEntrySize);
+    FetchDllEntry(memory);
+    if (DllEntryInterrupts(memory)) Cpu6502::ExecuteNmi();
+  }
+  return state.dmaCycles;
+}
+
+void Reset() {
+  // The chip's own state starts afresh too, so that a reset (and the state
+  // loader, which resets first) does not depend on what ran before.
+  std::memset(&state, 0, sizeof state);
+  state.readModeSeen = 0xFF;
+  Tavoro::SetScanline(1);
+}
+
+void Clear() { std::memset(state.frameBuffer, 0, sizeof state.frameBuffer); }
+
+const uint8_t* FrameBuffer() { return state.frameBuffer; }
+
 }  // namespace Maria

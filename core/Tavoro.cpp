@@ -47,7 +47,8 @@ struct Machine {
   uint32_t cycles;
   uint16_t scanline;
 };
-Machine machine;
+// The standard is fixed, so it holds from program start; every reset writes it again.
+Machine machine = {kNtsc, false, false, 0, 1};
 
 // Runs instructions until the line reaches clock unit `end`, or until a WSYNC
 // halt takes the line to its end (456).

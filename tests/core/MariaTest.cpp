@@ -1,0 +1,492 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "Cpu6502.h"
+#include "Maria.h"
+#include "MemoryMap.h"
+#include "Tavoro.h"
+
+// Display lists are built straight into memory; the line buffer is observed
+// through the frame-buffer row of the line after the one that drew it.
+namespace {
+
+constexpr uint16_t kDll = 0x1800;     // display-list list
+constexpr uint16_t kList = 0x1900;    // display list under test
+constexpr uint16_t kEmpty = 0x1980;   // a list that is only an end header
+constexpr uint16_t kGfx = 0x1A00;     // graphics
+constexpr uint8_t kBackground = 0x0E;
+constexpr uint8_t kDmaOn = 0x40;      // CTRL: DMA on, read mode 0
+constexpr uint8_t kKangaroo = 0x04;   // CTRL bit 2
+constexpr uint8_t kWideChars = 0x10;  // CTRL bit 4
+
+// Colour of index i: every palette cell gets its own value.
+uint8_t Colour(uint8_t index) { return index ? uint8_t(0x80 + index) : kBackground; }
+
+class MariaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MemoryMap::Reset();
+    Maria::Reset();
+    for (uint8_t i = 1; i < 32; ++i)
+      if (i & 3) ram[MemoryMap::BACKGRND + i] = Colour(i);
+    ram[MemoryMap::BACKGRND] = kBackground;
+    ram[MemoryMap::DPPH] = kDll >> 8;
+    ram[MemoryMap::DPPL] = kDll & 0xFF;
+    ram[MemoryMap::CTRL] = kDmaOn;
+  }
+
+  void Put(uint16_t at, std::initializer_list<uint8_t> bytes) {
+    for (uint8_t b : bytes) ram[at++] = b;
+  }
+  // DLL entry `n`: flags and zone offset in byte 0, then the list address.
+  void Entry(int n, uint8_t flags, uint16_t list) {
+    Put(uint16_t(kDll + 3 * n), {flags, uint8_t(list >> 8), uint8_t(list & 0xFF)});
+  }
+  int32_t Render(uint16_t scanline) {
+    Tavoro::SetScanline(scanline);
+    return Maria::RenderScanline();
+  }
+  const uint8_t* Row(uint16_t scanline) { return Maria::FrameBuffer() + (scanline - 16) * 320; }
+
+  // Line 16 walks kList (as the one line of the first zone); line 26 shows it.
+  const uint8_t* Draw(uint8_t ctrl = kDmaOn, uint8_t entryFlags = 0x00) {
+    Entry(0, entryFlags, kList);
+    ram[MemoryMap::CTRL] = ctrl;
+    Render(16);
+    Render(26);
+    return Row(26);
+  }
+  // The two colour bytes that line-buffer position x became.
+  static void ExpectPixel(const uint8_t* row, int x, uint8_t left, uint8_t right, const char* what = "") {
+    EXPECT_EQ(row[2 * x], left) << what << " position " << x;
+    EXPECT_EQ(row[2 * x + 1], right) << what << " position " << x;
+  }
+  static void ExpectPixel(const uint8_t* row, int x, uint8_t colour, const char* what = "") {
+    ExpectPixel(row, x, colour, colour, what);
+  }
+
+  uint8_t* ram = MemoryMap::Ram();
+};
+
+TEST_F(MariaTest, HeaderWidthsAndCosts) {
+  // Byte 0xFF is four pixels of value 3, so width w covers 4w positions.
+  struct Case { std::initializer_list<uint8_t> header; int width; uint8_t value; int32_t cost; } cases[] = {
+      {{kGfx & 0xFF, 0x1F, kGfx >> 8, 0}, 1, 0x03, 38 + 8 + 3},             // palette 0, width 1
+      {{kGfx & 0xFF, 0x01, kGfx >> 8, 0}, 31, 0x03, 38 + 8 + 3 * 31},       // width 31
+      {{kGfx & 0xFF, 0xA1, kGfx >> 8, 0}, 31, 0x17, 38 + 8 + 3 * 31},       // palette 5
+      {{kGfx & 0xFF, 0x40, kGfx >> 8, 0x60, 0}, 32, 0x0F, 38 + 10 + 3 * 32},  // five bytes, w 0: 32
+      {{kGfx & 0xFF, 0x40, kGfx >> 8, 0x1E, 0}, 2, 0x03, 38 + 10 + 3 * 2},
+  };
+  for (const Case& c : cases) {
+    MemoryMap::Reset();
+    SetUp();
+    for (uint32_t a = kGfx; a < kGfx + 64; ++a) ram[a] = 0xFF;
+    Put(kList, c.header);
+    Entry(0, 0x00, kList);
+    EXPECT_EQ(Render(16), c.cost) << c.width;
+    Render(26);
+    ExpectPixel(Row(26), 4 * c.width - 1, Colour(c.value));
+    ExpectPixel(Row(26), 4 * c.width, kBackground);
+  }
+}
+
+TEST_F(MariaTest, EveryLineCostsItsHeadersAndGraphics) {
+  Put(kGfx, {0x11, 0x22, 0x33});
+  Put(kGfx + 0x10, {0x00, 0x01});  // character codes
+  Put(kList, {
+      kGfx & 0xFF, 0x1D, kGfx >> 8, 0,                        // 4 bytes, width 3: 8 + 9
+      kGfx & 0xFF, 0x40, kGfx >> 8, 0x1E, 20,                 // 5 bytes, direct, width 2: 10 + 6
+      (kGfx + 0x10) & 0xFF, 0x60, kGfx >> 8, 0x1E, 40,        // 5 bytes, indirect, width 2: 10 + 18
+      0, 0});
+  Entry(0, 0x01, kList);  // two lines, so the second line walks the same list
+  EXPECT_EQ(Render(16), 38 + 17 + 16 + 28);
+  Entry(1, 0x00, kList);
+  EXPECT_EQ(Render(17), 31 + 17 + 16 + 28);
+  ram[MemoryMap::CTRL] = kDmaOn | kWideChars;  // two-byte characters: 12 each
+  EXPECT_EQ(Render(18), 31 + 17 + 16 + 34);
+}
+
+TEST_F(MariaTest, LinesOutsideTheDisplayOrWithDmaOffCostNothing) {
+  Put(kGfx, {0xFF});
+  Put(kList, {kGfx & 0xFF, 0x1F, kGfx >> 8, 0, 0, 0});
+  Entry(0, 0x0F, kList);
+  for (uint16_t s : {1, 15, 259, 262}) EXPECT_EQ(Render(s), 0) << s;
+  Render(16);
+  // The bottom line costs its start only and draws nothing.
+  EXPECT_EQ(Render(258), 31);
+  for (uint8_t ctrl : {0x00, 0x20, 0x60, 0x9F}) {
+    ram[MemoryMap::CTRL] = ctrl;
+    EXPECT_EQ(Render(30), 0) << int(ctrl);
+  }
+}
+
+TEST_F(MariaTest, RowsKeepTheirPictureWithDmaOffOrReadMode1) {
+  Put(kGfx, {0xFF});
+  Put(kList, {kGfx & 0xFF, 0x3F, kGfx >> 8, 0, 0, 0});  // palette 1: value 7
+  for (int n = 0; n < 20; ++n) Entry(n, 0x00, kList);
+  Render(16);
+  Render(26);
+  ASSERT_EQ(Row(26)[0], Colour(0x07));
+  ram[kGfx] = 0;  // later lines draw nothing
+  ram[MemoryMap::CTRL] = 0x00;
+  Render(26);
+  ram[MemoryMap::CTRL] = kDmaOn | 1;
+  Render(26);
+  EXPECT_EQ(Row(26)[0], Colour(0x07));
+}
+
+TEST_F(MariaTest, ZonesStandStillWhileDmaIsOff) {
+  // A two-line zone drawing at position 0, then one drawing at position 1.
+  Put(kGfx, {0x40});
+  Put(kGfx + 0x100, {0x40});  // the zone's first line reads one page up
+  Put(kGfx + 0x10, {0x10});
+  Put(kList, {kGfx & 0xFF, 0x1F, kGfx >> 8, 0, 0, 0});
+  Put(kList + 0x10, {(kGfx + 0x10) & 0xFF, 0x1F, kGfx >> 8, 0, 0, 0});
+  Entry(0, 0x01, kList);
+  Entry(1, 0x00, uint16_t(kList + 0x10));
+  Render(16);
+  ram[MemoryMap::CTRL] = 0x00;
+  for (uint16_t s = 17; s <= 25; ++s) Render(s);
+  ram[MemoryMap::CTRL] = kDmaOn;
+  Render(26);  // the zone's second line
+  Render(27);
+  EXPECT_EQ(Row(27)[0], Colour(1));
+  EXPECT_EQ(Row(27)[2], kBackground);
+  Render(28);
+  EXPECT_EQ(Row(28)[0], kBackground);
+  EXPECT_EQ(Row(28)[2], Colour(1));
+}
+
+TEST_F(MariaTest, OnlyVisibleLinesReachTheFrameBuffer) {
+  for (int offset = 0; offset < 16; ++offset) ram[kGfx + 0x100 * offset] = 0xFF;
+  Put(kList, {kGfx & 0xFF, 0x1F, kGfx >> 8, 0, 0, 0});
+  for (int n = 0; n < 16; ++n) Entry(n, 0x0F, kList);  // 16-line zones down the screen
+  for (uint16_t s = 1; s <= 262; ++s) Render(s);
+  const uint8_t* frame = Maria::FrameBuffer();
+  for (uint32_t r = 0; r < Maria::kFrameRows; ++r) {
+    const bool visible = r >= 10 && r <= 232;
+    EXPECT_EQ(frame[r * 320], visible ? Colour(3) : 0) << "row " << r;
+    EXPECT_EQ(frame[r * 320 + 319], visible ? kBackground : 0) << "row " << r;
+  }
+}
+
+TEST_F(MariaTest, WriteMode0ClipsAtTheRightEdgeAndWraps) {
+  // 0xE4: pixels 3, 2, 1, 0. Palette 2 ORs in 0x08.
+  Put(kGfx, {0xE4});
+  Put(kList, {kGfx & 0xFF, 0x5F, kGfx >> 8, 158, 0, 0});
+  const uint8_t* row = Draw();
+  ExpectPixel(row, 157, kBackground);
+  ExpectPixel(row, 158, Colour(0x0B));
+  ExpectPixel(row, 159, Colour(0x0A));
+  // Positions 160 and 161 are dropped, not wrapped to the left edge.
+  ExpectPixel(row, 0, kBackground);
+  ExpectPixel(row, 1, kBackground);
+
+  // At 254 the first two pixels go off the line and the last two wrap to 0, 1.
+  Put(kGfx, {0xE7});  // 3, 2, 1, 3
+  Put(kList, {kGfx & 0xFF, 0x5F, kGfx >> 8, 254, 0, 0});
+  row = Draw();
+  ExpectPixel(row, 0, Colour(0x09));
+  ExpectPixel(row, 1, Colour(0x0B));
+  ExpectPixel(row, 2, kBackground);
+
+  // A wide object from 158 runs on past 255: horizontal is 162 after its first
+  // byte, and its 25th byte lands at 254..1.
+  for (int i = 0; i < 25; ++i) ram[kGfx + i] = 0xE7;
+  Put(kList, {kGfx & 0xFF, 0x5F - 24, kGfx >> 8, 158, 0, 0});
+  row = Draw();
+  ExpectPixel(row, 158, Colour(0x0B));
+  ExpectPixel(row, 159, Colour(0x0A));
+  ExpectPixel(row, 0, Colour(0x09));
+  ExpectPixel(row, 1, Colour(0x0B));
+  ExpectPixel(row, 2, kBackground);
+}
+
+TEST_F(MariaTest, WriteMode80DrawsFourBitPixelsUntilTheNextFiveByteHeader) {
+  // 0x9C: first pixel (2 | 0x0C) = 0x0E, second (0 << 2 | 1) = 0x01.
+  // 0x63: first 0x01, second (3 << 2 | 2) = 0x0E.
+  // 0x04: first 0x04, second 0 (transparent).
+  Put(kGfx, {0x9C, 0x63, 0x04});
+  Put(kList, {
+      kGfx & 0xFF, 0xC0, kGfx >> 8, 0xBD, 10,  // write mode 0x80, palette 5, width 3
+      kGfx & 0xFF, 0x1F, kGfx >> 8, 30,        // four bytes: write mode stays 0x80
+      0, 0});
+  ram[MemoryMap::WSYNC] = 0x77;  // a colour cell that must never be read
+  const uint8_t* row = Draw();
+  // Palette 5 keeps only its high bit, 0x10.
+  ExpectPixel(row, 10, Colour(0x1E));
+  ExpectPixel(row, 11, Colour(0x11));
+  ExpectPixel(row, 12, Colour(0x11));
+  ExpectPixel(row, 13, Colour(0x1E));
+  // Value 0x14 has no low bits: read mode 0 shows it as background.
+  ExpectPixel(row, 14, kBackground);
+  ExpectPixel(row, 15, kBackground);
+  ExpectPixel(row, 16, kBackground);
+  // The four-byte header's byte: palette 0, two pixels.
+  ExpectPixel(row, 30, Colour(0x0E));
+  ExpectPixel(row, 31, Colour(0x01));
+  ExpectPixel(row, 32, kBackground);
+
+  // The mode carries into the next frame, until a five-byte header sets 0.
+  Put(kList, {kGfx & 0xFF, 0x1F, kGfx >> 8, 30,
+              kGfx & 0xFF, 0x40, kGfx >> 8, 0x1F, 60, 0, 0});
+  row = Draw();
+  ExpectPixel(row, 30, Colour(0x0E));
+  ExpectPixel(row, 31, Colour(0x01));
+  // 0x9C in write mode 0: pixels 2, 1, 3, 0.
+  ExpectPixel(row, 60, Colour(0x02));
+  ExpectPixel(row, 61, Colour(0x01));
+  ExpectPixel(row, 62, Colour(0x03));
+  ExpectPixel(row, 63, kBackground);
+}
+
+TEST_F(MariaTest, TransparentPixelsKeepOrEraseByCtrlBit2) {
+  // An object of value 7 behind one whose byte is 0x0F (0, 0, 3, 3), and a
+  // hole byte from 0x9000 (with holes8) over positions 8..11.
+  Put(kGfx, {0xFF, 0xFF, 0xFF});
+  Put(kGfx + 0x10, {0x0F});
+  ram[0x9000] = 0xFF;
+  Put(kList, {kGfx & 0xFF, 0x3D, kGfx >> 8, 0,             // palette 1, width 3
+              (kGfx + 0x10) & 0xFF, 0x9F, kGfx >> 8, 0,    // palette 4
+              0x00, 0x9F, 0x90, 8,                         // a hole
+              0, 0});
+  struct Case { uint8_t ctrl; uint8_t under; } cases[] = {
+      {kDmaOn, Colour(0x07)}, {kDmaOn | kKangaroo, kBackground}};
+  for (const Case& c : cases) {
+    Entry(0, 0x40, kList);
+    Entry(1, 0x00, kEmpty);
+    ram[MemoryMap::CTRL] = c.ctrl;
+    Render(16);
+    Render(26);
+    const uint8_t* row = Row(26);
+    ExpectPixel(row, 0, c.under, "under a transparent pixel");
+    ExpectPixel(row, 1, c.under, "under a transparent pixel");
+    ExpectPixel(row, 2, Colour(0x13));
+    ExpectPixel(row, 3, Colour(0x13));
+    ExpectPixel(row, 4, Colour(0x07));
+    ExpectPixel(row, 8, c.under, "under a hole");
+    ExpectPixel(row, 11, c.under, "under a hole");
+  }
+}
+
+TEST_F(MariaTest, HolesDependOnTheEntryBitsAndTheAddress) {
+  struct Case { uint8_t entry; uint16_t address; bool hole; } cases[] = {
+      {0x40, 0x9000, true},  {0x20, 0x9000, false}, {0x60, 0x0900, false},
+      {0x20, 0x8800, true},  {0x40, 0x8800, false}, {0x60, 0xF800, true},
+      {0x00, 0xF800, false}, {0x60, 0x8000, false}, {0x40, 0x1000, false},
+  };
+  for (const Case& c : cases) {
+    ram[c.address] = 0xFF;
+    Put(kList, {uint8_t(c.address & 0xFF), 0x1F, uint8_t(c.address >> 8), 0, 0, 0});
+    const uint8_t* row = Draw(kDmaOn, c.entry);
+    ram[c.address] = 0;
+    EXPECT_EQ(row[0], c.hole ? kBackground : Colour(3))
+        << std::hex << "entry " << int(c.entry) << " address " << c.address;
+  }
+}
+
+TEST_F(MariaTest, GraphicsRunOnAcrossPagesIntoHolesAndRoundTheAddressSpace) {
+  // Width 4 from the given address; byte i holds one pixel of value 3 in slot
+  // i, so position 4i + i shows whether byte i was read.
+  struct Case { uint16_t address; uint8_t entry; bool read[4]; } cases[] = {
+      {0x1AFE, 0x00, {true, true, true, true}},    // 0x1AFE-0x1B01
+      {0x8FFE, 0x40, {true, true, false, false}},  // into holes at 0x9000
+      {0x87FF, 0x20, {true, false, false, false}},
+      {0xFFFE, 0x00, {true, true, true, true}},    // on to 0x0000, 0x0001
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 4; ++i) ram[uint16_t(c.address + i)] = uint8_t(0xC0 >> (2 * i));
+    Put(kList, {uint8_t(c.address & 0xFF), 0x1C, uint8_t(c.address >> 8), 0, 0, 0});
+    const uint8_t* row = Draw(kDmaOn, c.entry);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(row[2 * (5 * i)], c.read[i] ? Colour(3) : kBackground)
+          << std::hex << c.address << " byte " << i;
+    for (int i = 0; i < 4; ++i) ram[uint16_t(c.address + i)] = 0;
+  }
+}
+
+TEST_F(MariaTest, CharactersInHolesAcrossPagesAndPastTheEdge) {
+  // Two-byte character 0xFF takes its second byte from the next page.
+  ram[MemoryMap::CHARBASE] = 0x1C;
+  Put(kGfx, {0xFF});
+  Put(0x1CFF, {0xC0, 0x03});  // 0x1CFF, 0x1D00
+  Put(kList, {kGfx & 0xFF, 0x60, kGfx >> 8, 0x1F, 0, 0, 0});
+  const uint8_t* row = Draw(kDmaOn | kWideChars);
+  ExpectPixel(row, 0, Colour(3));
+  ExpectPixel(row, 7, Colour(3));
+
+  // Characters in holes: nothing drawn, or 0 written with CTRL bit 2.
+  ram[MemoryMap::CHARBASE] = 0x90;
+  ram[0x90FF] = 0xFF;
+  Put(kGfx, {0xFF, 0xFF});
+  Put(kGfx + 0x10, {0xFF, 0xFF});
+  Put(kList, {kGfx & 0xFF, 0x1E, kGfx >> 8, 0,                  // behind: value 3 at 0-7
+              (kGfx + 0x10) & 0xFF, 0x60, kGfx >> 8, 0x1E, 0,   // two characters from holes
+              0, 0});
+  EXPECT_EQ(Draw(kDmaOn, 0x40)[0], Colour(3));
+  EXPECT_EQ(Draw(kDmaOn | kKangaroo, 0x40)[0], kBackground);
+  EXPECT_EQ(Draw(kDmaOn | kKangaroo, 0x40)[2 * 7], kBackground);
+  EXPECT_EQ(Draw(kDmaOn | kKangaroo, 0x00)[0], Colour(3));
+
+  // A character row from 254 wraps to the left edge.
+  ram[MemoryMap::CHARBASE] = 0x1C;
+  Put(0x1C10, {0xE7});  // 3, 2, 1, 3
+  Put(kGfx, {0x10, 0x10});
+  Put(kList, {kGfx & 0xFF, 0x60, kGfx >> 8, 0x1E, 254, 0, 0});
+  row = Draw();
+  ExpectPixel(row, 0, Colour(1));
+  ExpectPixel(row, 1, Colour(3));
+  ExpectPixel(row, 2, Colour(3));
+  ExpectPixel(row, 5, Colour(3));
+  ExpectPixel(row, 6, kBackground);
+}
+
+TEST_F(MariaTest, IndirectModeWithOneAndTwoByteCharacters) {
+  ram[MemoryMap::CHARBASE] = 0x1C;
+  Put(kGfx, {0x10, 0x12});  // character codes
+  Put(0x1C10, {0xC0, 0x30, 0x0C, 0x03});  // one pixel of value 3 per byte, moving right
+  Put(kList, {kGfx & 0xFF, 0x60, kGfx >> 8, 0x3E, 0, 0, 0});  // palette 1, width 2
+
+  const uint8_t* row = Draw();
+  // Characters 0x10 and 0x12: one byte each.
+  ExpectPixel(row, 0, Colour(0x07));
+  ExpectPixel(row, 1, kBackground);
+  ExpectPixel(row, 4, kBackground);
+  ExpectPixel(row, 6, Colour(0x07));
+  ExpectPixel(row, 8, kBackground);
+
+  row = Draw(kDmaOn | kWideChars);
+  // Two bytes each: 0x1C10, 0x1C11, then 0x1C12, 0x1C13.
+  ExpectPixel(row, 0, Colour(0x07));
+  ExpectPixel(row, 5, Colour(0x07));
+  ExpectPixel(row, 10, Colour(0x07));
+  ExpectPixel(row, 15, Colour(0x07));
+  for (int x : {1, 4, 6, 9, 11, 14, 16}) ExpectPixel(row, x, kBackground);
+}
+
+TEST_F(MariaTest, ZonesOffsetGraphicsAndCharacterBase) {
+  // Zone A: direct, 3 lines high, graphics page 0x1A plus the offset 2, 1, 0.
+  // Zone B: indirect, 2 lines high, CHARBASE 0x1D plus the offset 1, 0.
+  // Each page holds a byte whose single pixel names the page.
+  ram[0x1A00] = 0x80;  // page 0x1A: value 2 at position 0
+  ram[0x1B00] = 0x10;  // 0x1B: value 1 at position 1
+  ram[0x1C00] = 0x08;  // 0x1C: value 2 at position 2
+  ram[0x1D00] = 0x03;  // 0x1D: value 3 at position 3
+  ram[0x1E00] = 0x40;  // 0x1E: value 1 at position 0
+  ram[MemoryMap::CHARBASE] = 0x1D;
+  Put(kList, {0x00, 0x1F, 0x1A, 0, 0, 0});
+  Put(0x1910, {0x00, 0x60, 0x19, 0x1F, 0, 0, 0});  // one character, code ram[0x1900] = 0
+  Entry(0, 0x09, kEmpty);  // lines 16-25
+  Entry(1, 0x02, kList);   // lines 26-28
+  Entry(2, 0x01, 0x1910);  // lines 29-30
+  Entry(3, 0x00, kEmpty);
+  for (uint16_t s = 16; s <= 31; ++s) Render(s);
+  struct Line { uint16_t scanline; int position; uint8_t value; } lines[] = {
+      {27, 2, 2}, {28, 1, 1}, {29, 0, 2}, {30, 0, 1}, {31, 3, 3}};
+  for (const Line& l : lines) {
+    for (int x = 0; x < 5; ++x)
+      EXPECT_EQ(Row(l.scanline)[2 * x], x == l.position ? Colour(l.value) : kBackground)
+          << "scanline " << l.scanline << " position " << x;
+  }
+}
+
+TEST_F(MariaTest, ReadModesMapLineBytesToColourPairs) {
+  // Line bytes by position: 0: 0x1B, 1: 0x0E, 2: 0x01, 3: 0x11, 4: 0x02,
+  // 5: 0x08, 6: 0x14. Write mode 0 makes (palette << 2) | pixel; the last two
+  // come from write mode 0x80 (0x08 alone, 0x04 with the palette bit 0x10).
+  Put(kGfx, {0xC0, 0x80, 0x40, 0x08, 0x04});
+  Put(kList, {
+      kGfx & 0xFF, 0x40, kGfx >> 8, 0xDF, 0,          // write mode 0, palette 6: 0x1B
+      (kGfx + 1) & 0xFF, 0x7F, kGfx >> 8, 1,          // palette 3: 0x0E
+      (kGfx + 2) & 0xFF, 0x1F, kGfx >> 8, 2,          // palette 0: 0x01
+      (kGfx + 2) & 0xFF, 0x9F, kGfx >> 8, 3,          // palette 4: 0x11
+      (kGfx + 1) & 0xFF, 0x1F, kGfx >> 8, 4,          // 0x02
+      (kGfx + 3) & 0xFF, 0xC0, kGfx >> 8, 0x1F, 5,    // write mode 0x80: 0x08
+      (kGfx + 4) & 0xFF, 0xC0, kGfx >> 8, 0x9F, 6,    // palette 4: 0x14
+      (kGfx + 4) & 0xFF, 0x40, kGfx >> 8, 0x1F, 200,  // back to write mode 0, off the line
+      0, 0});
+  struct Pair { uint8_t left, right; };
+  struct Case { uint8_t mode; Pair pairs[7]; } cases[] = {
+      // 160A/160B: the byte itself, background when its low two bits are 0.
+      {0, {{0x1B, 0x1B}, {0x0E, 0x0E}, {0x01, 0x01}, {0x11, 0x11}, {0x02, 0x02}, {0, 0}, {0, 0}}},
+      // 320B/320D: bit 4 stays; left takes bits 1 and 3, right bits 0 and 3.
+      {2, {{0x13, 0x13}, {0x03, 0x01}, {0x00, 0x02}, {0x00, 0x12}, {0x02, 0x00}, {0x01, 0x01}, {0, 0}}},
+      // 320A/320C: left is bit 1, right bit 0, over palette bits 4-2.
+      {3, {{0x1A, 0x1A}, {0x0E, 0x00}, {0x00, 0x02}, {0x00, 0x12}, {0x02, 0x00}, {0, 0}, {0, 0}}},
+  };
+  for (const Case& c : cases) {
+    const uint8_t* row = Draw(kDmaOn | c.mode);
+    for (int x = 0; x < 7; ++x) {
+      std::string what = "read mode " + std::to_string(c.mode);
+      ExpectPixel(row, x, Colour(c.pairs[x].left), Colour(c.pairs[x].right), what.c_str());
+    }
+    ExpectPixel(row, 7, kBackground);
+  }
+}
+
+TEST_F(MariaTest, ListWithoutAnEndStopsOnceTheLineIsFull) {
+  // Headers of width 1 from 0x2000 to 0x2FFF, positions 0, 4, ..., 156 again
+  // and again; none ends the list. Each costs 8 + 3: from 38 on line 16 the
+  // 39th header takes the line past 456 units, and the walk stops after it.
+  ram[kGfx] = 0xFF;
+  for (uint32_t a = 0x2000; a < 0x3000; a += 4)
+    Put(uint16_t(a), {kGfx & 0xFF, 0x1F, kGfx >> 8, uint8_t(((a - 0x2000) / 4 % 40) * 4)});
+  Entry(0, 0x00, 0x2000);
+  EXPECT_EQ(Render(16), 38 + 39 * 11);
+  Render(26);
+  ExpectPixel(Row(26), 38 * 4, Colour(3));
+  ExpectPixel(Row(26), 39 * 4, kBackground);
+}
+
+// Counts the display-list interrupts a line raises through the processor's
+// interrupt entry (three bytes pushed, PC from the NMI vector).
+class MariaInterruptTest : public MariaTest {
+ protected:
+  bool Interrupted(uint16_t scanline) {
+    Cpu6502::Registers r = Cpu6502::GetRegisters();
+    r.s = 0xFF;
+    r.pc = 0x1234;
+    Cpu6502::SetRegisters(r);
+    Render(scanline);
+    const Cpu6502::Registers after = Cpu6502::GetRegisters();
+    if (after.s == 0xFF) return false;
+    EXPECT_EQ(after.s, 0xFC);
+    EXPECT_EQ(after.pc, 0x5000);
+    return true;
+  }
+  void SetUp() override {
+    MariaTest::SetUp();
+    Put(MemoryMap::NMI_VECTOR, {0x00, 0x50});
+    Cpu6502::Registers r = Cpu6502::GetRegisters();
+    r.s = 0xFF;
+    Cpu6502::SetRegisters(r);
+    Cpu6502::ExecuteNmi();
+    if (Cpu6502::GetRegisters().s == 0xFF) GTEST_SKIP() << "the processor has no interrupt entry yet";
+  }
+};
+
+TEST_F(MariaInterruptTest, FirstEntryInterruptsOnLine16AndSetsAnEightLineZone) {
+  Entry(0, 0x87, kEmpty);
+  Entry(1, 0x80, kEmpty);
+  Entry(2, 0x00, kEmpty);
+  Entry(3, 0x80, kEmpty);
+  EXPECT_TRUE(Interrupted(16));
+  // The next entry's interrupt comes at the DMA point of the zone's last line,
+  // 23; entry 1 is one line high, so entry 2 is fetched on 24 and entry 3 on 25.
+  for (uint16_t s = 17; s <= 25; ++s) EXPECT_EQ(Interrupted(s), s == 23 || s == 25) << s;
+}
+
+TEST_F(MariaInterruptTest, NoInterruptWithoutTheEntryBitOrWithDmaOff) {
+  Entry(0, 0x01, kEmpty);
+  Entry(1, 0x80, kEmpty);
+  EXPECT_FALSE(Interrupted(16));
+  ram[MemoryMap::CTRL] = 0x00;
+  EXPECT_FALSE(Interrupted(17));
+  ram[MemoryMap::CTRL] = kDmaOn;
+  EXPECT_FALSE(Interrupted(258));  // the bottom line walks nothing
+  EXPECT_TRUE(Interrupted(17));
+}
+
+}  // namespace
