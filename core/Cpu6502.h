@@ -33,4 +33,11 @@ uint32_t ExecuteReset();
 Registers GetRegisters();
 void SetRegisters(const Registers& registers);
 
+// The same processor on a plain RAM of 65536 bytes with no side effects on any
+// address, the vectors included, and on the caller's register set: for the
+// conformance suites and benchmarks. The console's registers are untouched.
+uint32_t ExecuteInstruction(Registers& registers, uint8_t* ram);
+uint32_t ExecuteNmi(Registers& registers, uint8_t* ram);
+uint32_t ExecuteReset(Registers& registers, uint8_t* ram);
+
 }  // namespace Cpu6502
