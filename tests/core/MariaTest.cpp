@@ -426,6 +426,45 @@ TEST_F(MariaTest, ReadModesMapLineBytesToColourPairs) {
   }
 }
 
+TEST_F(MariaTest, ColourChangesShowOnTheNextRow) {
+  // As a display-list interrupt handler would change them between lines.
+  Put(kGfx, {0x40});  // value 1 at position 0
+  Put(kList, {kGfx & 0xFF, 0x1F, kGfx >> 8, 0, 0, 0});
+  for (int n = 0; n < 4; ++n) Entry(n, 0x00, kList);
+  Render(16);
+  Render(26);
+  ram[MemoryMap::BACKGRND + 1] = 0x33;
+  Render(27);
+  ram[MemoryMap::BACKGRND] = 0x44;
+  ram[MemoryMap::WSYNC] = 1;  // not a colour: changes nothing
+  Render(28);
+  ExpectPixel(Row(26), 0, Colour(1));
+  ExpectPixel(Row(27), 0, 0x33);
+  ExpectPixel(Row(27), 1, kBackground);
+  ExpectPixel(Row(28), 0, 0x33);
+  ExpectPixel(Row(28), 1, 0x44);
+}
+
+TEST_F(MariaTest, ResetStartsTheChipAfresh) {
+  Put(kGfx, {0x9C});
+  Put(kList, {kGfx & 0xFF, 0xC0, kGfx >> 8, 0x1F, 0, 0, 0});  // write mode 0x80
+  Draw();
+  EXPECT_NE(Row(26)[0], 0);
+  Tavoro::SetScanline(100);
+  Maria::Reset();
+  EXPECT_EQ(Tavoro::Scanline(), 1);
+  for (uint32_t i = 0; i < Maria::kFrameSize; ++i) ASSERT_EQ(Maria::FrameBuffer()[i], 0) << i;
+  // A four-byte header now draws in write mode 0: 0x9C is 2, 1, 3, 0.
+  Put(kList, {kGfx & 0xFF, 0x1F, kGfx >> 8, 0, 0, 0});
+  const uint8_t* row = Draw();
+  ExpectPixel(row, 0, Colour(2));
+  ExpectPixel(row, 1, Colour(1));
+  ExpectPixel(row, 2, Colour(3));
+  // Clear empties the frame buffer.
+  Maria::Clear();
+  EXPECT_EQ(Row(26)[0], 0);
+}
+
 TEST_F(MariaTest, ListWithoutAnEndStopsOnceTheLineIsFull) {
   // Headers of width 1 from 0x2000 to 0x2FFF, positions 0, 4, ..., 156 again
   // and again; none ends the list. Each costs 8 + 3: from 38 on line 16 the
