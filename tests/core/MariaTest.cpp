@@ -498,11 +498,6 @@ class MariaInterruptTest : public MariaTest {
   void SetUp() override {
     MariaTest::SetUp();
     Put(MemoryMap::NMI_VECTOR, {0x00, 0x50});
-    Cpu6502::Registers r = Cpu6502::GetRegisters();
-    r.s = 0xFF;
-    Cpu6502::SetRegisters(r);
-    Cpu6502::ExecuteNmi();
-    if (Cpu6502::GetRegisters().s == 0xFF) GTEST_SKIP() << "the processor has no interrupt entry yet";
   }
 };
 
