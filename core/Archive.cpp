@@ -1,9 +1,256 @@
-// Placeholder until zip access is built: no file is an archive.
+// Archive: zip access over minizip. Each operation opens the archive, works
+// and closes it again; nothing is kept between calls. Entry names come out of
+// minizip as counted bytes, not as terminated strings, so every name is taken
+// with its length and cut to kMaxNameLength characters.
 #include "Archive.h"
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "ErrorLog.h"
+
+namespace {
+
+const char kSource[] = "Archive";
+constexpr uint32_t kMaxNameLength = 255;     // longest entry name handed out
+constexpr uint32_t kChunkSize = 8192;        // ZipReadEntry reads this much at a time
+constexpr uint32_t kMaxReadCall = 1u << 30;  // unzReadCurrentFile counts in an int
+constexpr int kCompressionLevel = 9;
+constexpr uLong kDosDate = 1;                // raw MS-DOS date/time of every written entry
+const char kComment[] = "Comment";
+const char kFailedComment[] = "Failed to compress.";
+const char kZipEnding[] = ".zip";
+
+void Report(const std::string& message) { ErrorLog::Report(message, kSource); }
+void ReportResult(long result) { Report("Result: " + std::to_string(result)); }
+
+// The current entry's whole name (a zip name has at most 65535 bytes); false
+// when minizip fails. The name is read by its length: minizip terminates it
+// only when the buffer has room to spare.
+bool CurrentName(unzFile zip, std::string* name) {
+  unz_file_info info;
+  if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+  name->assign(info.size_filename + 1, '\0');
+  if (unzGetCurrentFileInfo(zip, &info, &(*name)[0], uLong(name->size()), nullptr, 0, nullptr, 0) !=
+      UNZ_OK)
+    return false;
+  name->resize(info.size_filename);
+  return true;
+}
+
+// Makes the entry of exactly that name the current one. Walks the directory
+// itself rather than through unzLocateFile, whose fixed name buffer is left
+// unterminated by names of 256 characters or more.
+bool Locate(unzFile zip, const std::string& entryName) {
+  std::string name;
+  for (int result = unzGoToFirstFile(zip); result == UNZ_OK; result = unzGoToNextFile(zip)) {
+    if (!CurrentName(zip, &name)) return false;
+    if (name == entryName) return true;
+  }
+  return false;
+}
+
+// Opens the path, or the path with ".zip" appended (which then stays on it).
+unzFile OpenWithEnding(std::string& path) {
+  unzFile zip = unzOpen(path.c_str());
+  if (zip) return zip;
+  path += kZipEnding;
+  return unzOpen(path.c_str());
+}
+
+}  // namespace
+
 namespace Archive {
-uint32_t FirstEntrySize(const std::string&) { return 0; }
-bool ReadFirstEntry(const std::string&, uint8_t*, uint32_t) { return false; }
-bool WriteEntry(const std::string&, const std::string&, const uint8_t*, uint32_t) { return false; }
+
+uint32_t FirstEntrySize(const std::string& archiveName) {
+  if (archiveName.empty()) {
+    Report("Zip filename is invalid.");
+    return 0;
+  }
+  unzFile zip = unzOpen(archiveName.c_str());
+  if (!zip) {
+    Report("Filename " + archiveName + " is not a valid zip file.");
+    return 0;
+  }
+  int result = unzGoToFirstFile(zip);
+  if (result != UNZ_OK) {
+    Report("Failed to find the first file within the zip file.");
+    ReportResult(result);
+    unzClose(zip);
+    return 0;
+  }
+  unz_file_info info;
+  result = unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+  if (result != UNZ_OK) {
+    Report("Failed to retrieve the current zipped file info.");
+    ReportResult(result);
+    unzClose(zip);
+    return 0;
+  }
+  unzClose(zip);
+  return uint32_t(info.uncompressed_size);
+}
+
+bool ReadFirstEntry(const std::string& archiveName, uint8_t* buffer, uint32_t size) {
+  if (archiveName.empty()) {
+    Report("Zip filename is invalid.");
+    return false;
+  }
+  if (!buffer) {
+    Report("Data parameter is invalid.");
+    return false;
+  }
+  unzFile zip = unzOpen(archiveName.c_str());
+  if (!zip) {
+    Report("Filename " + archiveName + " is not a valid zip file.");
+    return false;
+  }
+  int result = unzGoToFirstFile(zip);
+  if (result != UNZ_OK) {
+    Report("Failed to find the first file within the zip file " + archiveName + ".");
+    ReportResult(result);
+    unzClose(zip);
+    return false;
+  }
+  result = unzOpenCurrentFile(zip);
+  if (result != UNZ_OK) {
+    Report("Failed to open the first file within the zip file " + archiveName + ".");
+    ReportResult(result);
+    unzClose(zip);
+    return false;
+  }
+  // One read of size bytes, in pieces that fit minizip's int count.
+  uint32_t total = 0;
+  int count = 0;
+  while (total < size) {
+    uint32_t piece = size - total < kMaxReadCall ? size - total : kMaxReadCall;
+    count = unzReadCurrentFile(zip, buffer + total, piece);
+    if (count <= 0) break;
+    total += uint32_t(count);
+    if (uint32_t(count) < piece) break;
+  }
+  if (total != size) {
+    Report("Failed to read first file data within the zip file " + archiveName + ".");
+    ReportResult(count < 0 ? long(count) : long(total));
+    unzCloseCurrentFile(zip);
+    unzClose(zip);
+    return false;
+  }
+  unzCloseCurrentFile(zip);  // a CRC mismatch here is not an error
+  unzClose(zip);
+  return true;
+}
+
+bool WriteEntry(const std::string& archiveName, const std::string& entryName,
+                const uint8_t* data, uint32_t size) {
+  if (archiveName.empty()) {
+    Report("Zip filename is invalid.");
+    return false;
+  }
+  if (entryName.empty()) {
+    Report("Filename is invalid.");
+    return false;
+  }
+  if (!data) {
+    Report("Data parameter is invalid.");
+    return false;
+  }
+  zipFile zip = zipOpen(archiveName.c_str(), APPEND_STATUS_CREATE);
+  if (!zip) {
+    Report("Failed to create the zip file " + archiveName + ".");
+    return false;
+  }
+  zip_fileinfo info;
+  std::memset(&info, 0, sizeof info);
+  info.dosDate = kDosDate;
+  int result = zipOpenNewFileInZip(zip, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                   Z_DEFLATED, kCompressionLevel);
+  if (result != ZIP_OK) {
+    Report("Failed to open a new file within the zip file " + entryName + ".");
+    ReportResult(result);
+    zipClose(zip, kFailedComment);
+    return false;
+  }
+  if (zipWriteInFileInZip(zip, data, size) != ZIP_OK) {
+    Report("Failed to write data to the zip file " + entryName + ".");
+    zipCloseFileInZip(zip);
+    zipClose(zip, kFailedComment);
+    return false;
+  }
+  zipCloseFileInZip(zip);
+  zipClose(zip, kComment);
+  return true;
+}
+
 }  // namespace Archive
-std::string ZipFindEntry(const std::string&, const std::string&) { return {}; }
-uint8_t* ZipReadEntry(const std::string&, const std::string&, uint32_t*) { return nullptr; }
+
+std::string ZipFindEntry(std::string& archivePath, const std::string& extensions) {
+  if (archivePath.empty()) return {};
+  // The "."-separated tokens; empty ones (as in "a78..bin") match nothing.
+  std::vector<std::string> tokens;
+  for (size_t start = 0; start <= extensions.size();) {
+    size_t end = extensions.find('.', start);
+    if (end == std::string::npos) end = extensions.size();
+    if (end > start) tokens.push_back(extensions.substr(start, end - start));
+    start = end + 1;
+  }
+  unzFile zip = OpenWithEnding(archivePath);
+  if (!zip) return {};
+  unz_global_info global;
+  if (unzGetGlobalInfo(zip, &global) != UNZ_OK || global.number_entry == 0) {
+    unzClose(zip);
+    return {};
+  }
+  std::string name;
+  bool positioned = unzGoToFirstFile(zip) == UNZ_OK;
+  for (uLong examined = 0; positioned && examined < global.number_entry; ++examined) {
+    if (!CurrentName(zip, &name)) break;
+    if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
+    for (const std::string& token : tokens) {
+      if (name.find(token) != std::string::npos) {
+        unzClose(zip);
+        return name;
+      }
+    }
+    positioned = unzGoToNextFile(zip) == UNZ_OK;
+  }
+  unzClose(zip);
+  return {};
+}
+
+uint8_t* ZipReadEntry(std::string& archivePath, const std::string& entryName, uint32_t* size) {
+  if (archivePath.empty()) return nullptr;
+  unzFile zip = OpenWithEnding(archivePath);
+  if (!zip) return nullptr;
+  // A directory entry (nothing after the last separator) holds no data.
+  size_t separator = entryName.find_last_of("/\\");
+  bool directory = separator == std::string::npos ? entryName.empty() : separator + 1 == entryName.size();
+  if (directory || !Locate(zip, entryName) || unzOpenCurrentFile(zip) != UNZ_OK) {
+    unzClose(zip);
+    return nullptr;
+  }
+  uint8_t chunk[kChunkSize];
+  uint8_t* result = static_cast<uint8_t*>(std::malloc(1));
+  uint32_t length = 0;
+  int count;
+  while (result && (count = unzReadCurrentFile(zip, chunk, kChunkSize)) > 0) {
+    if (uint32_t(count) > UINT32_MAX - length) break;  // no wider than the size result
+    uint8_t* grown = static_cast<uint8_t*>(std::realloc(result, length + uint32_t(count)));
+    if (!grown) {
+      std::free(result);
+      result = nullptr;
+      break;
+    }
+    result = grown;
+    std::memcpy(result + length, chunk, uint32_t(count));
+    length += uint32_t(count);
+  }
+  unzCloseCurrentFile(zip);
+  unzClose(zip);
+  if (result && size) *size = length;
+  return result;
+}

@@ -7,20 +7,27 @@
 
 namespace Archive {
 
-// Uncompressed size of the first entry; 0 when the file is no readable archive.
+// The core's operations; each reports its failures with the source "Archive".
+// Uncompressed size of the first entry; 0 when the file is no readable archive
+// (callers then read it as a plain file).
 uint32_t FirstEntrySize(const std::string& archiveName);
 // Exactly size bytes of the first entry into buffer.
 bool ReadFirstEntry(const std::string& archiveName, uint8_t* buffer, uint32_t size);
-// Creates the archive with one deflated entry.
+// Creates (or replaces) the archive with one entry deflated at level 9, the
+// raw MS-DOS date value 1 and the archive comment "Comment".
 bool WriteEntry(const std::string& archiveName, const std::string& entryName,
                 const uint8_t* data, uint32_t size);
 
 }  // namespace Archive
 
-// The first entry whose name contains one of the "."-separated tokens of
-// extensions; empty when none does. Names are cut to 255 characters.
-std::string ZipFindEntry(const std::string& archivePath, const std::string& extensions);
+// The front end's operations by entry name. Both open archivePath and, when
+// that fails, append ".zip" to the caller's path and try once more.
+//
+// The first entry, in archive order, whose name (cut to 255 characters)
+// contains one of the "."-separated tokens of extensions, compared with case;
+// empty when none does.
+std::string ZipFindEntry(std::string& archivePath, const std::string& extensions);
 // The entry of exactly that name, whole, in a buffer the caller releases with
-// free; null when it cannot be read.
-uint8_t* ZipReadEntry(const std::string& archivePath, const std::string& entryName,
-                      uint32_t* size);
+// free, its length in *size; null when it cannot be read. A read error inside
+// the entry ends it with the bytes read so far.
+uint8_t* ZipReadEntry(std::string& archivePath, const std::string& entryName, uint32_t* size);

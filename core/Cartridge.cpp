@@ -1,23 +1,347 @@
-// Placeholder until the cartridge module is built: nothing ever loads.
+// Cartridge: the one cartridge image of the console and its bank switching.
+//
+// An image may start with the 128-byte A78 header ("ATARI7800" at bytes 1-9),
+// which gives the title, the image size, the type and the POKEY flags; the
+// image itself follows and the digest covers only it. Cartridge::Store lays the
+// image into the address space by type at every reset (or when the program
+// switches from BIOS to cartridge), and every processor write to a ROM address
+// comes to Cartridge::Write, which switches 16 KB banks and passes the POKEY's
+// registers on. A bank store copies 16 KB in the middle of a frame, so Write
+// and StoreBank never allocate: a piece that reaches past the end of the image
+// is assembled, padded with zeros, in a fixed staging buffer.
 #include "Cartridge.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "Archive.h"
+#include "ErrorLog.h"
+#include "Md5Digest.h"
+#include "MemoryMap.h"
+#include "Pokey.h"
 
 namespace Cartridge {
 namespace {
-Record record;
+
+const char kSource[] = "Cartridge";
+
+// A78 header layout.
+const char kMagic[] = "ATARI7800";
+constexpr uint32_t kMagicOffset = 1;
+constexpr uint32_t kMagicSize = 9;
+constexpr uint32_t kTitleOffset = 17;
+constexpr uint32_t kTitleSize = 32;        // zero-padded ASCII
+constexpr uint32_t kSizeOffset = 49;       // image size, 4 bytes big-endian, header not counted
+constexpr uint32_t kTypeHighOffset = 53;
+constexpr uint32_t kTypeLowOffset = 54;
+constexpr uint32_t kController1Offset = 55;
+constexpr uint32_t kController2Offset = 56;
+constexpr uint32_t kTvStandardOffset = 57;
+
+// Bits of header byte 54. Newer headers use bits 4-7 for further flags, so
+// only bits 0-3 take part in the type decision.
+constexpr uint8_t kPokey4000Bit = 0x01;    // POKEY at 0x4000
+constexpr uint8_t kPokey450Bit = 0x40;     // POKEY at 0x0450
+constexpr uint8_t kTypeBits = 0x0F;
+
+// Image sizes above which the banked types store their fixed layout.
+constexpr uint32_t kBankedMinimum = 7 * kBankSize;              // 114688
+constexpr uint32_t kBanked144Minimum = 8 * kBankSize;           // 131072, also the header's type 2 test
+constexpr uint32_t kBankA000Minimum = 7 * kBankSize + 8192;     // 122880
+
+// BankA000 keeps four 8 KB pieces from the top of its 128 KB image around the
+// switched bank at 0xA000-0xDFFF.
+constexpr uint32_t kPieceSize = 8192;
+struct FixedPiece {
+  uint16_t address;
+  uint32_t offset;
+};
+constexpr FixedPiece kBankA000Pieces[] = {
+    {0x4000, 0x1A000}, {0x6000, 0x18000}, {0x8000, 0x1E000}, {0xE000, 0x1C000}};
+
+// Bank-switching addresses.
+constexpr uint16_t kBankWindowStart = 0x8000;   // types 1-4: writes here select a bank
+constexpr uint16_t kBankWindowEnd = 0xBFFF;
+constexpr uint8_t kBankLimit = 9;               // types 1-4: values below this select
+constexpr uint16_t kBank4000Select = 0x8000;    // type 5: the one select address
+constexpr uint16_t kBankA000Select = 0xFF80;    // type 6: writes from here to 0xFFFF select
+constexpr uint16_t kPokeyFirst = 0x4000;        // POKEY registers on the cartridge
+constexpr uint16_t kPokeyLast = 0x4008;
+
+// Where each type's switched bank goes.
+constexpr uint16_t kBankAddress8000 = 0x8000;
+constexpr uint16_t kBankAddress4000 = 0x4000;
+constexpr uint16_t kBankAddressA000 = 0xA000;
+constexpr uint16_t kFixedBankAddress = 0xC000;
+
+// No cartridge comes near this; it keeps a size that an archive's directory
+// merely claims (or a file that is no cartridge) from being allocated.
+constexpr uint32_t kMaxFileSize = 8u << 20;
+
+struct State {
+  Record record{};
+  std::unique_ptr<uint8_t[]> image;
+  uint8_t staging[kBankSize];  // a piece that reaches past the end of the image
+};
+State cart;
+
+void Report(const std::string& message) { ErrorLog::Report(message, kSource); }
+
+std::unique_ptr<uint8_t[]> Allocate(uint32_t size) {
+  return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size ? size : 1]());
 }
-bool Load(const std::string&) { return false; }
-bool LoadBuffer(const uint8_t*, uint32_t) { return false; }
-bool Parse(const uint8_t*, uint32_t) { return false; }
-bool IsLoaded() { return record.image != nullptr; }
-void Release() {}
-void Store() {}
-void StoreBank(uint8_t) {}
-void Write(uint16_t, uint8_t) {}
-const Record& Info() { return record; }
-void SetTitle(const std::string& title) { record.title = title; }
-void SetType(uint8_t type) { record.type = type; }
-void SetPokey(bool hasPokey) { record.hasPokey = hasPokey; }
-void SetControllers(uint8_t c1, uint8_t c2) { record.controller1 = c1; record.controller2 = c2; }
-void SetTvStandard(uint8_t tv) { record.tvStandard = tv; }
-void SetFlags(uint32_t flags) { record.flags = flags; }
+
+uint8_t DecideType(uint8_t high, uint8_t low, uint32_t imageSize) {
+  switch (high) {
+    case 0:
+      if (imageSize > kBanked144Minimum) return Banked144;
+      switch (low & kTypeBits) {
+        case 2: case 3: return Banked;
+        case 4: case 5: case 6: case 7: return BankedRam;
+        case 8: case 9: case 10: case 11: return BankedFixed4000;
+        default: return Flat;
+      }
+    case 1: return Bank4000;
+    case 2: return BankA000;
+    default: return Flat;
+  }
+}
+
+// Stores length bytes (at most one bank when they reach past the image) from
+// image offset at address; the bytes past the image's end are zeros.
+void StorePiece(uint16_t address, uint32_t offset, uint32_t length) {
+  const uint32_t size = cart.record.imageSize;
+  if (offset <= size && length <= size - offset) {
+    MemoryMap::WriteRom(address, length, cart.image.get() + offset);
+    return;
+  }
+  if (length > kBankSize) return;
+  uint32_t present = offset < size ? size - offset : 0;
+  if (present) std::memcpy(cart.staging, cart.image.get() + offset, present);
+  std::memset(cart.staging + present, 0, length - present);
+  MemoryMap::WriteRom(address, length, cart.staging);
+}
+
+void StoreFixedBank(uint16_t address, uint32_t bank) { StorePiece(address, bank * kBankSize, kBankSize); }
+
+}  // namespace
+
+bool Parse(const uint8_t* data, uint32_t size) {
+  if (data == nullptr || size <= kHeaderSize) {
+    Report("Cartridge data is invalid.");
+    return false;
+  }
+  Release();
+  Record& r = cart.record;
+  const uint8_t* start = data;
+  uint32_t imageSize = size;
+  if (std::memcmp(data + kMagicOffset, kMagic, kMagicSize) == 0) {
+    const uint8_t* h = data;
+    imageSize = uint32_t(h[kSizeOffset]) << 24 | uint32_t(h[kSizeOffset + 1]) << 16 |
+                uint32_t(h[kSizeOffset + 2]) << 8 | h[kSizeOffset + 3];
+    // The header must describe bytes that are there.
+    if (imageSize == 0 || imageSize > size - kHeaderSize) {
+      Report("Cartridge data is invalid.");
+      return false;
+    }
+    const char* title = reinterpret_cast<const char*>(h + kTitleOffset);
+    r.title.assign(title, strnlen(title, kTitleSize));
+    r.type = DecideType(h[kTypeHighOffset], h[kTypeLowOffset], imageSize);
+    r.hasPokey = h[kTypeLowOffset] & kPokey4000Bit;
+    r.hasPokey450 = h[kTypeLowOffset] & kPokey450Bit;
+    r.controller1 = h[kController1Offset];
+    r.controller2 = h[kController2Offset];
+    r.tvStandard = h[kTvStandardOffset];
+    r.flags = 0;
+    start = data + kHeaderSize;
+  }
+  std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[imageSize]);
+  if (!image) {
+    Report("Failed to load the cartridge data into memory.");
+    return false;
+  }
+  std::memcpy(image.get(), start, imageSize);
+  cart.image = std::move(image);
+  r.image = cart.image.get();
+  r.imageSize = imageSize;
+  r.digest = Md5Digest::Compute(r.image, imageSize);
+  return true;
+}
+
+bool LoadBuffer(const uint8_t* data, uint32_t size) {
+  Release();
+  if (!Parse(data, size)) return false;
+  cart.record.fileName.clear();
+  return true;
+}
+
+bool Load(const std::string& fileName) {
+  if (fileName.empty()) {
+    Report("Cartridge filename is invalid.");
+    return false;
+  }
+  Release();
+  Report("Opening cartridge file " + fileName + ".");
+
+  std::unique_ptr<uint8_t[]> buffer;
+  uint32_t size = Archive::FirstEntrySize(fileName);
+  if (size != 0) {
+    if (size > kMaxFileSize || !(buffer = Allocate(size))) {
+      Report("Failed to load the cartridge data into memory.");
+      return false;
+    }
+    if (!Archive::ReadFirstEntry(fileName, buffer.get(), size)) return false;
+  } else {
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) {
+      Report("Failed to open the cartridge file " + fileName + " for reading.");
+      return false;
+    }
+    long end = -1;
+    if (std::fseek(file, 0, SEEK_END) != 0 || (end = std::ftell(file)) < 0) {
+      std::fclose(file);
+      Report("Failed to find the end of the cartridge file.");
+      return false;
+    }
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+      std::fclose(file);
+      Report("Failed to find the size of the cartridge file.");
+      return false;
+    }
+    if (static_cast<unsigned long>(end) > kMaxFileSize || !(buffer = Allocate(uint32_t(end)))) {
+      std::fclose(file);
+      Report("Failed to load the cartridge data into memory.");
+      return false;
+    }
+    size = uint32_t(end);
+    // A short read without a stream error is accepted; the rest stays zero.
+    if (std::fread(buffer.get(), 1, size, file) < size && std::ferror(file)) {
+      std::fclose(file);
+      Report("Failed to read the cartridge data.");
+      Release();
+      return false;
+    }
+    std::fclose(file);
+  }
+
+  if (!Parse(buffer.get(), size)) {
+    Report("Failed to load the cartridge data into memory.");
+    return false;
+  }
+  cart.record.fileName = fileName;
+  return true;
+}
+
+bool IsLoaded() { return cart.image != nullptr; }
+
+void Release() {
+  cart.image.reset();
+  cart.record.image = nullptr;
+  cart.record.imageSize = 0;
+}
+
+void Store() {
+  if (!cart.image) return;
+  const uint32_t size = cart.record.imageSize;
+  switch (cart.record.type) {
+    case Flat: {
+      // The image ends at 0xFFFF; a 64 KB image wraps to a count of 0.
+      uint32_t count = size & 0xFFFF;
+      MemoryMap::WriteRom(uint16_t((0x10000 - count) & 0xFFFF), count, cart.image.get());
+      break;
+    }
+    case Banked:
+      if (size > kBankedMinimum) StoreFixedBank(kFixedBankAddress, 7);
+      break;
+    case Banked144:
+      if (size > kBanked144Minimum) {
+        StoreFixedBank(kFixedBankAddress, 8);
+        StoreFixedBank(kBankAddress4000, 0);
+      }
+      break;
+    case BankedRam:
+      if (size > kBankedMinimum) {
+        StoreFixedBank(kFixedBankAddress, 7);
+        MemoryMap::ClearRom(kBankAddress4000, kBankSize);
+      }
+      break;
+    case BankedFixed4000:
+      if (size > kBankedMinimum) {
+        StoreFixedBank(kFixedBankAddress, 7);
+        StoreFixedBank(kBankAddress4000, 6);
+      }
+      break;
+    case Bank4000:
+      // Bank 0 at 0x4000, then the 32 KB from offset 32768 (banks 2 and 3) at 0x8000.
+      StoreFixedBank(kBankAddress4000, 0);
+      StoreFixedBank(kBankAddress8000, 2);
+      StoreFixedBank(kFixedBankAddress, 3);
+      break;
+    case BankA000:
+      if (size > kBankA000Minimum) {
+        StoreFixedBank(kBankAddressA000, 0);
+        for (const FixedPiece& piece : kBankA000Pieces) StorePiece(piece.address, piece.offset, kPieceSize);
+      }
+      break;
+    default:
+      break;  // types 7-255 store nothing
+  }
+}
+
+void StoreBank(uint8_t bank) {
+  uint16_t address;
+  switch (cart.record.type) {
+    case Banked: case Banked144: case BankedRam: case BankedFixed4000:
+      address = kBankAddress8000;
+      break;
+    case Bank4000:
+      address = kBankAddress4000;
+      break;
+    case BankA000:
+      address = kBankAddressA000;
+      break;
+    default:
+      return;
+  }
+  uint32_t offset = uint32_t(bank) * kBankSize;
+  if (!cart.image || offset >= cart.record.imageSize) return;
+  StorePiece(address, offset, kBankSize);
+  cart.record.bank = bank;
+}
+
+void Write(uint16_t address, uint8_t data) {
+  switch (cart.record.type) {
+    case Banked: case BankedRam: case BankedFixed4000:
+      if (address >= kBankWindowStart && address <= kBankWindowEnd && data < kBankLimit) StoreBank(data);
+      break;
+    case Banked144:
+      if (address >= kBankWindowStart && address <= kBankWindowEnd && data < kBankLimit)
+        StoreBank(uint8_t(data + 1));
+      break;
+    case Bank4000:
+      if (address == kBank4000Select && (data == 1 || data == 2)) StoreBank(uint8_t(data - 1));
+      break;
+    case BankA000:
+      if (address >= kBankA000Select) StoreBank(uint8_t(address & 7));
+      break;
+    default:
+      break;
+  }
+  if (cart.record.hasPokey && address >= kPokeyFirst && address <= kPokeyLast)
+    Pokey::SetRegister(address, data);
+}
+
+const Record& Info() { return cart.record; }
+void SetTitle(const std::string& title) { cart.record.title = title; }
+void SetType(uint8_t type) { cart.record.type = type; }
+void SetPokey(bool hasPokey) { cart.record.hasPokey = hasPokey; }
+void SetControllers(uint8_t controller1, uint8_t controller2) {
+  cart.record.controller1 = controller1;
+  cart.record.controller2 = controller2;
+}
+void SetTvStandard(uint8_t tvStandard) { cart.record.tvStandard = tvStandard; }
+void SetFlags(uint32_t flags) { cart.record.flags = flags; }
+
 }  // namespace Cartridge

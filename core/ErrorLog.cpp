@@ -1,3 +1,5 @@
+// ErrorLog keeps what the core reports, for tests and tools; the player never
+// sees it. TextConvert reads numbers and flags as the text files give them.
 #include "ErrorLog.h"
 
 #include <cctype>
@@ -5,24 +7,32 @@
 
 namespace ErrorLog {
 namespace {
-std::string lastMessage;
-std::string lastSource;
-uint32_t count = 0;
+struct Log {
+  std::string messages[kKept];  // a ring; the last report at (count - 1) % kKept
+  std::string lastSource;
+  uint32_t count = 0;
+};
+Log state;
+const std::string kNone;
 }  // namespace
 
 void Report(const std::string& message, const std::string& source) {
-  lastMessage = message;
-  lastSource = source;
-  ++count;
+  state.messages[state.count % kKept] = message;
+  state.lastSource = source;
+  ++state.count;
 }
 
-const std::string& LastMessage() { return lastMessage; }
-const std::string& LastSource() { return lastSource; }
-uint32_t Count() { return count; }
+const std::string& Message(uint32_t back) {
+  if (back >= kKept || back >= state.count) return kNone;
+  return state.messages[(state.count - 1 - back) % kKept];
+}
+const std::string& LastMessage() { return Message(0); }
+const std::string& LastSource() { return state.lastSource; }
+uint32_t Count() { return state.count; }
 void Clear() {
-  lastMessage.clear();
-  lastSource.clear();
-  count = 0;
+  for (std::string& message : state.messages) message.clear();
+  state.lastSource.clear();
+  state.count = 0;
 }
 
 }  // namespace ErrorLog

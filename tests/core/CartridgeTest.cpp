@@ -1,0 +1,698 @@
+#include <gtest/gtest.h>
+
+#include <minizip/zip.h>
+
+#include <cstring>
+#include <random>
+
+#include "Archive.h"
+#include "Cartridge.h"
+#include "ErrorLog.h"
+#include "Md5Digest.h"
+#include "MemoryMap.h"
+#include "TestCartridge.h"
+#include "TestFiles.h"
+
+namespace {
+
+using TestCartridge::Header;
+using TestCartridge::Pattern;
+using TestCartridge::PatternByte;
+using TestCartridge::WithHeader;
+
+constexpr uint32_t K = 1024;
+constexpr uint8_t kSentinel = 0xEE;  // what the address space held before a store
+
+class CartridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Cartridge::Release();
+    Cartridge::SetType(Cartridge::Flat);
+    Cartridge::SetPokey(false);
+    Cartridge::SetFlags(0);
+    Cartridge::SetTitle("");
+    ErrorLog::Clear();
+    ClearMemory();
+  }
+  void TearDown() override { Cartridge::Release(); }
+
+  // A reset address space whose bytes are all kSentinel, so that a store that
+  // should not happen shows.
+  static void ClearMemory() {
+    MemoryMap::Reset();
+    std::memset(MemoryMap::Ram(), kSentinel, MemoryMap::kSize);
+  }
+
+  static void LoadImage(const std::vector<uint8_t>& data, uint8_t type) {
+    ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+    Cartridge::SetType(type);
+  }
+
+  // True when [address, address + length) holds image bytes from offset on,
+  // zeros where the offset passes imageSize, and counts as ROM.
+  static ::testing::AssertionResult HoldsImage(uint32_t address, uint32_t offset, uint32_t length) {
+    const uint8_t* ram = MemoryMap::Ram();
+    uint32_t size = Cartridge::Info().imageSize;
+    for (uint32_t i = 0; i < length; ++i) {
+      uint8_t expected = offset + i < size ? PatternByte(offset + i) : 0;
+      if (ram[address + i] != expected || !MemoryMap::RomMap()[address + i])
+        return ::testing::AssertionFailure()
+               << (::testing::Message() << std::hex << "at 0x" << address + i << ": 0x"
+                                        << int(ram[address + i]) << ", expected 0x" << int(expected)
+                                        << " from image offset 0x" << offset + i);
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  static ::testing::AssertionResult Untouched(uint32_t address, uint32_t length) {
+    for (uint32_t i = 0; i < length; ++i)
+      if (MemoryMap::Ram()[address + i] != kSentinel)
+        return ::testing::AssertionFailure()
+               << (::testing::Message() << std::hex << "0x" << address + i << " was written");
+    return ::testing::AssertionSuccess();
+  }
+
+  static void ExpectReport(const std::string& message) {
+    EXPECT_EQ(ErrorLog::LastMessage(), message);
+    EXPECT_EQ(ErrorLog::LastSource(), "Cartridge");
+  }
+};
+
+// ---------------------------------------------------------------- header
+
+TEST_F(CartridgeTest, HeaderDecidesType) {
+  struct Case {
+    uint8_t high, low;
+    uint32_t size;
+    uint8_t type;
+    bool pokey, pokey450;
+  } cases[] = {
+      {0, 0x00, 48 * K, Cartridge::Flat, false, false},
+      {0, 0x01, 48 * K, Cartridge::Flat, true, false},
+      {0, 0x02, 128 * K, Cartridge::Banked, false, false},
+      {0, 0x03, 128 * K, Cartridge::Banked, true, false},
+      {0, 0x02, 131072, Cartridge::Banked, false, false},  // 128 KB is not above the 144 KB test
+      {0, 0x04, 128 * K, Cartridge::BankedRam, false, false},
+      {0, 0x05, 128 * K, Cartridge::BankedRam, true, false},
+      {0, 0x07, 128 * K, Cartridge::BankedRam, true, false},
+      {0, 0x08, 128 * K, Cartridge::BankedFixed4000, false, false},
+      {0, 0x0B, 128 * K, Cartridge::BankedFixed4000, true, false},
+      {0, 0x0C, 128 * K, Cartridge::Flat, false, false},
+      {0, 0x0F, 48 * K, Cartridge::Flat, true, false},
+      {0, 0x00, 144 * K, Cartridge::Banked144, false, false},  // size decides, whatever byte 54 says
+      {0, 0x09, 144 * K, Cartridge::Banked144, true, false},
+      {0, 0x00, 131073, Cartridge::Banked144, false, false},
+      // Newer headers: only bits 0-3 choose the type; bit 6 is the POKEY at 0x0450.
+      {0, 0x46, 128 * K, Cartridge::BankedRam, false, true},
+      {0, 0x47, 128 * K, Cartridge::BankedRam, true, true},
+      {0, 0x42, 128 * K, Cartridge::Banked, false, true},
+      {0, 0x40, 48 * K, Cartridge::Flat, false, true},
+      {0, 0x90, 48 * K, Cartridge::Flat, false, false},
+      {1, 0x00, 64 * K, Cartridge::Bank4000, false, false},
+      {1, 0x03, 64 * K, Cartridge::Bank4000, true, false},
+      {2, 0x00, 128 * K, Cartridge::BankA000, false, false},
+      {2, 0x01, 144 * K, Cartridge::BankA000, true, false},
+      {3, 0x02, 128 * K, Cartridge::Flat, false, false},
+      {0xFF, 0x01, 48 * K, Cartridge::Flat, true, false},
+  };
+  for (const Case& c : cases) {
+    Header h;
+    h.typeHigh = c.high;
+    h.typeLow = c.low;
+    std::vector<uint8_t> data = WithHeader(Pattern(c.size), h);
+    ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+    const Cartridge::Record& r = Cartridge::Info();
+    SCOPED_TRACE(testing::Message() << "byte 53 " << int(c.high) << ", byte 54 0x" << std::hex
+                                    << int(c.low) << ", size " << std::dec << c.size);
+    EXPECT_EQ(r.type, c.type);
+    EXPECT_EQ(r.hasPokey, c.pokey);
+    EXPECT_EQ(r.hasPokey450, c.pokey450);
+    EXPECT_EQ(r.imageSize, c.size);
+  }
+}
+
+TEST_F(CartridgeTest, HeaderFieldsAndTheirLifetime) {
+  Cartridge::SetFlags(Cartridge::FlagWsyncIgnored | Cartridge::FlagCycleStealing);
+  Header h;
+  h.typeHigh = 0;
+  h.typeLow = 0x43;
+  h.title = "A title of exactly thirty-two ch";  // fills the field, no zero after it
+  h.controller1 = 2;
+  h.controller2 = 3;
+  h.tvStandard = 1;
+  std::vector<uint8_t> data = WithHeader(Pattern(128 * K), h);
+  ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+  const Cartridge::Record& r = Cartridge::Info();
+  EXPECT_EQ(r.title, h.title);
+  EXPECT_EQ(r.controller1, 2);
+  EXPECT_EQ(r.controller2, 3);
+  EXPECT_EQ(r.tvStandard, 1);
+  EXPECT_EQ(r.flags, 0u);  // a header clears the flags
+  EXPECT_TRUE(r.fileName.empty());
+
+  // A headerless image keeps every header field of the one before.
+  Cartridge::SetFlags(Cartridge::FlagWsyncKeepsLine);
+  std::vector<uint8_t> plain = Pattern(129);
+  ASSERT_TRUE(Cartridge::LoadBuffer(plain.data(), uint32_t(plain.size())));
+  EXPECT_EQ(r.imageSize, 129u);
+  EXPECT_EQ(r.type, Cartridge::Banked);
+  EXPECT_TRUE(r.hasPokey);
+  EXPECT_TRUE(r.hasPokey450);
+  EXPECT_EQ(r.title, h.title);
+  EXPECT_EQ(r.controller2, 3);
+  EXPECT_EQ(r.flags, uint32_t(Cartridge::FlagWsyncKeepsLine));
+
+  // A shorter title ends at its first zero byte.
+  h.title = "Short";
+  data = WithHeader(Pattern(16 * K), h);
+  ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+  EXPECT_EQ(r.title, "Short");
+}
+
+TEST_F(CartridgeTest, DigestCoversOnlyTheImage) {
+  std::vector<uint8_t> image = Pattern(48 * K);
+  const std::string expected = Md5Digest::Compute(image.data(), uint32_t(image.size()));
+  std::vector<uint8_t> data = WithHeader(image);
+  ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+  EXPECT_EQ(Cartridge::Info().digest, expected);
+  ASSERT_TRUE(Cartridge::LoadBuffer(image.data(), uint32_t(image.size())));
+  EXPECT_EQ(Cartridge::Info().digest, expected);
+  ASSERT_EQ(Cartridge::Info().image[0], image[0]);
+
+  // A size field below the data: only that many bytes form image and digest.
+  Header h;
+  h.declaredSize = 16 * K;
+  data = WithHeader(image, h);
+  ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+  EXPECT_EQ(Cartridge::Info().imageSize, 16 * K);
+  EXPECT_EQ(Cartridge::Info().digest, Md5Digest::Compute(image.data(), 16 * K));
+
+  // "ATARI7800" at byte 0 is no header: all the bytes are image.
+  data = WithHeader(image);
+  data.erase(data.begin());
+  ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+  EXPECT_EQ(Cartridge::Info().imageSize, data.size());
+  EXPECT_EQ(Cartridge::Info().digest, Md5Digest::Compute(data.data(), uint32_t(data.size())));
+}
+
+TEST_F(CartridgeTest, InvalidData) {
+  std::vector<uint8_t> image = Pattern(32 * K);
+  ASSERT_TRUE(Cartridge::LoadBuffer(image.data(), uint32_t(image.size())));
+
+  // Parse itself rejects short data before it touches the held image.
+  EXPECT_FALSE(Cartridge::Parse(image.data(), 128));
+  ExpectReport("Cartridge data is invalid.");
+  EXPECT_TRUE(Cartridge::IsLoaded());
+  EXPECT_FALSE(Cartridge::Parse(nullptr, 4096));
+  EXPECT_TRUE(Cartridge::IsLoaded());
+
+  // A load always lets the old image go first.
+  EXPECT_FALSE(Cartridge::LoadBuffer(image.data(), 128));
+  ExpectReport("Cartridge data is invalid.");
+  EXPECT_FALSE(Cartridge::IsLoaded());
+  EXPECT_EQ(Cartridge::Info().imageSize, 0u);
+  EXPECT_EQ(Cartridge::Info().image, nullptr);
+
+  // A header must describe bytes that are there, and at least one.
+  Header h;
+  h.typeLow = 2;
+  for (int64_t declared : {int64_t(32 * K + 1), int64_t(0), int64_t(0xFFFFFFFF), int64_t(0x80000000)}) {
+    Cartridge::SetType(Cartridge::BankA000);
+    h.declaredSize = declared;
+    std::vector<uint8_t> data = WithHeader(image, h);
+    ErrorLog::Clear();
+    EXPECT_FALSE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size()))) << declared;
+    ExpectReport("Cartridge data is invalid.");
+    EXPECT_FALSE(Cartridge::IsLoaded());
+    EXPECT_EQ(Cartridge::Info().type, Cartridge::BankA000) << "a rejected header sets nothing";
+  }
+  // The largest size field that fits is accepted.
+  h.declaredSize = 32 * K;
+  std::vector<uint8_t> data = WithHeader(image, h);
+  EXPECT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+}
+
+// Random headers and header-sized garbage: each gives true or false as the
+// bytes say, a message when false, and the stores of every type stay inside
+// the image (the sanitizer build checks that).
+TEST_F(CartridgeTest, RandomAndTruncatedHeaders) {
+  std::mt19937 random(7800);
+  for (int round = 0; round < 400; ++round) {
+    uint32_t size = 129 + random() % (round % 8 == 0 ? 200 * K : 2 * K);
+    std::vector<uint8_t> data(size);
+    for (uint8_t& b : data) b = uint8_t(random());
+    if (round % 4 != 3) std::memcpy(&data[1], "ATARI7800", 9);
+    if (round % 2 == 0) {  // a size field that often fits
+      uint32_t declared = random() % (size + 16);
+      for (int i = 0; i < 4; ++i) data[49 + i] = uint8_t(declared >> (24 - 8 * i));
+    }
+    uint32_t declared = uint32_t(data[49]) << 24 | uint32_t(data[50]) << 16 | uint32_t(data[51]) << 8 | data[52];
+    bool header = std::memcmp(&data[1], "ATARI7800", 9) == 0;
+    bool valid = !header || (declared != 0 && declared <= size - 128);
+    ErrorLog::Clear();
+    ASSERT_EQ(Cartridge::LoadBuffer(data.data(), size), valid) << round;
+    if (!valid) {
+      ExpectReport("Cartridge data is invalid.");
+      continue;
+    }
+    EXPECT_EQ(Cartridge::Info().imageSize, header ? declared : size);
+    for (uint8_t type = 0; type <= 7; ++type) {
+      Cartridge::SetType(type);
+      Cartridge::Store();
+      for (uint16_t address : {0x8000, 0x9FFF, 0xBFFF, 0xFF80, 0xFFFF})
+        Cartridge::Write(address, uint8_t(random()));
+    }
+  }
+
+  // A header cut short: the size field asks for bytes that are not there.
+  std::vector<uint8_t> full = WithHeader(Pattern(48 * K));
+  for (uint32_t length : {0u, 1u, 10u, 53u, 127u, 128u, 129u, 130u, 4096u, 48u * K, 48u * K + 127}) {
+    ErrorLog::Clear();
+    EXPECT_FALSE(Cartridge::LoadBuffer(full.data(), length)) << length;
+    ExpectReport("Cartridge data is invalid.");
+  }
+}
+
+// ---------------------------------------------------------------- layouts
+
+TEST_F(CartridgeTest, FlatImageEndsAtTop) {
+  struct Case {
+    uint32_t size;
+    uint32_t address;  // where the image starts; 0x10000 for nothing stored
+  } cases[] = {{16 * K, 0xC000}, {32 * K, 0x8000}, {48 * K, 0x4000}, {64 * K, 0x10000},
+               {80 * K, 0xC000}, {129, 0xFF7F}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    ClearMemory();
+    LoadImage(Pattern(c.size), Cartridge::Flat);
+    Cartridge::Store();
+    uint32_t count = 0x10000 - c.address;
+    // The bus stores whole groups of 4 bytes: a 129-byte image lacks its last byte.
+    EXPECT_TRUE(HoldsImage(c.address, 0, count & ~3u));
+    EXPECT_TRUE(Untouched(0x4000, c.address - 0x4000));
+    // No bank switching, ever.
+    Cartridge::Write(0x8000, 1);
+    Cartridge::Write(0xFFFF, 1);
+    Cartridge::StoreBank(0);
+    EXPECT_TRUE(Untouched(0x4000, c.address - 0x4000));
+    EXPECT_EQ(Cartridge::Info().bank, 0);
+  }
+  EXPECT_EQ(MemoryMap::Ram()[0xFFFF], kSentinel);
+}
+
+TEST_F(CartridgeTest, BankedSwitchesAt8000) {
+  for (uint8_t type : {Cartridge::Banked, Cartridge::BankedRam, Cartridge::BankedFixed4000}) {
+    SCOPED_TRACE(int(type));
+    ClearMemory();
+    LoadImage(Pattern(128 * K), type);
+    Cartridge::Store();
+    EXPECT_TRUE(HoldsImage(0xC000, 7 * 16 * K, 16 * K));
+    EXPECT_TRUE(Untouched(0x8000, 16 * K));
+    if (type == Cartridge::Banked) {
+      EXPECT_TRUE(Untouched(0x4000, 16 * K));
+    } else if (type == Cartridge::BankedFixed4000) {
+      EXPECT_TRUE(HoldsImage(0x4000, 6 * 16 * K, 16 * K));
+    }
+
+    Cartridge::Write(0x9000, 3);
+    EXPECT_TRUE(HoldsImage(0x8000, 3 * 16 * K, 16 * K));
+    EXPECT_EQ(Cartridge::Info().bank, 3);
+    Cartridge::Write(0xBFFF, 0);
+    EXPECT_TRUE(HoldsImage(0x8000, 0, 16 * K));
+    EXPECT_EQ(Cartridge::Info().bank, 0);
+    // Values of 9 and above, addresses outside 0x8000-0xBFFF and banks past
+    // the image's end store nothing.
+    Cartridge::Write(0x8000, 9);
+    Cartridge::Write(0x8000, 0xFF);
+    Cartridge::Write(0xC000, 5);
+    Cartridge::Write(0x7FFF, 5);
+    Cartridge::Write(0x8000, 8);  // bank 8 starts at 128 KB, the image's end
+    EXPECT_TRUE(HoldsImage(0x8000, 0, 16 * K));
+    EXPECT_TRUE(HoldsImage(0xC000, 7 * 16 * K, 16 * K));
+    EXPECT_EQ(Cartridge::Info().bank, 0);
+  }
+}
+
+TEST_F(CartridgeTest, BankedRamTurns4000IntoRam) {
+  Header h;
+  h.typeLow = 0x05;  // RAM at 0x4000, with the POKEY bit
+  std::vector<uint8_t> data = WithHeader(Pattern(128 * K), h);
+  ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+  ASSERT_EQ(Cartridge::Info().type, Cartridge::BankedRam);
+  ASSERT_TRUE(Cartridge::Info().hasPokey);
+  Cartridge::Store();
+  for (uint32_t a = 0x4000; a < 0x8000; ++a) {
+    ASSERT_EQ(MemoryMap::Ram()[a], 0) << std::hex << a;
+    ASSERT_EQ(MemoryMap::RomMap()[a], 0) << std::hex << a;
+  }
+  // The program's writes to 0x4000-0x4008 now land in RAM, not in the POKEY.
+  MemoryMap::Write(0x4000, 0x5A);
+  MemoryMap::Write(0x4008, 0xA5);
+  EXPECT_EQ(MemoryMap::Ram()[0x4000], 0x5A);
+  EXPECT_EQ(MemoryMap::Ram()[0x4008], 0xA5);
+}
+
+TEST_F(CartridgeTest, Banked144) {
+  LoadImage(Pattern(144 * K), Cartridge::Banked144);
+  Cartridge::Store();
+  EXPECT_TRUE(HoldsImage(0xC000, 8 * 16 * K, 16 * K));
+  EXPECT_TRUE(HoldsImage(0x4000, 0, 16 * K));
+  EXPECT_TRUE(Untouched(0x8000, 16 * K));
+  Cartridge::Write(0x8000, 0);  // bank value + 1
+  EXPECT_TRUE(HoldsImage(0x8000, 16 * K, 16 * K));
+  EXPECT_EQ(Cartridge::Info().bank, 1);
+  Cartridge::Write(0xA000, 7);
+  EXPECT_TRUE(HoldsImage(0x8000, 8 * 16 * K, 16 * K));
+  EXPECT_EQ(Cartridge::Info().bank, 8);
+  Cartridge::Write(0x8000, 8);  // bank 9 lies beyond 144 KB
+  EXPECT_TRUE(HoldsImage(0x8000, 8 * 16 * K, 16 * K));
+  EXPECT_EQ(Cartridge::Info().bank, 8);
+}
+
+TEST_F(CartridgeTest, Bank4000) {
+  LoadImage(Pattern(64 * K), Cartridge::Bank4000);
+  Cartridge::Store();
+  EXPECT_TRUE(HoldsImage(0x4000, 0, 16 * K));
+  EXPECT_TRUE(HoldsImage(0x8000, 32 * K, 32 * K));
+  Cartridge::Write(0x8000, 2);
+  EXPECT_TRUE(HoldsImage(0x4000, 16 * K, 16 * K));
+  EXPECT_EQ(Cartridge::Info().bank, 1);
+  for (auto [address, value] : {std::pair<uint16_t, uint8_t>{0x8001, 1}, {0x8000, 0}, {0x8000, 3},
+                                {0x4000, 1}, {0xC000, 1}})
+    Cartridge::Write(address, value);
+  EXPECT_TRUE(HoldsImage(0x4000, 16 * K, 16 * K));
+  Cartridge::Write(0x8000, 1);
+  EXPECT_TRUE(HoldsImage(0x4000, 0, 16 * K));
+  EXPECT_EQ(Cartridge::Info().bank, 0);
+}
+
+TEST_F(CartridgeTest, BankA000) {
+  LoadImage(Pattern(128 * K), Cartridge::BankA000);
+  Cartridge::Store();
+  EXPECT_TRUE(HoldsImage(0xA000, 0, 16 * K));
+  EXPECT_TRUE(HoldsImage(0x4000, 0x1A000, 8 * K));
+  EXPECT_TRUE(HoldsImage(0x6000, 0x18000, 8 * K));
+  EXPECT_TRUE(HoldsImage(0x8000, 0x1E000, 8 * K));
+  EXPECT_TRUE(HoldsImage(0xE000, 0x1C000, 8 * K));
+  Cartridge::Write(0xFF83, 0);
+  EXPECT_TRUE(HoldsImage(0xA000, 3 * 16 * K, 16 * K));
+  EXPECT_EQ(Cartridge::Info().bank, 3);
+  Cartridge::Write(0xFF7F, 0);
+  Cartridge::Write(0x8000, 1);
+  EXPECT_EQ(Cartridge::Info().bank, 3);
+  Cartridge::Write(0xFFFF, 0);  // the address's low 3 bits choose
+  EXPECT_TRUE(HoldsImage(0xA000, 7 * 16 * K, 16 * K));
+  EXPECT_EQ(Cartridge::Info().bank, 7);
+  EXPECT_TRUE(HoldsImage(0xE000, 0x1C000, 8 * K));
+}
+
+// Below its size threshold a type stores nothing; type 7 and above never do.
+TEST_F(CartridgeTest, SizeThresholds) {
+  struct Case {
+    uint8_t type;
+    uint32_t size;
+  } cases[] = {{Cartridge::Banked, 114688},          {Cartridge::BankedRam, 114688},
+               {Cartridge::BankedFixed4000, 114688}, {Cartridge::Banked144, 131072},
+               {Cartridge::BankA000, 122880},        {7, 144 * K},
+               {0xFF, 144 * K}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << int(c.type) << ", size " << c.size);
+    ClearMemory();
+    LoadImage(Pattern(c.size), c.type);
+    Cartridge::Store();
+    EXPECT_TRUE(Untouched(0, MemoryMap::kSize));
+    for (uint32_t a = 0x4000; a < 0x10000; a += 0x1000) EXPECT_EQ(MemoryMap::RomMap()[a], 1);
+  }
+  // Type 7 switches nothing either.
+  Cartridge::Write(0x8000, 1);
+  Cartridge::Write(0xFF81, 1);
+  Cartridge::StoreBank(1);
+  EXPECT_TRUE(Untouched(0, MemoryMap::kSize));
+}
+
+// A piece that reaches past the image's end gets the bytes present and zeros.
+TEST_F(CartridgeTest, PiecesPastTheImageEndArePaddedWithZeros) {
+  // Type 1 of 120 KB: bank 7 has 8 KB of image.
+  LoadImage(Pattern(120 * K), Cartridge::Banked);
+  Cartridge::Store();
+  EXPECT_TRUE(HoldsImage(0xC000, 7 * 16 * K, 16 * K));
+  EXPECT_EQ(MemoryMap::Ram()[0xE000], 0);
+
+  // A bank at the end of an image that is no multiple of 16 KB.
+  LoadImage(Pattern(3 * 16 * K + 100), Cartridge::Banked);
+  Cartridge::StoreBank(3);
+  EXPECT_TRUE(HoldsImage(0x8000, 3 * 16 * K, 16 * K));
+  EXPECT_EQ(Cartridge::Info().bank, 3);
+
+  // Type 5 stores always, even from a tiny image.
+  ClearMemory();
+  LoadImage(Pattern(129), Cartridge::Bank4000);
+  Cartridge::Store();
+  EXPECT_TRUE(HoldsImage(0x4000, 0, 48 * K));
+  EXPECT_EQ(MemoryMap::Ram()[0x4081], 0);
+
+  // Type 6 just over its threshold: the pieces above 120 KB are zeros.
+  LoadImage(Pattern(122881), Cartridge::BankA000);
+  Cartridge::Store();
+  EXPECT_TRUE(HoldsImage(0x8000, 0x1E000, 8 * K));
+  EXPECT_TRUE(HoldsImage(0xE000, 0x1C000, 8 * K));
+  EXPECT_TRUE(HoldsImage(0x4000, 0x1A000, 8 * K));
+}
+
+TEST_F(CartridgeTest, BankSurvivesReleaseAndReload) {
+  std::vector<uint8_t> image = Pattern(128 * K);
+  LoadImage(image, Cartridge::Banked);
+  Cartridge::StoreBank(5);
+  Cartridge::Release();
+  ClearMemory();
+  EXPECT_FALSE(Cartridge::IsLoaded());
+  EXPECT_EQ(Cartridge::Info().bank, 5);
+  Cartridge::StoreBank(2);  // no image: nothing to store
+  EXPECT_EQ(Cartridge::Info().bank, 5);
+  Cartridge::Store();
+  EXPECT_TRUE(Untouched(0, MemoryMap::kSize));
+  LoadImage(image, Cartridge::Banked);
+  EXPECT_EQ(Cartridge::Info().bank, 5);
+}
+
+// The bus hands every write to a ROM address to the cartridge, stored bytes or
+// not, and the BIOS switch value 0x16 stores the cartridge.
+TEST_F(CartridgeTest, ThroughTheBus) {
+  LoadImage(Pattern(128 * K), Cartridge::Banked);
+  MemoryMap::Write(MemoryMap::INPTCTRL, 0x16);
+  EXPECT_TRUE(HoldsImage(0xC000, 7 * 16 * K, 16 * K));
+  MemoryMap::Write(0x9000, 3);
+  EXPECT_TRUE(HoldsImage(0x8000, 3 * 16 * K, 16 * K));
+  EXPECT_EQ(Cartridge::Info().bank, 3);
+}
+
+// ---------------------------------------------------------------- files
+
+class CartridgeFileTest : public CartridgeTest {
+ protected:
+  TestFiles::ScratchDir dir;
+};
+
+TEST_F(CartridgeFileTest, PlainAndZippedLoads) {
+  std::vector<uint8_t> image = Pattern(48 * K);
+  const std::string digest = Md5Digest::Compute(image.data(), uint32_t(image.size()));
+  Header h;
+  h.typeLow = 1;
+  std::vector<uint8_t> a78 = WithHeader(image, h);
+  std::string plain = dir.Write("game.a78", a78);
+  std::string zipped = dir.File("game.zip");
+  ASSERT_TRUE(Archive::WriteEntry(zipped, "game.a78", a78.data(), uint32_t(a78.size())));
+
+  for (const std::string& file : {plain, zipped}) {
+    SCOPED_TRACE(file);
+    Cartridge::SetPokey(false);
+    ErrorLog::Clear();
+    ASSERT_TRUE(Cartridge::Load(file));
+    const Cartridge::Record& r = Cartridge::Info();
+    EXPECT_EQ(r.fileName, file);
+    EXPECT_EQ(r.imageSize, 48 * K);
+    EXPECT_EQ(r.digest, digest);
+    EXPECT_TRUE(r.hasPokey);
+    EXPECT_EQ(r.title, "Test");
+    ClearMemory();
+    Cartridge::Store();
+    EXPECT_TRUE(HoldsImage(0x4000, 0, 48 * K));
+  }
+  // A load from memory forgets the file name.
+  ASSERT_TRUE(Cartridge::LoadBuffer(image.data(), uint32_t(image.size())));
+  EXPECT_TRUE(Cartridge::Info().fileName.empty());
+}
+
+// A zip whose first entry is empty reads as a plain file: the archive's own
+// bytes become a headerless image.
+TEST_F(CartridgeFileTest, ZipWithEmptyFirstEntryIsReadAsPlainFile) {
+  uint8_t none = 0;
+  std::string zipped = dir.File("empty.zip");
+  ASSERT_TRUE(Archive::WriteEntry(zipped, std::string(100, 'e'), &none, 0));
+  std::vector<uint8_t> bytes = TestFiles::ReadFile(zipped);
+  ASSERT_GT(bytes.size(), 128u);
+  ASSERT_TRUE(Cartridge::Load(zipped));
+  EXPECT_EQ(Cartridge::Info().imageSize, bytes.size());
+  EXPECT_EQ(Cartridge::Info().digest, Md5Digest::Compute(bytes.data(), uint32_t(bytes.size())));
+}
+
+TEST_F(CartridgeFileTest, FailedLoads) {
+  std::vector<uint8_t> image = Pattern(32 * K);
+  ASSERT_TRUE(Cartridge::LoadBuffer(image.data(), uint32_t(image.size())));
+
+  // An empty name fails before anything else and keeps the image.
+  EXPECT_FALSE(Cartridge::Load(""));
+  ExpectReport("Cartridge filename is invalid.");
+  EXPECT_TRUE(Cartridge::IsLoaded());
+
+  std::string missing = dir.File("missing.a78");
+  ErrorLog::Clear();
+  EXPECT_FALSE(Cartridge::Load(missing));
+  ExpectReport("Failed to open the cartridge file " + missing + " for reading.");
+  EXPECT_FALSE(Cartridge::IsLoaded());
+  EXPECT_EQ(ErrorLog::Count(), 3u);  // opening, no zip, no file
+
+  // A directory opens but yields nothing that could be a cartridge.
+  ErrorLog::Clear();
+  EXPECT_FALSE(Cartridge::Load(dir.Path()));
+  EXPECT_EQ(ErrorLog::LastSource(), "Cartridge");
+  EXPECT_FALSE(Cartridge::IsLoaded());
+
+  // A file of 128 bytes or less.
+  std::string tiny = dir.Write("tiny.bin", Pattern(128));
+  ErrorLog::Clear();
+  EXPECT_FALSE(Cartridge::Load(tiny));
+  ExpectReport("Failed to load the cartridge data into memory.");
+}
+
+// Every file size from 0 to 300 KB (densely where types change): up to 128
+// bytes fails, above loads as a headerless image, and the stores and bank
+// switches of every type stay inside the image.
+TEST_F(CartridgeFileTest, EverySize) {
+  std::vector<uint32_t> sizes;
+  for (uint32_t s = 0; s <= 260; ++s) sizes.push_back(s);
+  for (uint32_t s = 261; s <= 300 * K; s += 1531) sizes.push_back(s);
+  for (uint32_t edge : {16 * K, 32 * K, 48 * K, 64 * K, 112 * K, 120 * K, 128 * K, 144 * K, 300 * K})
+    for (uint32_t s : {edge - 1, edge, edge + 1}) sizes.push_back(s);
+  std::vector<uint8_t> all = Pattern(300 * K + 1);
+  std::string file = dir.File("size.bin");
+  for (uint32_t size : sizes) {
+    SCOPED_TRACE(size);
+    dir.Write("size.bin", std::vector<uint8_t>(all.begin(), all.begin() + size));
+    ErrorLog::Clear();
+    bool loaded = Cartridge::Load(file);
+    ASSERT_EQ(loaded, size > 128);
+    if (!loaded) {
+      ExpectReport("Failed to load the cartridge data into memory.");
+      continue;
+    }
+    ASSERT_EQ(Cartridge::Info().imageSize, size);
+    ASSERT_EQ(Cartridge::Info().digest, Md5Digest::Compute(all.data(), size));
+    for (uint8_t type = 0; type <= 7; ++type) {
+      Cartridge::SetType(type);
+      Cartridge::Store();
+      Cartridge::Write(0x8000, 2);
+      Cartridge::Write(0x9000, 8);
+      Cartridge::Write(0xFF87, 0);
+      Cartridge::StoreBank(255);
+    }
+  }
+}
+
+// Archives that are no use as cartridges fail with a message, and never make
+// the loader read or allocate what the archive merely claims.
+TEST_F(CartridgeFileTest, BrokenArchives) {
+  std::vector<uint8_t> a78 = WithHeader(Pattern(32 * K));
+  std::string good = dir.File("good.zip");
+  ASSERT_TRUE(Archive::WriteEntry(good, "game.a78", a78.data(), uint32_t(a78.size())));
+  std::vector<uint8_t> zip = TestFiles::ReadFile(good);
+
+  // The central directory's uncompressed size (offset 24 of its entry).
+  size_t central = 0;
+  for (size_t i = zip.size() - 22; i-- > 0;)
+    if (zip[i] == 'P' && zip[i + 1] == 'K' && zip[i + 2] == 1 && zip[i + 3] == 2) {
+      central = i;
+      break;
+    }
+  ASSERT_NE(central, 0u);
+  for (uint32_t claim : {0xFFFFFFFFu, 0xFFFFFFFEu, 0x80000000u, 1u << 20, uint32_t(a78.size() + 1)}) {
+    SCOPED_TRACE(claim);
+    std::vector<uint8_t> lying = zip;
+    for (int i = 0; i < 4; ++i) lying[central + 24 + i] = uint8_t(claim >> (8 * i));
+    std::string file = dir.Write("lying.zip", lying);
+    ErrorLog::Clear();
+    EXPECT_FALSE(Cartridge::Load(file));
+    EXPECT_FALSE(Cartridge::IsLoaded());
+    EXPECT_FALSE(ErrorLog::LastMessage().empty());
+  }
+
+  // A zip whose deflated data is damaged: the read comes up short.
+  std::vector<uint8_t> damaged = zip;
+  for (size_t i = 60; i < 160; ++i) damaged[i] ^= 0x5A;
+  ErrorLog::Clear();
+  EXPECT_FALSE(Cartridge::Load(dir.Write("damaged.zip", damaged)));
+  EXPECT_EQ(ErrorLog::LastSource(), "Archive");
+
+  // An empty file and an archive with no entries are no zip files for
+  // the archive code, and as plain files too short to be cartridges.
+  std::string noEntries = dir.File("none.zip");
+  zipClose(zipOpen(noEntries.c_str(), APPEND_STATUS_CREATE), nullptr);
+  for (const std::string& file : {dir.Write("empty.zip", {}), noEntries}) {
+    ErrorLog::Clear();
+    EXPECT_FALSE(Cartridge::Load(file)) << file;
+    ExpectReport("Failed to load the cartridge data into memory.");
+  }
+
+  // A truncated archive is no archive; what is left loads as a plain image.
+  for (size_t length = 0; length < zip.size(); length += 97) {
+    std::string file = dir.Write("cut.zip", std::vector<uint8_t>(zip.begin(), zip.begin() + long(length)));
+    EXPECT_EQ(Cartridge::Load(file), length > 128) << length;
+    if (length > 128) {
+      EXPECT_EQ(Cartridge::Info().digest, Md5Digest::Compute(zip.data(), uint32_t(length)));
+    }
+  }
+}
+
+// ---------------------------------------------------------------- real cartridges
+
+TEST(CartridgeRealTest, LoadsThePublishedImages) {
+  const std::string dir = std::string(TAVORO_TESTDATA) + "/carts/";
+  if (access((dir + "README.md").c_str(), R_OK) != 0) GTEST_SKIP() << "no real cartridges in " << dir;
+  struct Case {
+    const char* a78;
+    const char* bin;
+    const char* a78FileDigest;  // the README's digests, of the .a78 file
+    uint32_t size;
+  } cases[] = {
+      {"20010804_color.a78", "20010804_color.bin", "c4fd615e7a1038cc7032a51bed2492a6", 32 * K},
+      {"20241130_color.a78", "20241130_color.bin", "0f865ea5089f54ba3eb2d21560868649", 48 * K},
+      {"simple.bas.a78", "simple.bas.bin", "188f04a423c4f305bfccb6c385843c5e", 32 * K},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a78);
+    std::vector<uint8_t> a78 = TestFiles::ReadFile(dir + c.a78);
+    ASSERT_EQ(Md5Digest::Compute(a78.data(), uint32_t(a78.size())), c.a78FileDigest);
+    ASSERT_TRUE(Cartridge::Load(dir + c.a78));
+    EXPECT_EQ(Cartridge::Info().imageSize, c.size);
+    std::string digest = Cartridge::Info().digest;
+    // The header never counts: the .bin beside it is the image, and its image
+    // digest is the digest of the whole file.
+    std::vector<uint8_t> bin = TestFiles::ReadFile(dir + c.bin);
+    ASSERT_TRUE(Cartridge::Load(dir + c.bin));
+    EXPECT_EQ(Cartridge::Info().digest, digest);
+    EXPECT_EQ(digest, Md5Digest::Compute(bin.data(), uint32_t(bin.size())));
+    EXPECT_EQ(digest, Md5Digest::Compute(a78.data() + 128, uint32_t(a78.size() - 128)));
+  }
+  // The 2001 header: no POKEY, flat, and a title padded with blanks.
+  ASSERT_TRUE(Cartridge::Load(dir + "20010804_color.a78"));
+  EXPECT_EQ(Cartridge::Info().type, Cartridge::Flat);
+  EXPECT_FALSE(Cartridge::Info().hasPokey);
+  EXPECT_EQ(Cartridge::Info().title, "32 kilobytes header" + std::string(13, ' '));
+
+  ASSERT_TRUE(Cartridge::Load(dir + "a78-devcartbios.BIN"));
+  EXPECT_EQ(Cartridge::Info().digest, "17dc4b2ca4c0d9165df11088445bdea2");
+  EXPECT_EQ(Cartridge::Info().imageSize, 16 * K);
+  Cartridge::Release();
+}
+
+}  // namespace
