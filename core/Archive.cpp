@@ -254,3 +254,13 @@ uint8_t* ZipReadEntry(std::string& archivePath, const std::string& entryName, ui
   if (result && size) *size = length;
   return result;
 }
+
+std::string ZipFindEntry(const std::string& archivePath, const std::string& extensions) {
+  std::string path = archivePath;
+  return ZipFindEntry(path, extensions);
+}
+
+uint8_t* ZipReadEntry(const std::string& archivePath, const std::string& entryName, uint32_t* size) {
+  std::string path = archivePath;
+  return ZipReadEntry(path, entryName, size);
+}

@@ -31,3 +31,7 @@ std::string ZipFindEntry(std::string& archivePath, const std::string& extensions
 // free, its length in *size; null when it cannot be read. A read error inside
 // the entry ends it with the bytes read so far.
 uint8_t* ZipReadEntry(std::string& archivePath, const std::string& entryName, uint32_t* size);
+
+// The same for a caller that does not want its path completed.
+std::string ZipFindEntry(const std::string& archivePath, const std::string& extensions);
+uint8_t* ZipReadEntry(const std::string& archivePath, const std::string& entryName, uint32_t* size);

@@ -240,6 +240,8 @@ TEST_F(ArchiveTest, FindEntry) {
 
   // Without its ".zip" ending the path is completed in place.
   std::string bare = dir.File("game");
+  const std::string constant = dir.File("game");
+  EXPECT_EQ(ZipFindEntry(constant, "rom"), "b.rom");
   EXPECT_EQ(ZipFindEntry(bare, "rom"), "b.rom");
   EXPECT_EQ(bare, dir.File("game.zip"));
 
