@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The README's second command: installs what is missing, builds, and runs the
+# whole test suite:
+#   native    every test, in build/
+#   sanitize  the core suite again with AddressSanitizer and UBSan, in build-sanitize/
+#   mipsel    the handheld build's tests under qemu-mipsel, in build-mipsel/
+# The mipsel suite needs a sysroot made by scripts/make-sysroot.sh; where that
+# cannot be made it is skipped with the reason. Prints a summary; exits 0 only
+# when every suite that ran passed.
+set -u -o pipefail
+. "$(dirname "$0")/lib.sh"
+
+ensure_packages "${NATIVE_PACKAGES[@]}" || {
+  warn "the packages the build needs could not be installed"
+  exit 1
+}
+
+mipsel_skip=""
+if ! ensure_packages "${CROSS_PACKAGES[@]}"; then
+  mipsel_skip="the cross tools could not be installed"
+fi
+
+# The sysroot is downloaded while the native suites build.
+sysroot_log=$(mktemp)
+trap 'rm -f "$sysroot_log"' EXIT
+if [ -z "$mipsel_skip" ]; then
+  "$TAVORO_ROOT/scripts/make-sysroot.sh" >"$sysroot_log" 2>&1 &
+  sysroot_pid=$!
+fi
+
+summary=()
+total_passed=0
+total_failed=0
+status=0
+
+# suite NAME BUILD_DIR "CTEST OPTIONS" [CMAKE OPTIONS...] [-- VAR=VALUE...]: configures, builds
+# and runs one suite (the variables after -- go into the tests' environment), and adds
+# its line to the summary.
+suite() {
+  local name=$1 dir=$2 ctest_options=$3 start=$SECONDS
+  shift 3
+  local cmake_options=() test_env=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do cmake_options+=("$1"); shift; done
+  [ $# -gt 0 ] && shift && test_env=("$@")
+
+  say "$name: building in $dir"
+  if ! configure "$dir" "${cmake_options[@]}" || ! build "$dir"; then
+    summary+=("$(printf '%-9s build failed (%ds)' "$name" $((SECONDS - start)))")
+    total_failed=$((total_failed + 1))
+    status=1
+    return
+  fi
+  say "$name: running the tests"
+  # shellcheck disable=SC2086
+  (cd "$dir" && env "${test_env[@]}" ctest -j"$JOBS" --output-on-failure --no-tests=error $ctest_options) \
+    2>&1 | tee "$dir/ctest.log"
+  local rc=${PIPESTATUS[0]}
+  local line total failed
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$dir/ctest.log" | tail -n 1)
+  if [ -n "$line" ]; then
+    failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+  else
+    failed=1 total=1
+  fi
+  [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ] && failed=1 && total=$((total + 1))
+  total_passed=$((total_passed + total - failed))
+  total_failed=$((total_failed + failed))
+  [ "$rc" -eq 0 ] || status=1
+  summary+=("$(printf '%-9s %d passed, %d failed (%ds)' "$name" $((total - failed)) "$failed" \
+    $((SECONDS - start)))")
+}
+
+suite native "$TAVORO_ROOT/build" ""
+
+suite sanitize "$TAVORO_ROOT/build-sanitize" "-L core" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVORO_SANITIZE=ON -DTAVORO_FRONTEND=OFF -DTAVORO_TOOLS=OFF \
+  -- ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+if [ -z "$mipsel_skip" ]; then
+  if wait "$sysroot_pid"; then
+    sysroot=$(tail -n 1 "$sysroot_log")
+  else
+    mipsel_skip=$(grep -v '^==> making' "$sysroot_log" | sed 's/^==> //' | head -n 1)
+    [ -n "$mipsel_skip" ] || mipsel_skip="the mipsel sysroot could not be made"
+    cat "$sysroot_log" >&2
+  fi
+fi
+if [ -z "$mipsel_skip" ]; then
+  suite mipsel "$TAVORO_ROOT/build-mipsel" "" \
+    -DCMAKE_TOOLCHAIN_FILE="$TAVORO_ROOT/cmake/mipsel-linux-gnu.cmake" -DTAVORO_SYSROOT="$sysroot" \
+    -DTAVORO_FRONTEND=$MIPSEL_FRONTEND -DTAVORO_TOOLS=$MIPSEL_TOOLS
+else
+  warn "mipsel: skipped: $mipsel_skip"
+  summary+=("$(printf '%-9s skipped: %s' mipsel "$mipsel_skip")")
+fi
+
+echo
+say "summary"
+printf '  %s\n' "${summary[@]}"
+echo "total: $total_passed passed, $total_failed failed"
+exit $status
