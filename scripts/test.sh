@@ -51,6 +51,9 @@ suite() {
     return
   fi
   say "$name: running the tests"
+  # Each suite's temporary files in its own build folder, apart from other runs.
+  mkdir -p "$dir/tmp"
+  test_env+=("TEST_TMPDIR=$dir/tmp")
   # shellcheck disable=SC2086
   (cd "$dir" && env "${test_env[@]}" ctest -j"$JOBS" --output-on-failure --no-tests=error $ctest_options) \
     2>&1 | tee "$dir/ctest.log"

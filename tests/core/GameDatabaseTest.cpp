@@ -29,7 +29,9 @@ class GameDatabaseTest : public ::testing::Test {
     Cartridge::SetControllers(1, 1);
     Cartridge::SetTvStandard(0);
     Cartridge::SetFlags(0);
-    path = ::testing::TempDir() + "tavoro-test.dat";
+    // One file per test: ctest runs the tests of this suite side by side.
+    path = ::testing::TempDir() + "tavoro-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dat";
     GameDatabase::SetFileName(path);
   }
   void TearDown() override {
