@@ -1,5 +1,6 @@
-// A scratch directory for tests that read and write files, removed with its
-// contents when the test ends.
+// A scratch directory of its own for each test that reads and writes files
+// (below the test run's temporary folder, so that tests can run side by
+// side), removed with its contents when the test ends.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -18,8 +21,8 @@ namespace TestFiles {
 class ScratchDir {
  public:
   ScratchDir() {
-    char pattern[] = "/tmp/tavoro-test-XXXXXX";
-    if (mkdtemp(pattern)) path_ = pattern;
+    std::string pattern = ::testing::TempDir() + "tavoro-test-XXXXXX";
+    if (mkdtemp(&pattern[0])) path_ = pattern;
   }
   ~ScratchDir() { RemoveTree(path_); }
   ScratchDir(const ScratchDir&) = delete;
