@@ -190,10 +190,11 @@ bool LoadGame(const std::string& fileName) {
   }
 #endif
   // As the front end's file requester: the first entry named like a cartridge.
-  const std::string entry = ZipFindEntry(fileName, "a78.bin");
+  std::string archive = fileName;
+  const std::string entry = ZipFindEntry(archive, "a78.bin");
   if (entry.empty()) return false;
   uint32_t size = 0;
-  uint8_t* data = ZipReadEntry(fileName, entry, &size);
+  uint8_t* data = ZipReadEntry(archive, entry, &size);
   if (!data) return false;
 #ifdef TAVORO_HAVE_GAMELOADER
   const bool loaded = GameLoader::LoadGameBuffer(data, size) == 0;
