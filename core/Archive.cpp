@@ -1,7 +1,7 @@
 // Archive: zip access over minizip. Each operation opens the archive, works
 // and closes it again; nothing is kept between calls. Entry names come out of
-// minizip as counted bytes, not as terminated strings, so every name is taken
-// with its length and cut to kMaxNameLength characters.
+// minizip as counted bytes, not always terminated, so every name is read
+// whole by its length; ZipFindEntry hands out at most kMaxNameLength of it.
 #include "Archive.h"
 
 #include <minizip/unzip.h>
@@ -42,9 +42,9 @@ bool CurrentName(unzFile zip, std::string* name) {
   return true;
 }
 
-// Makes the entry of exactly that name the current one. Walks the directory
-// itself rather than through unzLocateFile, whose fixed name buffer is left
-// unterminated by names of 256 characters or more.
+// Makes the entry of exactly that name (compared with case) the current one.
+// Walks the directory itself: unzLocateFile refuses names of 256 characters
+// or more and compares the others through a buffer it may leave unterminated.
 bool Locate(unzFile zip, const std::string& entryName) {
   std::string name;
   for (int result = unzGoToFirstFile(zip); result == UNZ_OK; result = unzGoToNextFile(zip)) {
