@@ -330,16 +330,23 @@ void UpdateRowColours(const uint8_t* memory, uint8_t readMode) {
 // two colour bytes, each pair of line-buffer bytes one 32-bit word.
 void WriteRow(const uint8_t* memory, uint8_t readMode, uint8_t* row) {
   UpdateRowColours(memory, readMode);
-  const uint8_t* line = state.lineBuffer;
+  const uint32_t* left = state.rowLeft;
+  const uint32_t* right = state.rowRight;
+  const uint32_t background = left[0] | right[0];
   if (!state.lineDrawn) {
-    const uint32_t background = state.rowLeft[0] | state.rowRight[0];
     for (uint32_t x = 0; x < kLineLength; x += 2, row += 4) std::memcpy(row, &background, 4);
     return;
   }
-  // Every value written into the line buffer is below 32.
-  const uint32_t* left = state.rowLeft;
-  const uint32_t* right = state.rowRight;
+  const uint8_t* line = state.lineBuffer;
   for (uint32_t x = 0; x < kLineLength; x += 8, row += 16) {
+    // Much of a line is usually background: eight positions at a time.
+    uint64_t eight;
+    std::memcpy(&eight, line + x, 8);
+    if (eight == 0) {
+      for (uint32_t i = 0; i < 16; i += 4) std::memcpy(row + i, &background, 4);
+      continue;
+    }
+    // Every value written into the line buffer is below 32.
     const uint32_t w0 = left[line[x]] | right[line[x + 1]];
     const uint32_t w1 = left[line[x + 2]] | right[line[x + 3]];
     const uint32_t w2 = left[line[x + 4]] | right[line[x + 5]];
