@@ -1,9 +1,3 @@
-// Tavoro: the machine. Reset starts the console afresh; ExecuteFrame runs it
-// one frame of 262 scanlines at a time. Save states capture the processor's
-// registers, the cartridge bank and RAM 0x0000-0x3FFF (and the 16 KB of
-// cartridge RAM at 0x4000 of a type 3 cartridge), keyed by the cartridge
-// digest; every other chip, the cycle counters and the ROM come from the reset
-// that every load performs first.
 #include "Tavoro.h"
 
 #include <fcntl.h>

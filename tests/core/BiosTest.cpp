@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Archive.h"
 #include "Bios.h"
 #include "ErrorLog.h"
 #include "MemoryMap.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -15,14 +16,6 @@ std::vector<uint8_t> Pattern(uint32_t size) {
   std::vector<uint8_t> bytes(size);
   for (uint32_t i = 0; i < size; ++i) bytes[i] = uint8_t(i * 13 + 5);
   return bytes;
-}
-
-std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::string path = ::testing::TempDir() + name;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-  return path;
 }
 
 class BiosTest : public ::testing::Test {
@@ -36,7 +29,11 @@ class BiosTest : public ::testing::Test {
     Bios::Release();
     Bios::SetEnabled(false);
   }
+  std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    return scratch.Write(name, bytes);
+  }
   const uint8_t* ram = MemoryMap::Ram();
+  TestFiles::ScratchDir scratch;
 };
 
 TEST_F(BiosTest, StoredSoThatItEndsAt0xFFFF) {
@@ -69,6 +66,18 @@ TEST_F(BiosTest, FileOf65536BytesLoadsAsEmpty) {
   for (uint32_t a = 0; a < MemoryMap::kSize; ++a) ASSERT_EQ(ram[a], 0) << a;
 }
 
+TEST_F(BiosTest, LoadsTheFirstEntryOfAZipArchive) {
+  const std::vector<uint8_t> image = Pattern(4096);
+  const std::string path = scratch.File("bios.zip");
+  ASSERT_TRUE(Archive::WriteEntry(path, "7800.rom", image.data(), uint32_t(image.size())));
+  ASSERT_TRUE(Bios::Load(path));
+  EXPECT_EQ(Bios::ImageSize(), 4096);
+  EXPECT_EQ(Bios::FileName(), path);
+  Bios::SetEnabled(true);
+  Bios::Store();
+  EXPECT_EQ(0, std::memcmp(ram + 0xF000, image.data(), image.size()));
+}
+
 TEST_F(BiosTest, FailuresReportAndReturnFalse) {
   ASSERT_TRUE(Bios::Load(WriteFile("bios.rom", Pattern(4096))));
   // An empty name keeps the image held.
@@ -77,7 +86,7 @@ TEST_F(BiosTest, FailuresReportAndReturnFalse) {
   EXPECT_EQ(ErrorLog::LastSource(), "Bios");
   EXPECT_TRUE(Bios::IsLoaded());
   // Any other failure comes after the old image was released.
-  const std::string missing = ::testing::TempDir() + "no-such-bios.rom";
+  const std::string missing = scratch.File("no-such-bios.rom");
   EXPECT_FALSE(Bios::Load(missing));
   EXPECT_EQ(ErrorLog::LastMessage(), "Failed to open the bios file " + missing + " for reading.");
   EXPECT_FALSE(Bios::IsLoaded());

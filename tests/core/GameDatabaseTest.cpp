@@ -6,6 +6,7 @@
 
 #include "Cartridge.h"
 #include "GameDatabase.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -29,14 +30,11 @@ class GameDatabaseTest : public ::testing::Test {
     Cartridge::SetControllers(1, 1);
     Cartridge::SetTvStandard(0);
     Cartridge::SetFlags(0);
-    // One file per test: ctest runs the tests of this suite side by side.
-    path = ::testing::TempDir() + "tavoro-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dat";
+    path = scratch.File("tavoro.dat");
     GameDatabase::SetFileName(path);
   }
   void TearDown() override {
     GameDatabase::SetFileName("./tavoro.dat");
-    std::remove(path.c_str());
   }
   void Write(const std::string& text) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -48,6 +46,7 @@ class GameDatabaseTest : public ::testing::Test {
     return GameDatabase::Load(kDigest);
   }
   const Cartridge::Record& cart = Cartridge::Info();
+  TestFiles::ScratchDir scratch;  // one directory per test: ctest runs them side by side
   std::string path;
 };
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "ErrorLog.h"
 #include "Palette.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -15,13 +15,6 @@ uint32_t Entry(const uint8_t* table, uint32_t index) {
          table[3 * index + 2];
 }
 
-std::string WriteFile(const char* name, const std::vector<uint8_t>& bytes) {
-  std::string path = ::testing::TempDir() + name;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-  return path;
-}
 
 TEST(PaletteTest, BuiltInTableIsTheNtscPalette) {
   // Colour byte = hue * 16 + luminance; values from the console's NTSC table.
@@ -38,17 +31,19 @@ TEST(PaletteTest, BuiltInTableIsTheNtscPalette) {
 }
 
 TEST(PaletteTest, LoadReadsAFileOf768Bytes) {
+  TestFiles::ScratchDir scratch;
   std::vector<uint8_t> bytes(Palette::kSize);
   for (uint32_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
-  ASSERT_TRUE(Palette::Load(WriteFile("palette-full.pal", bytes)));
+  ASSERT_TRUE(Palette::Load(scratch.Write("palette-full.pal", bytes)));
   EXPECT_EQ(0, std::memcmp(Palette::Table(), bytes.data(), Palette::kSize));
   Palette::LoadBuffer(Palette::BuiltIn());
 }
 
 TEST(PaletteTest, ShortFileFailsWithWhatArrivedInTheTable) {
+  TestFiles::ScratchDir scratch;
   Palette::LoadBuffer(Palette::BuiltIn());
   std::vector<uint8_t> bytes(100, 0xAB);
-  EXPECT_FALSE(Palette::Load(WriteFile("palette-short.pal", bytes)));
+  EXPECT_FALSE(Palette::Load(scratch.Write("palette-short.pal", bytes)));
   EXPECT_EQ(ErrorLog::LastMessage(), "Failed to read the palette data.");
   EXPECT_EQ(ErrorLog::LastSource(), "Palette");
   // Bytes 0-99 from the file; entry 33 (AA2500) keeps its green and blue.
@@ -61,7 +56,8 @@ TEST(PaletteTest, ShortFileFailsWithWhatArrivedInTheTable) {
 TEST(PaletteTest, BadNames) {
   EXPECT_FALSE(Palette::Load(""));
   EXPECT_EQ(ErrorLog::LastMessage(), "Palette filename is invalid.");
-  const std::string missing = ::testing::TempDir() + "no-such-palette.pal";
+  TestFiles::ScratchDir scratch;
+  const std::string missing = scratch.File("no-such-palette.pal");
   EXPECT_FALSE(Palette::Load(missing));
   EXPECT_EQ(ErrorLog::LastMessage(), "Failed to open the palette file " + missing + " for reading.");
 }
