@@ -23,15 +23,19 @@ constexpr uint8_t kResetStatus = FLAG_U | FLAG_I | FLAG_Z;
 constexpr uint32_t kNmiCycles = 7;
 constexpr uint32_t kResetCycles = 6;
 
-// The console's bus, with every side effect of the memory map.
+// The console's bus, with every side effect of the memory map, and the
+// console's own registers.
 struct ConsoleBus {
+  using RegisterSet = Registers;
   uint8_t Read(uint16_t address) const { return MemoryMap::Read(address); }
   void Write(uint16_t address, uint8_t data) const { MemoryMap::Write(address, data); }
   const uint8_t* Vectors() const { return MemoryMap::Ram(); }
 };
 
-// 64 KB of RAM with no side effects on any address.
+// 64 KB of RAM with no side effects on any address, and the caller's
+// registers, used in place.
 struct RamBus {
+  using RegisterSet = Registers&;
   uint8_t* ram;
   uint8_t Read(uint16_t address) const { return ram[address]; }
   void Write(uint16_t address, uint8_t data) const { ram[address] = data; }
@@ -41,7 +45,7 @@ struct RamBus {
 // The registers and the instruction in progress.
 template <class Bus>
 struct Core {
-  Registers r;
+  typename Bus::RegisterSet r;
   uint16_t ea;      // effective address of the instruction in progress
   uint32_t cycles;  // cycles of the instruction in progress
   Bus bus;
@@ -101,7 +105,8 @@ struct Isa {
   template <bool kPagePenalty>
   static void Izy(C& c) { Index<kPagePenalty>(c, Pointer(c, Fetch(c)), c.r.y); }
 
-  // Abbreviations for the table: the read forms take the page-crossing cycle.
+  // For the table: reads (R) take the page-crossing cycle, stores and
+  // read-modify-write instructions (W) never do.
   static constexpr Routine AbxR = Abx<true>, AbxW = Abx<false>;
   static constexpr Routine AbyR = Aby<true>, AbyW = Aby<false>;
   static constexpr Routine IzyR = Izy<true>, IzyW = Izy<false>;
@@ -351,14 +356,6 @@ Core<ConsoleBus> cpu;
 using Console = Isa<ConsoleBus>;
 using Plain = Isa<RamBus>;
 
-// Runs one step of the plain-RAM processor on the caller's registers.
-template <void (*kStep)(Core<RamBus>&)>
-void OnRam(Registers& registers, uint8_t* ram) {
-  Core<RamBus> c{registers, 0, 0, RamBus{ram}};
-  kStep(c);
-  registers = c.r;
-}
-
 }  // namespace
 
 uint32_t ExecuteInstruction() { return Console::Execute(cpu); }
@@ -378,18 +375,18 @@ void SetRegisters(const Registers& registers) { cpu.r = registers; }
 
 uint32_t ExecuteInstruction(Registers& registers, uint8_t* ram) {
   Core<RamBus> c{registers, 0, 0, RamBus{ram}};
-  uint32_t cycles = Plain::Execute(c);
-  registers = c.r;
-  return cycles;
+  return Plain::Execute(c);
 }
 
 uint32_t ExecuteNmi(Registers& registers, uint8_t* ram) {
-  OnRam<Plain::Nmi>(registers, ram);
+  Core<RamBus> c{registers, 0, 0, RamBus{ram}};
+  Plain::Nmi(c);
   return kNmiCycles;
 }
 
 uint32_t ExecuteReset(Registers& registers, uint8_t* ram) {
-  OnRam<Plain::Reset>(registers, ram);
+  Core<RamBus> c{registers, 0, 0, RamBus{ram}};
+  Plain::Reset(c);
   return kResetCycles;
 }
 
