@@ -6,8 +6,10 @@
 
 #include "Archive.h"
 #include "Bios.h"
+#include "Cartridge.h"
 #include "ErrorLog.h"
 #include "MemoryMap.h"
+#include "Tavoro.h"
 #include "TestFiles.h"
 
 namespace {
@@ -76,6 +78,31 @@ TEST_F(BiosTest, LoadsTheFirstEntryOfAZipArchive) {
   Bios::SetEnabled(true);
   Bios::Store();
   EXPECT_EQ(0, std::memcmp(ram + 0xF000, image.data(), image.size()));
+}
+
+// With the BIOS enabled a reset stores the BIOS only; the BIOS hands over to
+// the cartridge by writing 0x16 to INPTCTRL, and 2 there brings it back.
+TEST_F(BiosTest, ResetStoresTheBiosAndTheBusSwitchesToTheCartridge) {
+  const std::vector<uint8_t> cart = Pattern(16384);  // headerless, flat: 0xC000-0xFFFF
+  Cartridge::SetType(Cartridge::Flat);
+  ASSERT_TRUE(Cartridge::LoadBuffer(cart.data(), uint32_t(cart.size())));
+  const std::vector<uint8_t> bios(4096, 0xB1);
+  ASSERT_TRUE(Bios::Load(WriteFile("bios.rom", bios)));
+  Bios::SetEnabled(true);
+  Tavoro::Reset();
+  EXPECT_EQ(ram[0xC000], 0);
+  EXPECT_EQ(0, std::memcmp(ram + 0xF000, bios.data(), bios.size()));
+  MemoryMap::Write(MemoryMap::INPTCTRL, 0x16);
+  EXPECT_EQ(0, std::memcmp(ram + 0xC000, cart.data(), cart.size()));
+  MemoryMap::Write(MemoryMap::INPTCTRL, 0x02);
+  EXPECT_EQ(0, std::memcmp(ram + 0xF000, bios.data(), bios.size()));
+  EXPECT_EQ(ram[0xC000], cart[0]);
+
+  // A BIOS file of 64 KB holds nothing to store, and the cartridge waits for
+  // the switch: the reset stores neither.
+  ASSERT_TRUE(Bios::Load(WriteFile("bios-64k.rom", Pattern(65536))));
+  Tavoro::Reset();
+  for (uint32_t a = 0x4000; a < MemoryMap::kSize; ++a) ASSERT_EQ(ram[a], 0) << a;
 }
 
 TEST_F(BiosTest, FailuresReportAndReturnFalse) {

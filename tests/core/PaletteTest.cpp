@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "Cartridge.h"
 #include "ErrorLog.h"
 #include "Palette.h"
+#include "Tavoro.h"
 #include "TestFiles.h"
 
 namespace {
@@ -24,9 +26,12 @@ TEST(PaletteTest, BuiltInTableIsTheNtscPalette) {
       {0xC7, 0x1FDD00}, {0xE0, 0x5A2400}, {0xF0, 0x5C2700}, {0xFE, 0xFFE679}, {0xFF, 0xFFEA98}};
   for (const Case& c : cases) EXPECT_EQ(Entry(Palette::BuiltIn(), c.index), c.rgb) << c.index;
 
+  // Every machine reset installs it.
+  const std::vector<uint8_t> cart(16384, 0xEA);
+  ASSERT_TRUE(Cartridge::LoadBuffer(cart.data(), uint32_t(cart.size())));
   std::vector<uint8_t> zeros(Palette::kSize, 0);
   Palette::LoadBuffer(zeros.data());
-  Palette::LoadBuffer(Palette::BuiltIn());
+  Tavoro::Reset();
   EXPECT_EQ(0, std::memcmp(Palette::Table(), Palette::BuiltIn(), Palette::kSize));
 }
 
