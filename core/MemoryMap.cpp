@@ -4,6 +4,7 @@
 
 #include "Bios.h"
 #include "Cartridge.h"
+#include "Pokey.h"
 #include "Riot.h"
 #include "Tia.h"
 
@@ -18,6 +19,11 @@ constexpr uint8_t kSwitchToCartridge = 0x16;  // INPTCTRL value that maps the ca
 constexpr uint8_t kSwitchToBios = 0x02;       // INPTCTRL value that maps the BIOS in
 constexpr uint16_t kTimerInterruptOffset = 8;  // 0x29C-0x29F act as 0x294-0x297
 constexpr uint16_t kMirrorDistance = 0x2000;
+// Cartridges flagged in their header carry the POKEY here instead of at
+// 0x4000: 0x0450-0x045F reach its registers by the low four bits.
+constexpr uint16_t kPokey450 = 0x0450;
+constexpr uint16_t kPokey450Mask = 0xFFF0;
+constexpr uint16_t kPokeyRegisterMask = 0x000F;
 
 // Registers live in page 0 and page 2; everything else is plain memory.
 bool WriteRegister(uint16_t address, uint8_t data) {
@@ -79,6 +85,10 @@ void Write(uint16_t address, uint8_t data) {
   }
   // Registers: page 0 below 0x40 and page 2 (0x280-0x29F).
   if ((address < 0x0040 || (address & 0xFFE0) == 0x0280) && WriteRegister(address, data)) return;
+  if ((address & kPokey450Mask) == kPokey450 && Cartridge::Info().hasPokey450) {
+    Pokey::SetRegister(Pokey::AUDF1 + (address & kPokeyRegisterMask), data);
+    return;
+  }
   memory[address] = data;
   // RAM 0x0040-0x00FF and 0x0140-0x01FF appear again 0x2000 higher, and the
   // other way round: a write lands in both places.

@@ -1,13 +1,210 @@
-// Not yet built: silent.
+// Time is counted in machine clocks (1.79 MHz). Instead of stepping clock by
+// clock, Process jumps from event to event: the next channel whose divider
+// runs out, or the next sample (every 56 and 218/256 clocks). The pattern
+// positions are advanced only at channel events, by the clocks gathered since
+// the last one, so the modulo arithmetic runs once per channel event.
+//
+// A channel faster than the sample rate, or silent, or in volume-only mode is
+// parked: it holds a steady level and its divider is set so far off that it
+// takes no part in the event loop until a register write gives it a divider.
 #include "Pokey.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace Pokey {
 namespace {
-uint8_t buffer[kBufferSize];
+
+constexpr uint32_t kChannels = 4;
+
+// AUDC bits.
+constexpr uint8_t kNoGate = 0x80;      // the output changes at every event (no 5-bit gating)
+constexpr uint8_t kPoly4Out = 0x40;    // the output follows the 4-bit pattern
+constexpr uint8_t kToggle = 0x20;      // pure tone: the output toggles
+constexpr uint8_t kVolumeOnly = 0x10;  // the volume bits are the level, no divider
+constexpr uint8_t kVolumeMask = 0x0F;
+
+// AUDCTL bits.
+constexpr uint8_t kPoly9 = 0x80;       // 9-bit noise instead of 17-bit
+constexpr uint8_t kFast1 = 0x40;       // channel 1 at the machine clock
+constexpr uint8_t kFast3 = 0x20;       // channel 3 at the machine clock
+constexpr uint8_t kJoin12 = 0x10;      // channel 2 divides by F1 + 256 x F2
+constexpr uint8_t kJoin34 = 0x08;      // channel 4 divides by F3 + 256 x F4
+constexpr uint8_t kBase15k = 0x01;     // 15 kHz base clock instead of 64 kHz
+
+constexpr uint32_t kBase64kClocks = 28;   // machine clocks per 64 kHz step
+constexpr uint32_t kBase15kClocks = 114;  // machine clocks per 15 kHz step
+// Extra machine clocks of a divider at the machine clock, alone and joined.
+constexpr uint32_t kFastOffset = 4;
+constexpr uint32_t kFastJoinedOffset = 7;
+
+constexpr uint32_t kPoly4Size = 15;
+constexpr uint32_t kPoly5Size = 31;
+constexpr uint32_t kPoly9Size = 511;
+constexpr uint32_t kPoly17Size = 131071;
+
+// Machine clocks per sample in 1/256 units: 56 and 218/256.
+constexpr uint32_t kSampleMax = 14554;
+constexpr uint32_t kFractionBits = 8;
+// Divider of a parked channel, and of every channel after a reset.
+constexpr uint32_t kParked = 0x7FFFFFFF;
+constexpr uint8_t kLevelScale = 4;
+
+constexpr uint8_t kPoly4[kPoly4Size] = {1, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0};
+constexpr uint8_t kPoly5[kPoly5Size] = {0, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 0, 1,
+                                        0, 1, 1, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 1};
+
+struct State {
+  uint8_t audf[kChannels];
+  uint8_t audc[kChannels];
+  uint8_t audctl;
+  uint32_t baseMultiplier;  // machine clocks per divider step
+  uint32_t polySize;        // noise length in use
+  uint32_t divideMax[kChannels];    // machine clocks between output changes
+  uint32_t divideCount[kChannels];  // machine clocks until the next event
+  uint8_t outBit[kChannels];
+  uint8_t outVol[kChannels];
+  uint32_t sampleMax;
+  uint32_t sampleCount;  // machine clocks to the next sample, 8 fraction bits
+  uint32_t polyAdjust;   // clocks since the last channel event
+  uint32_t poly4Index, poly5Index, poly17Index;
+  uint8_t noise[kPoly17Size];  // each 0 or 1
+  uint8_t buffer[kBufferCapacity];
+  uint32_t position;  // next sample position in buffer
+};
+State pokey;
+
+// The divider of channel c (0-3) from the registers, in machine clocks.
+uint32_t Divider(uint32_t c) {
+  const uint32_t b = pokey.baseMultiplier;
+  const uint8_t ctl = pokey.audctl;
+  const uint32_t f1 = pokey.audf[0], f2 = pokey.audf[1], f3 = pokey.audf[2], f4 = pokey.audf[3];
+  switch (c) {
+    case 0: return (ctl & kFast1) ? f1 + kFastOffset : (f1 + 1) * b;
+    case 1:
+      if (!(ctl & kJoin12)) return (f2 + 1) * b;
+      return (ctl & kFast1) ? f1 + 256 * f2 + kFastJoinedOffset : (f1 + 256 * f2 + 1) * b;
+    case 2: return (ctl & kFast3) ? f3 + kFastOffset : (f3 + 1) * b;
+    default:
+      if (!(ctl & kJoin34)) return (f4 + 1) * b;
+      return (ctl & kFast3) ? f3 + 256 * f4 + kFastJoinedOffset : (f3 + 256 * f4 + 1) * b;
+  }
 }
-void SetRegister(uint16_t, uint8_t) {}
-void Process(uint32_t) {}
-void Reset() { Clear(); }
-void Clear() { for (auto& b : buffer) b = 0; }
-const uint8_t* Buffer() { return buffer; }
+
+void UpdateChannel(uint32_t c) {
+  const uint32_t divider = Divider(c);
+  if (divider != pokey.divideMax[c]) {
+    pokey.divideMax[c] = divider;
+    // A shorter divider cuts a running count: channel 1 fires at once, the
+    // others wait one new period.
+    if (divider < pokey.divideCount[c]) pokey.divideCount[c] = (c == 0) ? 0 : divider;
+  }
+  const uint8_t a = pokey.audc[c];
+  if ((a & kVolumeOnly) || !(a & kVolumeMask) || pokey.divideMax[c] < (pokey.sampleMax >> kFractionBits)) {
+    pokey.outVol[c] = a & kVolumeMask;
+    pokey.divideMax[c] = kParked;
+    pokey.divideCount[c] = kParked;
+  }
+}
+
+void ChannelEvent(uint32_t c) {
+  pokey.poly17Index = (pokey.poly17Index + pokey.polyAdjust) % pokey.polySize;
+  pokey.poly4Index = (pokey.poly4Index + pokey.polyAdjust) % kPoly4Size;
+  pokey.poly5Index = (pokey.poly5Index + pokey.polyAdjust) % kPoly5Size;
+  pokey.polyAdjust = 0;
+  pokey.divideCount[c] += pokey.divideMax[c];
+  // A parked channel still comes round once every 2^31 clocks (20 minutes);
+  // it keeps its steady level.
+  if (pokey.divideMax[c] == kParked) return;
+
+  const uint8_t a = pokey.audc[c];
+  if ((a & kNoGate) || kPoly5[pokey.poly5Index]) {
+    if (a & kToggle)
+      pokey.outBit[c] ^= 1;
+    else if (a & kPoly4Out)
+      pokey.outBit[c] = kPoly4[pokey.poly4Index];
+    else
+      pokey.outBit[c] = pokey.noise[pokey.poly17Index];
+  }
+  pokey.outVol[c] = pokey.outBit[c] ? (a & kVolumeMask) : 0;
+}
+
+}  // namespace
+
+void SetRegister(uint16_t address, uint8_t data) {
+  uint32_t touched;  // bit c: channel c needs a new divider
+  switch (address) {
+    case AUDF1: pokey.audf[0] = data; touched = (pokey.audctl & kJoin12) ? 0x3 : 0x1; break;
+    case AUDC1: pokey.audc[0] = data; touched = 0x1; break;
+    case AUDF2: pokey.audf[1] = data; touched = 0x2; break;
+    case AUDC2: pokey.audc[1] = data; touched = 0x2; break;
+    case AUDF3: pokey.audf[2] = data; touched = (pokey.audctl & kJoin34) ? 0xC : 0x4; break;
+    case AUDC3: pokey.audc[2] = data; touched = 0x4; break;
+    case AUDF4: pokey.audf[3] = data; touched = 0x8; break;
+    case AUDC4: pokey.audc[3] = data; touched = 0x8; break;
+    case AUDCTL:
+      pokey.audctl = data;
+      pokey.polySize = (data & kPoly9) ? kPoly9Size : kPoly17Size;
+      pokey.baseMultiplier = (data & kBase15k) ? kBase15kClocks : kBase64kClocks;
+      touched = 0xF;
+      break;
+    default: return;
+  }
+  for (uint32_t c = 0; c < kChannels; ++c)
+    if (touched & (1u << c)) UpdateChannel(c);
+}
+
+void Process(uint32_t length) {
+  uint32_t position = pokey.position;
+  while (length) {
+    // The nearest event; on a tie the highest channel wins, and any channel
+    // goes before the sample.
+    uint32_t next = pokey.sampleCount >> kFractionBits;
+    int event = -1;
+    for (uint32_t c = 0; c < kChannels; ++c) {
+      if (pokey.divideCount[c] <= next) {
+        next = pokey.divideCount[c];
+        event = int(c);
+      }
+    }
+    for (uint32_t c = 0; c < kChannels; ++c) pokey.divideCount[c] -= next;
+    pokey.sampleCount -= next << kFractionBits;
+    pokey.polyAdjust += next;
+
+    if (event >= 0) {
+      ChannelEvent(uint32_t(event));
+      continue;
+    }
+    pokey.sampleCount += pokey.sampleMax;
+    const uint32_t sum = pokey.outVol[0] + pokey.outVol[1] + pokey.outVol[2] + pokey.outVol[3];
+    pokey.buffer[position] = static_cast<uint8_t>(sum * kLevelScale + kSilence);
+    if (++position == kBufferSize) position = 0;
+    --length;
+  }
+  pokey.position = position;
+}
+
+void Reset() {
+  for (uint8_t& bit : pokey.noise) bit = static_cast<uint8_t>(std::rand() & 1);
+  pokey.sampleMax = kSampleMax;
+  pokey.sampleCount = 0;
+  pokey.polyAdjust = 0;
+  pokey.audctl = 0;
+  pokey.baseMultiplier = kBase64kClocks;
+  pokey.polySize = kPoly17Size;
+  pokey.poly4Index = pokey.poly5Index = pokey.poly17Index = 0;
+  for (uint32_t c = 0; c < kChannels; ++c) {
+    pokey.audf[c] = 0;
+    pokey.audc[c] = 0;
+    pokey.divideCount[c] = 0;
+    pokey.divideMax[c] = kParked;
+    pokey.outBit[c] = 0;
+    pokey.outVol[c] = 0;
+  }
+}
+
+void Clear() { std::memset(pokey.buffer, 0, sizeof pokey.buffer); }
+
+const uint8_t* Buffer() { return pokey.buffer; }
+
 }  // namespace Pokey

@@ -1,9 +1,119 @@
-// Not yet built: the ports and timer do nothing.
+// The ports are plain cells of the memory array, rewritten from ConsoleInput at
+// the start of every frame: joystick directions and console switches read 0
+// when pressed (the ports are active low), the two-button latches INPT0-INPT3
+// read bit 7 = 1 when pressed, and the one-button latches INPT4/INPT5 read bit
+// 7 = 0 when pressed. The interval timer counts processor cycles; it is not
+// cleared by a machine reset, so a timer left running by one game runs out in
+// the next one.
 #include "Riot.h"
 
+#include "MemoryMap.h"
+
 namespace Riot {
-void SetInput(const uint8_t*) {}
-void SetTimer(uint16_t, uint8_t) {}
-void UpdateTimer(uint8_t) {}
-bool IsTimerRunning() { return false; }
+namespace {
+
+constexpr uint8_t kBit7 = 0x80;
+// Below this count after expiry the timer stops and INTIM rests at 0.
+constexpr int32_t kExpiredFloor = -256;
+
+// One row of the port table: the input byte and the bit it drives.
+struct PortBit {
+  uint8_t input;
+  uint8_t mask;
+};
+
+// SWCHA: player 1 in the high nibble, player 2 in the low one.
+constexpr PortBit kSwcha[] = {
+    {ConsoleInput::J1Right, 0x80}, {ConsoleInput::J1Left, 0x40},
+    {ConsoleInput::J1Down, 0x20},  {ConsoleInput::J1Up, 0x10},
+    {ConsoleInput::J2Right, 0x08}, {ConsoleInput::J2Left, 0x04},
+    {ConsoleInput::J2Down, 0x02},  {ConsoleInput::J2Up, 0x01},
+};
+
+// SWCHB: bits 2, 4 and 5 are not driven and keep what they hold.
+constexpr PortBit kSwchb[] = {
+    {ConsoleInput::Reset, 0x01},          {ConsoleInput::Select, 0x02},
+    {ConsoleInput::Pause, 0x08},          {ConsoleInput::LeftDifficulty, 0x40},
+    {ConsoleInput::RightDifficulty, 0x80},
+};
+constexpr uint8_t kSwchbDriven = 0x01 | 0x02 | 0x08 | 0x40 | 0x80;
+
+struct Timer {
+  bool running;
+  bool expired;
+  int32_t count;      // processor cycles left; negative after expiry
+  uint16_t interval;  // cycles per INTIM step: 1, 8, 64 or 1024
+};
+Timer timer;  // zero at program start; no reset touches it
+
+// Bit 7 of a latch cell set to `high`, the other bits kept.
+inline void SetBit7(uint8_t& cell, bool high) {
+  cell = static_cast<uint8_t>((cell & ~kBit7) | (high ? kBit7 : 0));
+}
+
+}  // namespace
+
+void SetInput(const uint8_t input[ConsoleInput::Count]) {
+  uint8_t* memory = MemoryMap::Ram();
+
+  uint8_t swcha = 0;
+  for (const PortBit& row : kSwcha)
+    if (!input[row.input]) swcha |= row.mask;
+  memory[MemoryMap::SWCHA] = swcha;
+
+  uint8_t swchb = memory[MemoryMap::SWCHB] & ~kSwchbDriven;
+  for (const PortBit& row : kSwchb)
+    if (!input[row.input]) swchb |= row.mask;
+  memory[MemoryMap::SWCHB] = swchb;
+
+  SetBit7(memory[MemoryMap::INPT0], input[ConsoleInput::J1Fire1] != 0);
+  SetBit7(memory[MemoryMap::INPT1], input[ConsoleInput::J1Fire2] != 0);
+  SetBit7(memory[MemoryMap::INPT2], input[ConsoleInput::J2Fire1] != 0);
+  SetBit7(memory[MemoryMap::INPT3], input[ConsoleInput::J2Fire2] != 0);
+
+  // A one-button game reads INPT4/INPT5 only: either fire button of the
+  // player presses it, so both of the handheld's fire buttons work.
+  SetBit7(memory[MemoryMap::INPT4],
+          !(input[ConsoleInput::J1Fire1] || input[ConsoleInput::J1Fire2]));
+  SetBit7(memory[MemoryMap::INPT5],
+          !(input[ConsoleInput::J2Fire1] || input[ConsoleInput::J2Fire2]));
+}
+
+void SetTimer(uint16_t reg, uint8_t data) {
+  switch (reg) {
+    case MemoryMap::TIM1T: timer.interval = 1; break;
+    case MemoryMap::TIM8T: timer.interval = 8; break;
+    case MemoryMap::TIM64T: timer.interval = 64; break;
+    case MemoryMap::T1024T: timer.interval = 1024; break;
+    default: return;
+  }
+  timer.running = true;
+  timer.expired = false;
+  timer.count = int32_t(data) * timer.interval;
+  // INTIM shows the new count only after the next instruction, and a flag
+  // left by an earlier expiry stays until the program reads it.
+}
+
+void UpdateTimer(uint8_t cycles) {
+  timer.count -= cycles;
+  if (timer.expired) {
+    // After expiry the timer counts single cycles, INTIM showing the low byte.
+    if (timer.count > kExpiredFloor) {
+      MemoryMap::Write(MemoryMap::INTIM, static_cast<uint8_t>(timer.count & 0xFF));
+    } else {
+      MemoryMap::Write(MemoryMap::INTIM, 0);
+      timer.running = false;
+    }
+  } else if (timer.count < 1) {
+    timer.count = timer.interval;
+    MemoryMap::Write(MemoryMap::INTIM, 0);
+    timer.expired = true;
+    MemoryMap::Ram()[MemoryMap::TIMINT] |= kBit7;
+  } else {
+    MemoryMap::Write(MemoryMap::INTIM, static_cast<uint8_t>(timer.count / timer.interval));
+  }
+}
+
+bool IsTimerRunning() { return timer.running; }
+
 }  // namespace Riot
