@@ -54,23 +54,25 @@ constexpr uint8_t kPoly4[kPoly4Size] = {1, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0
 constexpr uint8_t kPoly5[kPoly5Size] = {0, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 0, 1,
                                         0, 1, 1, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 1};
 
+// Starts as a reset leaves it (but for the noise, all 0 until the first reset),
+// so that samples asked for before any reset are silence.
 struct State {
-  uint8_t audf[kChannels];
-  uint8_t audc[kChannels];
-  uint8_t audctl;
-  uint32_t baseMultiplier;  // machine clocks per divider step
-  uint32_t polySize;        // noise length in use
-  uint32_t divideMax[kChannels];    // machine clocks between output changes
-  uint32_t divideCount[kChannels];  // machine clocks until the next event
-  uint8_t outBit[kChannels];
-  uint8_t outVol[kChannels];
-  uint32_t sampleMax;
-  uint32_t sampleCount;  // machine clocks to the next sample, 8 fraction bits
-  uint32_t polyAdjust;   // clocks since the last channel event
-  uint32_t poly4Index, poly5Index, poly17Index;
-  uint8_t noise[kPoly17Size];  // each 0 or 1
-  uint8_t buffer[kBufferCapacity];
-  uint32_t position;  // next sample position in buffer
+  uint8_t audf[kChannels] = {};
+  uint8_t audc[kChannels] = {};
+  uint8_t audctl = 0;
+  uint32_t baseMultiplier = kBase64kClocks;  // machine clocks per divider step
+  uint32_t polySize = kPoly17Size;           // noise length in use
+  uint32_t divideMax[kChannels] = {kParked, kParked, kParked, kParked};  // clocks between output changes
+  uint32_t divideCount[kChannels] = {};      // machine clocks until the next event
+  uint8_t outBit[kChannels] = {};
+  uint8_t outVol[kChannels] = {};
+  uint32_t sampleMax = kSampleMax;
+  uint32_t sampleCount = 0;  // machine clocks to the next sample, 8 fraction bits
+  uint32_t polyAdjust = 0;   // clocks since the last channel event
+  uint32_t poly4Index = 0, poly5Index = 0, poly17Index = 0;
+  uint8_t noise[kPoly17Size] = {};  // each 0 or 1
+  uint8_t buffer[kBufferCapacity] = {};
+  uint32_t position = 0;  // next sample position in buffer
 };
 State pokey;
 
