@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Cartridge.h"
 #include "MemoryMap.h"
+#include "Pokey.h"
+#include "TestCartridge.h"
 
 namespace {
 
@@ -112,6 +115,38 @@ TEST_F(MemoryMapTest, WriteRomBoundsAndRounding) {
   EXPECT_EQ(MemoryMap::RomMap()[0xFFFF], 0);
   MemoryMap::Write(0xC000, 9);
   EXPECT_EQ(ram[0xC000], 9);
+}
+
+TEST_F(MemoryMapTest, PokeyAt0450FollowsTheHeaderFlag) {
+  // Header byte 54 bit 6 puts the POKEY at 0x0450-0x045F, registers by the
+  // low four bits. Bit 0 alone (the chip at 0x4000) leaves 0x0450 as RAM.
+  struct Case { uint8_t typeLow; bool reaches; } cases[] = {{0x40, true}, {0x41, true}, {0x01, false}};
+  for (const Case& c : cases) {
+    TestCartridge::Header header;
+    header.typeLow = c.typeLow;
+    ASSERT_TRUE(Cartridge::LoadBuffer(TestCartridge::WithHeader(TestCartridge::Pattern(0x4000), header).data(),
+                                      0x4000 + Cartridge::kHeaderSize));
+    MemoryMap::Reset();
+    Pokey::Clear();
+    Pokey::Reset();
+    MemoryMap::Write(0x0458, 0x40);  // AUDCTL: channel 1 at the machine clock
+    MemoryMap::Write(0x0450, 51);    // AUDF1: 55 clocks, a steady level
+    MemoryMap::Write(0x0451, 0xAF);  // AUDC1: pure tone, volume 15
+    MemoryMap::Write(0x0457, 0x13);  // AUDC4: volume only, 3
+    for (uint16_t a = 0x0459; a <= 0x045F; ++a) MemoryMap::Write(a, 0xFF);
+    Pokey::Process(Pokey::kBufferSize);
+    const uint8_t expected = c.reaches ? (15 + 3) * 4 + 8 : Pokey::kSilence;
+    for (uint32_t i = 0; i < Pokey::kBufferSize; ++i)
+      ASSERT_EQ(Pokey::Buffer()[i], expected) << "byte 54 " << std::hex << int(c.typeLow) << " sample " << i;
+    EXPECT_EQ(ram[0x0450], c.reaches ? 0 : 51);
+    EXPECT_EQ(ram[0x0458], c.reaches ? 0 : 0x40);
+    EXPECT_EQ(ram[0x045F], c.reaches ? 0 : 0xFF);
+    // The window's neighbours stay plain memory.
+    MemoryMap::Write(0x044F, 1);
+    MemoryMap::Write(0x0460, 2);
+    EXPECT_EQ(ram[0x044F], 1);
+    EXPECT_EQ(ram[0x0460], 2);
+  }
 }
 
 }  // namespace
