@@ -75,7 +75,7 @@ TEST_F(TavoroTest, ResetStartsAtTheVectorWithSixClockUnits) {
 TEST_F(TavoroTest, WsyncEndsTheScanline) {
   Load(kWsyncLoop);
   Frame();
-  EXPECT_EQ(ram[kCounter], 261);  // scanlines 2..262
+  EXPECT_EQ(ram[kCounter], 261 % 256);  // scanlines 2..262
   EXPECT_EQ(ram[MemoryMap::WSYNC], 0);
   Frame();
   EXPECT_EQ(ram[kCounter], (261 + 262) % 256);
@@ -145,7 +145,7 @@ TEST_F(TavoroTest, ResetWithoutCartridgeChangesNothing) {
   Tavoro::Reset();
   EXPECT_TRUE(Tavoro::IsActive());
   EXPECT_TRUE(Tavoro::IsPaused());
-  EXPECT_EQ(ram[kCounter], 261);
+  EXPECT_EQ(ram[kCounter], 261 % 256);
   Tavoro::SetPaused(false);
 }
 
