@@ -100,7 +100,10 @@ uint8_t DecideType(uint8_t high, uint8_t low, uint32_t imageSize) {
       switch (low & kTypeBits) {
         case 2: case 3: return Banked;
         case 4: case 5: case 6: case 7: return BankedRam;
-        case 8: case 9: case 10: case 11: return BankedFixed4000;
+        case 10: case 11: return BankedFixed4000;
+        // 8 and 9 lack bit 1, the mark of a bank-switched board: headers write
+        // them for a flat image with ROM from 0x4000 (a 48 KB game says 8),
+        // of which a banked layout would store nothing.
         default: return Flat;
       }
     case 1: return Bank4000;

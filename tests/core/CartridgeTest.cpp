@@ -95,8 +95,12 @@ TEST_F(CartridgeTest, HeaderDecidesType) {
       {0, 0x04, 128 * K, Cartridge::BankedRam, false, false},
       {0, 0x05, 128 * K, Cartridge::BankedRam, true, false},
       {0, 0x07, 128 * K, Cartridge::BankedRam, true, false},
-      {0, 0x08, 128 * K, Cartridge::BankedFixed4000, false, false},
+      {0, 0x0A, 128 * K, Cartridge::BankedFixed4000, false, false},
       {0, 0x0B, 128 * K, Cartridge::BankedFixed4000, true, false},
+      // Without bit 1 (no bank switching) ROM from 0x4000 is a flat image: a
+      // 48 KB game's header says 8.
+      {0, 0x08, 48 * K, Cartridge::Flat, false, false},
+      {0, 0x09, 128 * K, Cartridge::Flat, true, false},
       {0, 0x0C, 128 * K, Cartridge::Flat, false, false},
       {0, 0x0F, 48 * K, Cartridge::Flat, true, false},
       {0, 0x00, 144 * K, Cartridge::Banked144, false, false},  // size decides, whatever byte 54 says
