@@ -1,0 +1,105 @@
+// JoystickOptions: defaults, auto-fire and the ".joy" file.
+#include "JoystickOptions.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "ButtonInput.h"
+#include "HostSettings.h"
+
+namespace JoystickOptions {
+namespace {
+
+constexpr int32_t kDefaultPeriod = 10;
+constexpr int kLineSize = 512;
+
+// Time of the last auto-fire action; all ones, so the first comes at once.
+uint32_t lastActionUs = 0xFFFFFFFF;
+
+// Releases the fire key if auto-fire's last action was a press.
+void ReleaseAutoFireKey() {
+  HostSettings::Record& s = HostSettings::Get();
+  if (s.autoFirePhase == 0) s.consoleInput[AutoFireKey()] = 0;
+}
+
+}  // namespace
+
+void SetDefaults() {
+  HostSettings::Record& s = HostSettings::Get();
+  s.reverseAnalog = 0;
+  s.autoFirePeriod = kDefaultPeriod;
+  s.autoFireButton = 0;
+  s.activeJoystick = 0;
+  s.autoFireOn = 0;
+  s.autoFirePhase = 0;
+  lastActionUs = 0xFFFFFFFF;
+}
+
+void SetAutoFire(int32_t value) {
+  ReleaseAutoFireKey();
+  HostSettings::Get().autoFireOn = value;
+}
+
+void SetAutoFireButton(int32_t value) {
+  ReleaseAutoFireKey();
+  HostSettings::Get().autoFireButton = value;
+}
+
+int AutoFireKey() {
+  const HostSettings::Record& s = HostSettings::Get();
+  int key = s.autoFireButton ? ConsoleInput::J1Fire2 : ConsoleInput::J1Fire1;
+  return s.activeJoystick ? key + 6 : key;
+}
+
+void AutoFireStep(uint32_t nowUs) {
+  HostSettings::Record& s = HostSettings::Get();
+  if (!s.autoFireOn) return;
+  int32_t elapsed = static_cast<int32_t>(nowUs - lastActionUs);
+  if (elapsed < 0 || elapsed > 1000000 / (s.autoFirePeriod + 1)) {
+    lastActionUs = nowUs;
+    // ApplyKey adds 6 for player 2 itself, so it gets the player-1 code.
+    int key = s.autoFireButton ? ConsoleInput::J1Fire2 : ConsoleInput::J1Fire1;
+    ButtonInput::ApplyKey(key, s.autoFirePhase != 0);
+    s.autoFirePhase = !s.autoFirePhase;
+  }
+}
+
+int Load(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "r");
+  if (!file) return 1;
+  HostSettings::Record& s = HostSettings::Get();
+  char line[kLineSize];
+  while (std::fgets(line, sizeof line, file)) {
+    if (char* p = std::strchr(line, '\n')) *p = 0;
+    if (char* p = std::strchr(line, '\r')) *p = 0;
+    if (line[0] == '#') continue;
+    char* eq = std::strchr(line, '=');
+    if (!eq) continue;
+    *eq = 0;
+    int32_t value = std::atoi(eq + 1);
+    if (strcasecmp(line, "psp_reverse_analog") == 0) s.reverseAnalog = value;
+    // The period divides a second; outside 0..19 (where the hotkeys keep
+    // it) a file value is brought back into range.
+    else if (strcasecmp(line, "atari_auto_fire_period") == 0)
+      s.autoFirePeriod = value < 0 ? 0 : value > kPeriodMax ? kPeriodMax : value;
+    else if (strcasecmp(line, "atari_auto_fire_button") == 0)
+      s.autoFireButton = value;
+  }
+  std::fclose(file);
+  return 0;
+}
+
+int Save(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) return 1;
+  const HostSettings::Record& s = HostSettings::Get();
+  std::fprintf(file, "psp_reverse_analog=%d\n", s.reverseAnalog);
+  std::fprintf(file, "atari_auto_fire_period=%d\n", s.autoFirePeriod);
+  std::fprintf(file, "atari_auto_fire_button=%d\n", s.autoFireButton);
+  return std::fclose(file) == 0 ? 0 : 1;
+}
+
+}  // namespace JoystickOptions

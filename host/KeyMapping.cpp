@@ -1,0 +1,91 @@
+// KeyMapping: the three tables and their file.
+#include "KeyMapping.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "ButtonInput.h"
+
+namespace KeyMapping {
+
+const char* const kCodeNames[kCodes] = {
+    "J1 RIGHT", "J1 LEFT",  "J1 DOWN",  "J1 UP",     "J1 FIRE1",   "J1 FIRE2",  "J2 RIGHT",
+    "J2 LEFT",  "J2 DOWN",  "J2 UP",    "J2 FIRE1",  "J2 FIRE2",   "RESET",     "SELECT",
+    "PAUSE",    "LDIFF",    "RDIFF",    "C_FPS",     "C_JOY",      "C_RENDER",  "C_LOAD",
+    "C_SAVE",   "C_RESET",  "C_AUTOFIRE", "C_INCFIRE", "C_DECFIRE", "C_SCREEN", "C_AUTOFIREB"};
+
+const char* const kEntryNames[kEntries] = {
+    "UP", "RIGHT", "DOWN", "LEFT", "X", "A", "B", "Y", "SELECT", "START", "LTRIGGER",
+    "RTRIGGER", "JOY_FIRE", "JOY_UP", "JOY_RIGHT", "JOY_DOWN", "JOY_LEFT"};
+
+namespace {
+
+const char* const kPrefixes[kTables] = {"", "L_", "R_"};
+constexpr int kLineSize = 512;
+
+const int32_t kDefaults[kTables][kEntries] = {
+    {3, 0, 2, 1, 15, 5, 4, 16, -1, -1, -2, -3, 4, 3, 0, 2, 1},
+    {3, 0, 2, 1, C_LOAD, C_JOY, C_SAVE, C_FPS, -1, -1, -2, -3, 4, 3, 0, 2, 1},
+    {3, C_INCFIRE, 2, C_DECFIRE, 12, C_AUTOFIREB, C_AUTOFIRE, 14, -1, -1, -2, -3, 4, 3, 0, 2, 1},
+};
+
+int32_t tables[kTables][kEntries];
+
+bool IsHotkey(int32_t code) { return code >= C_FPS && code <= C_SCREEN; }
+
+}  // namespace
+
+int32_t* Table(int t) { return tables[t]; }
+int32_t Default(int t, int index) { return kDefaults[t][index]; }
+
+void Reset() { std::memcpy(tables, kDefaults, sizeof tables); }
+
+void RestoreHotkeys() {
+  for (int t = 0; t < kTables; ++t)
+    for (int i = 0; i < kEntries; ++i)
+      if (IsHotkey(kDefaults[t][i])) tables[t][i] = kDefaults[t][i];
+}
+
+int Load(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "r");
+  if (!file) {
+    ButtonInput::ClearShifts();
+    return 1;
+  }
+  int32_t result[kTables][kEntries];
+  std::memcpy(result, kDefaults, sizeof result);
+  char line[kLineSize];
+  while (std::fgets(line, sizeof line, file)) {
+    if (char* p = std::strchr(line, '\n')) *p = 0;
+    if (char* p = std::strchr(line, '\r')) *p = 0;
+    if (line[0] == '#') continue;
+    char* eq = std::strchr(line, '=');
+    if (!eq) continue;
+    *eq = 0;
+    int32_t value = std::atoi(eq + 1);
+    for (int t = 0; t < kTables; ++t)
+      for (int i = 0; i < kEntries; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s%s", kPrefixes[t], kEntryNames[i]);
+        if (strcasecmp(line, name) == 0) result[t][i] = value;
+      }
+  }
+  std::fclose(file);
+  std::memcpy(tables, result, sizeof tables);
+  ButtonInput::ClearShifts();
+  return 0;
+}
+
+int Save(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) return 1;
+  for (int t = 0; t < kTables; ++t)
+    for (int i = 0; i < kEntries; ++i)
+      std::fprintf(file, "%s%s=%d\n", kPrefixes[t], kEntryNames[i], tables[t][i]);
+  return std::fclose(file) == 0 ? 0 : 1;
+}
+
+}  // namespace KeyMapping

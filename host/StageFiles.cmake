@@ -1,0 +1,13 @@
+# Copies the program and its files into the run folder (cmake -P script).
+file(MAKE_DIRECTORY ${RUN_DIR})
+foreach(dir set kbd joy cht txt save scr roms graphics/default)
+  file(MAKE_DIRECTORY ${RUN_DIR}/${dir})
+endforeach()
+file(COPY ${PROGRAM} DESTINATION ${RUN_DIR})
+file(COPY ${ASSETS}/help.txt DESTINATION ${RUN_DIR})
+if(EXISTS ${ASSETS}/tavoro.dat)
+  file(COPY ${ASSETS}/tavoro.dat DESTINATION ${RUN_DIR})
+endif()
+if(EXISTS ${ROMS}/default.a78)
+  file(COPY_FILE ${ROMS}/default.a78 ${RUN_DIR}/default.a78 ONLY_IF_DIFFERENT)
+endif()

@@ -1,0 +1,124 @@
+// SaveSlots: names, the slot table, and the slot files.
+#include "SaveSlots.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "DrawKit.h"
+#include "GameLoader.h"
+#include "HostSettings.h"
+
+namespace SaveSlots {
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+void CopyName(char* dest, const std::string& text) {
+  std::snprintf(dest, HostSettings::kNameSize, "%s", text.c_str());
+}
+
+}  // namespace
+
+std::string GameNameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string part = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (part.size() > 4 && strncasecmp(part.c_str(), "sav_", 4) == 0) {
+    size_t last = part.rfind('_');
+    if (last != std::string::npos && last >= 4 && last + 1 < part.size() &&
+        part[last + 1] >= '0' && part[last + 1] <= '5')
+      part = part.substr(4, last - 4);
+  }
+  if (part.size() > size_t(HostSettings::kNameSize - 1))
+    part.resize(HostSettings::kNameSize - 1);
+  return part.empty() ? "default" : part;
+}
+
+void SetCurrentGame(const std::string& path) {
+  CopyName(HostSettings::Get().gameName, GameNameOf(path));
+  Refresh();
+}
+
+std::string GameFile(const char* kind, const char* extension) {
+  const HostSettings::Record& s = HostSettings::Get();
+  return std::string(s.homeDir) + "/" + kind + "/" + s.gameName + "." + extension;
+}
+
+std::string StatePath(int slot) {
+  const HostSettings::Record& s = HostSettings::Get();
+  char path[2 * HostSettings::kNameSize + 32];
+  std::snprintf(path, sizeof path, "%s/save/sav_%s_%d.sta", s.homeDir, s.gameName, slot);
+  return path;
+}
+
+std::string ThumbnailPath(int slot) {
+  const HostSettings::Record& s = HostSettings::Get();
+  char path[2 * HostSettings::kNameSize + 32];
+  std::snprintf(path, sizeof path, "%s/save/sav_%s_%d.png", s.homeDir, s.gameName, slot);
+  return path;
+}
+
+std::string CommentPath() { return GameFile("txt", "txt"); }
+
+void Refresh() {
+  HostSettings::Record& s = HostSettings::Get();
+  for (int n = 0; n < kSlots; ++n) {
+    HostSettings::Slot& slot = s.slots[n];
+    slot.used = slot.hasThumbnail = false;
+    if (!Exists(StatePath(n))) continue;
+    slot.used = true;
+    std::string thumb = ThumbnailPath(n);
+    if (Exists(thumb) && DrawKit::ReadPng(slot.thumbnail, thumb)) slot.hasThumbnail = true;
+  }
+  s.commentPresent = Exists(CommentPath());
+}
+
+int Load(int slot) {
+  if (slot < 0 || slot >= kSlots) return 1;
+  return GameLoader::LoadState(StatePath(slot));
+}
+
+int Save(int slot) {
+  if (slot < 0 || slot >= kSlots) return 1;
+  int status = GameLoader::SaveState(StatePath(slot));
+  if (status != 0) return status;
+  if (!Exists(StatePath(slot))) return 0;
+  HostSettings::Slot& entry = HostSettings::Get().slots[slot];
+  entry.used = true;
+  entry.hasThumbnail = false;
+  if (DrawKit::SaveThumbnail(entry.thumbnail, ThumbnailPath(slot))) entry.hasThumbnail = true;
+  return 0;
+}
+
+int Delete(int slot) {
+  if (slot < 0 || slot >= kSlots) return 1;
+  if (std::remove(StatePath(slot).c_str()) != 0) return 1;
+  HostSettings::Slot& entry = HostSettings::Get().slots[slot];
+  entry.used = entry.hasThumbnail = false;
+  std::string thumb = ThumbnailPath(slot);
+  if (Exists(thumb)) std::remove(thumb.c_str());
+  return 0;
+}
+
+int LoadCurrent() {
+  int slot = CurrentSlot();
+  if (!HostSettings::Get().slots[slot].used) return -1;
+  return Load(slot);
+}
+
+int SaveCurrent() { return Save(CurrentSlot()); }
+
+int CurrentSlot() {
+  int slot = HostSettings::Get().currentSlot;
+  return slot >= 0 && slot < kSlots ? slot : 0;
+}
+
+void SetCurrentSlot(int slot) { HostSettings::Get().currentSlot = slot; }
+
+}  // namespace SaveSlots
