@@ -219,12 +219,18 @@ TEST_P(Cpu6502SingleStep, MatchesRecording) {
     }
     if (!diff.empty() && ++faults <= 5) ADD_FAILURE() << "case \"" << c.name << "\":" << diff;
 
-    // Back to an all-zero RAM for the next case.
+    // Back to an all-zero RAM for the next case. A case whose stores go
+    // elsewhere under its rule clears everything.
     for (uint32_t i = 0; i < in.count; ++i) ram[in.Address(i)] = 0;
     for (uint32_t i = 0; i < out.count; ++i) ram[out.Address(i)] = 0;
+    if (!(compared & kMemory)) std::memset(ram, 0, sizeof ram);
   }
   EXPECT_EQ(cases, kCasesPerOpcode) << file << " is truncated or malformed";
   EXPECT_EQ(faults, 0u) << "cases that differ from the recording";
+  // What is left was written outside the addresses that the recording lists.
+  uint32_t stray = 0;
+  for (uint8_t b : ram) stray += b != 0;
+  EXPECT_EQ(stray, 0u) << "bytes written outside the recorded addresses";
   for (int rule = 0; rule < kRuleCount; ++rule)
     if (excluded[rule])
       std::printf("opcode %02X: %u cases under \"%s\"\n", op, excluded[rule], kRules[rule].name);
