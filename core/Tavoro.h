@@ -58,6 +58,9 @@ void ExecuteFrame(const uint8_t input[ConsoleInput::Count]);
 // Save states: the processor's registers, the cartridge bank and RAM
 // 0x0000-0x3FFF (and 0x4000-0x7FFF for cartridges with RAM there), keyed by the
 // cartridge digest. compress writes a zip archive with the one entry "Save.sav".
+// A save replaces the file only once the new state is complete; on failure the
+// old file stays. A load checks size, header and digest against the loaded
+// cartridge before it touches the machine; a state that loads resets it first.
 bool SaveState(const std::string& fileName, bool compress);
 bool LoadState(const std::string& fileName);
 
