@@ -37,12 +37,14 @@
 ;                 bit 2, so row 28 is the first in the new background colour
 ; 29-30   B5b   as B5a with CTRL bit 2 set: zero pixels erase to background
 ; 31-32   S6    empty (CTRL bit 2 clear again)
-; 33-48   B6a   16 lines, holes16: palette 5 byte FF at x 100 from page 0xA0
-;                 + offset: the top 8 lines (pages 0xA8-0xAF) are holes
-; 49-64   B6b   16 lines, holes8: palette 6 byte FF at x 100 from 0x98 +
-;                 offset: the bottom 8 lines (pages 0x98-0x9F) are holes
+; 33-48   B6a   16 lines, A11 holes (DLL bit 5): palette 5 byte FF at x 100
+;                 from page 0xA0 + offset: the top 8 lines (pages 0xA8-0xAF)
+;                 are holes
+; 49-64   B6b   16 lines, A12 holes (DLL bit 6): palette 6 byte FF at x 100
+;                 from 0x98 + offset: the bottom 8 lines (pages 0x98-0x9F) are
+;                 holes
 ; 65-80   B6c   16 lines as B6a without holes: all 16 lines drawn
-; 81-88   B6d   8 lines, holes8 and holes16, palette 7 byte FF at x 100 read
+; 81-88   B6d   8 lines, both hole bits, palette 7 byte FF at x 100 read
 ;                 from RAM at 0x1800 + offset: never a hole below 0x8000
 ; 89-222        empty
         processor 6502
@@ -166,10 +168,10 @@ Dll     .byte DLL_DLI | 8, >Empty, <Empty          ; lines 0-8, DLI 0
         .byte 1, >Empty, <Empty                    ; S5
         .byte DLL_DLI | 1, >DlB5, <DlB5            ; B5b, DLI 3
         .byte DLL_DLI | 1, >Empty, <Empty          ; S6, DLI 4
-        .byte DLL_HOLES16 | 15, >DlB6a, <DlB6a     ; B6a
-        .byte DLL_HOLES8 | 15, >DlB6b, <DlB6b      ; B6b
+        .byte DLL_HOLES_A11 | 15, >DlB6a, <DlB6a     ; B6a
+        .byte DLL_HOLES_A12 | 15, >DlB6b, <DlB6b      ; B6b
         .byte 15, >DlB6a, <DlB6a                   ; B6c
-        .byte DLL_HOLES8 | DLL_HOLES16 | 7, >DlB6d, <DlB6d ; B6d
+        .byte DLL_HOLES_A12 | DLL_HOLES_A11 | 7, >DlB6d, <DlB6d ; B6d
         REPEAT 10
         .byte 15, >Empty, <Empty
         REPEND

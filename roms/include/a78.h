@@ -68,8 +68,10 @@ RM_320AC      = $03
 
 ; DLL entry byte 0 flags; the zone is (offset + 1) lines high.
 DLL_DLI     = $80
-DLL_HOLES8  = $40   ; graphics 0x8000-0xFFFF with address bit 12 set read empty
-DLL_HOLES16 = $20   ; graphics 0x8000-0xFFFF with address bit 11 set read empty
+; Holey DMA: graphics at 0x8000-0xFFFF whose address has the bit set read as
+; empty, so that an object can span two zones of 16 (A12) or 8 (A11) lines.
+DLL_HOLES_A12 = $40
+DLL_HOLES_A11 = $20
 
 ; Five-byte header byte 1: bit 6 marks it, bit 7 write mode, bit 5 indirect.
 DL5_MARK     = $40

@@ -1,0 +1,51 @@
+#include "CartridgeRun.h"
+
+#include <sys/stat.h>
+
+#include <set>
+
+#include "GameLoader.h"
+#include "Maria.h"
+#include "Pokey.h"
+#include "Tavoro.h"
+#include "Tia.h"
+
+namespace CartridgeRun {
+namespace {
+constexpr uint32_t kFirstRow = 10;  // frame-buffer row of scanline 26
+}
+
+std::string Project(const std::string& name) { return std::string(TAVORO_ROMS_DIR) + "/" + name + ".a78"; }
+
+std::string Real(const std::string& fileName) {
+  const std::string path = std::string(TAVORO_TESTDATA) + "/carts/" + fileName;
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 ? path : std::string();
+}
+
+bool Load(const std::string& path) { return GameLoader::LoadGame(path) == 0; }
+
+void Run(uint32_t frames, const uint8_t input[ConsoleInput::Count]) {
+  const uint8_t released[ConsoleInput::Count] = {};
+  for (uint32_t i = 0; i < frames; ++i) Tavoro::ExecuteFrame(input ? input : released);
+}
+
+uint8_t Pixel(uint32_t x, uint32_t y) { return Maria::FrameBuffer()[(kFirstRow + y) * kWidth + x]; }
+
+std::vector<uint8_t> Row(uint32_t y) {
+  const uint8_t* row = Maria::FrameBuffer() + (kFirstRow + y) * kWidth;
+  return std::vector<uint8_t>(row, row + kWidth);
+}
+
+uint32_t Colours() {
+  const uint8_t* picture = Maria::FrameBuffer() + kFirstRow * kWidth;
+  std::set<uint8_t> colours(picture, picture + kWidth * kHeight);
+  return static_cast<uint32_t>(colours.size());
+}
+
+std::vector<uint8_t> TiaSamples() { return std::vector<uint8_t>(Tia::Buffer(), Tia::Buffer() + Tia::kBufferSize); }
+std::vector<uint8_t> PokeySamples() {
+  return std::vector<uint8_t>(Pokey::Buffer(), Pokey::Buffer() + Pokey::kBufferSize);
+}
+
+}  // namespace CartridgeRun

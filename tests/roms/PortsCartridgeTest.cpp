@@ -1,0 +1,106 @@
+// The ports cartridge (roms/ports.asm): a WSYNC raster, the RIOT timer's
+// expiry line and INTIM, and every input bit, as its source lays them out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CartridgeRun.h"
+
+namespace {
+
+using CartridgeRun::Pixel;
+using CI = ConsoleInput::Index;
+
+constexpr uint8_t kOne = 0x0F, kZero = 0x04;  // block colours for bit 1 and bit 0
+constexpr uint8_t kIntim = 99;                // 6396 cycles left / 64, one instruction after TIM64T
+constexpr uint32_t kBlockRows[2] = {48, 55};
+
+// The background of every row outside the blocks.
+uint8_t Background(uint32_t y) {
+  if (y < 32) return static_cast<uint8_t>(0x30 + y);  // raster entry per line
+  return y < 89 ? 0x00 : 0xC8;                         // timer expiry on scanline 114
+}
+
+class PortsCartridge : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("ports"))); }
+
+  // blocks: 19 characters '1' or '0', the bits of blocks 0-18.
+  void ExpectBlocks(const std::string& blocks, const std::string& label) {
+    for (uint32_t y = kBlockRows[0]; y <= kBlockRows[1]; ++y) {
+      for (uint32_t i = 0; i < 19; ++i)
+        for (uint32_t x = 16 * i; x < 16 * i + 8; ++x)
+          ASSERT_EQ(Pixel(x, y), blocks[i] == '1' ? kOne : kZero)
+              << label << ": block " << i << " row " << y << " column " << x;
+      for (uint32_t x = 304; x < 312; ++x) ASSERT_EQ(Pixel(x, y), kIntim) << "timer block, column " << x;
+    }
+  }
+};
+
+TEST_F(PortsCartridge, RasterAndTimerSetTheBackgroundLineByLine) {
+  CartridgeRun::Run(3);
+  for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) {
+    const bool blockRow = y >= kBlockRows[0] && y <= kBlockRows[1];
+    for (uint32_t x = 0; x < CartridgeRun::kWidth; ++x) {
+      if (blockRow && x % 16 < 8) continue;  // the blocks
+      ASSERT_EQ(Pixel(x, y), Background(y)) << "row " << y << " column " << x;
+    }
+  }
+}
+
+TEST_F(PortsCartridge, EachInputDrivesItsBit) {
+  struct Case {
+    const char* label;
+    std::initializer_list<CI> held;
+    const char* blocks;  // SWCHA 7..0, SWCHB 7 6 3 1 0, INPT0-3, INPT4, INPT5
+  } cases[] = {
+      {"nothing held", {}, "11111111"
+                           "11111"
+                           "0000"
+                           "11"},
+      {"J1 UP and J2 DOWN", {CI::J1Up, CI::J2Down}, "11101101"
+                                                    "11111"
+                                                    "0000"
+                                                    "11"},
+      {"player 1 right, left, down", {CI::J1Right, CI::J1Left, CI::J1Down}, "00011111"
+                                                                             "11111"
+                                                                             "0000"
+                                                                             "11"},
+      {"player 2 right, left, up", {CI::J2Right, CI::J2Left, CI::J2Up}, "11110010"
+                                                                         "11111"
+                                                                         "0000"
+                                                                         "11"},
+      {"J1 FIRE1", {CI::J1Fire1}, "11111111"
+                                  "11111"
+                                  "1000"
+                                  "01"},
+      {"J1 FIRE2", {CI::J1Fire2}, "11111111"
+                                  "11111"
+                                  "0100"
+                                  "01"},
+      {"J2 FIRE1", {CI::J2Fire1}, "11111111"
+                                  "11111"
+                                  "0010"
+                                  "10"},
+      {"J2 FIRE2", {CI::J2Fire2}, "11111111"
+                                  "11111"
+                                  "0001"
+                                  "10"},
+      {"difficulty switches", {CI::RightDifficulty, CI::LeftDifficulty}, "11111111"
+                                                                          "00111"
+                                                                          "0000"
+                                                                          "11"},
+      {"pause, select, reset", {CI::Pause, CI::Select, CI::Reset}, "11111111"
+                                                                    "11000"
+                                                                    "0000"
+                                                                    "11"},
+  };
+  for (const Case& c : cases) {
+    uint8_t input[ConsoleInput::Count] = {};
+    for (CI i : c.held) input[i] = 1;
+    CartridgeRun::Run(2, input);
+    ExpectBlocks(c.blocks, c.label);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// tavoro-run as a user runs it: its statuses and messages, and the files it
+// writes, checked against the test cartridges' design.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Archive.h"
+#include "TestFiles.h"
+
+namespace {
+
+std::string Rom(const char* name) { return std::string(TAVORO_ROMS_DIR) + "/" + name + ".a78"; }
+
+struct Result {
+  int status;
+  std::string out;  // standard output and error together
+};
+
+Result RunTool(const std::string& arguments) {
+  const std::string command = std::string(TAVORO_RUNNER) + " " + arguments + " 2>&1";
+  Result result{-1, ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) result.out.append(buffer, n);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// The value of a "key: value" line of the runner's report.
+std::string Field(const std::string& out, const std::string& key) {
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.rfind(key + ": ", 0) == 0) return line.substr(key.size() + 2);
+  return "";
+}
+
+std::vector<uint8_t> ReadFile(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+
+uint32_t Le32(const std::vector<uint8_t>& d, size_t at) {
+  return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<uint32_t>(d[at + 3]) << 24;
+}
+uint32_t Be32(const std::vector<uint8_t>& d, size_t at) {
+  return static_cast<uint32_t>(d[at]) << 24 | d[at + 1] << 16 | d[at + 2] << 8 | d[at + 3];
+}
+
+class Runner : public ::testing::Test {
+ protected:
+  std::string Scratch(const char* name) { return scratch.File(name); }
+  TestFiles::ScratchDir scratch;
+};
+
+TEST_F(Runner, ReportsWhatItRan) {
+  const Result r = RunTool(Rom("tones") + " --frames 30");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Field(r.out, "title"), "TAVORO TONES");
+  EXPECT_EQ(Field(r.out, "type"), "0");
+  EXPECT_EQ(Field(r.out, "pokey"), "0x4000");
+  EXPECT_EQ(Field(r.out, "digest").size(), 32u);
+  EXPECT_EQ(Field(r.out, "frames"), "30");
+  // DMA stays off: the picture is the cleared frame buffer, 71360 zero bytes.
+  const std::string zeros = RunTool(Rom("tones450") + " --frames 1").out;
+  EXPECT_EQ(Field(r.out, "picture"), Field(zeros, "picture"));
+  EXPECT_EQ(Field(zeros, "pokey"), "0x0450");
+  EXPECT_NE(Field(r.out, "speed").find("frames/s"), std::string::npos);
+  // The same run gives the same digests.
+  EXPECT_EQ(Field(RunTool(Rom("tones") + " --frames 30").out, "sound"), Field(r.out, "sound"));
+}
+
+TEST_F(Runner, RefusesBadCommandsAndFiles) {
+  const std::string script = Scratch("bad.script");
+  WriteFile(script, "10 J1UP=1\n20 J1JUMP=1\n");
+  const std::string notCartridge = Scratch("empty.a78");
+  WriteFile(notCartridge, "");
+  struct Case {
+    std::string arguments;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"", 2, "no cartridge given"},
+      {Rom("tones") + " --frames", 2, "bad or missing value for --frames"},
+      {Rom("tones") + " --frames 0", 2, "bad or missing value for --frames"},
+      {Rom("tones") + " --frames 12x", 2, "bad or missing value for --frames"},
+      {Rom("tones") + " --png-every 10 shot.png", 2, "bad or missing value for --png-every"},
+      {Rom("tones") + " --png-every 10 shot-%d-%d.png", 2, "bad or missing value for --png-every"},
+      {Rom("tones") + " --png-every 10 shot-%s.png", 2, "bad or missing value for --png-every"},
+      {Rom("tones") + " --turbo", 2, "unknown option --turbo"},
+      {Rom("tones") + " " + Rom("ports"), 2, "more than one cartridge given"},
+      {Rom("tones") + " --input " + script, 2, "bad.script: line 2: unknown input 'J1JUMP'"},
+      {Rom("tones") + " --input " + Scratch("none.script"), 2, "cannot read the input script"},
+      {Scratch("none.a78"), 1, "no cartridge file"},
+      {notCartridge, 1, "is no cartridge image"},
+      {Rom("tones") + " --bios " + Scratch("none.rom"), 1, "no BIOS file"},
+      {Rom("tones") + " --load-state " + Scratch("none.sta"), 1, "no state file"},
+      {Rom("tones") + " --png " + Scratch("no-dir/x.png"), 3, "cannot write"},
+      {Rom("tones") + " --wav " + Scratch("no-dir/x.wav"), 3, "cannot write"},
+      {Rom("tones") + " --save-state " + Scratch("no-dir/x.sta"), 3, "cannot write"},
+      {Rom("tones") + " --png-every 5 " + Scratch("no-dir/x%d.png"), 3, "cannot write"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunTool(c.arguments);
+    EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.arguments << "\n" << r.out;
+    EXPECT_EQ(Field(r.out, "frames"), "") << "ran anyway: " << c.arguments;
+  }
+}
+
+TEST_F(Runner, WritesPicturesOfTheVisibleArea) {
+  const std::string last = Scratch("last.png");
+  const std::string pattern = Scratch("shot-%03d.png");
+  const Result r = RunTool(Rom("maria160") + " --frames 9 --png " + last + " --png-every 4 " + pattern);
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const std::string& name : {last, Scratch("shot-004.png"), Scratch("shot-008.png")}) {
+    const std::vector<uint8_t> png = ReadFile(name);
+    ASSERT_GT(png.size(), 33u) << name;
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG") << name;
+    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR") << name;
+    EXPECT_EQ(Be32(png, 16), 320u) << name;
+    EXPECT_EQ(Be32(png, 20), 223u) << name;
+    EXPECT_EQ(png[24], 8) << name;  // bit depth
+    EXPECT_EQ(png[25], 2) << name;  // RGB
+  }
+  struct stat info;
+  EXPECT_NE(stat(Scratch("shot-012.png").c_str(), &info), 0);
+}
+
+TEST_F(Runner, SoundMixesThePokeyOfEitherAddress) {
+  struct Case {
+    const char* cartridge;
+    std::set<uint8_t> levels;
+  } cases[] = {
+      // TIA levels 0, 16, 32, 48 plus POKEY levels 8, 16, 24, 32.
+      {"tones", {8, 16, 24, 32, 40, 48, 56, 64, 72, 80}},
+      // A silent TIA and the POKEY at 0x0450 between 8 and 40.
+      {"tones450", {8, 40}},
+      // No POKEY: the TIA alone, silent.
+      {"maria160", {0}},
+  };
+  for (const Case& c : cases) {
+    const std::string wav = Scratch("sound.wav");
+    const Result r = RunTool(Rom(c.cartridge) + " --frames 20 --wav " + wav);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<uint8_t> d = ReadFile(wav);
+    ASSERT_EQ(d.size(), 44u + 20 * 524) << c.cartridge;
+    EXPECT_EQ(std::string(d.begin(), d.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(d.begin() + 8, d.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(Le32(d, 4), d.size() - 8);
+    EXPECT_EQ(Le32(d, 24), 31440u);     // 60 x 524 samples per second
+    EXPECT_EQ(d[22] | d[23] << 8, 1);   // mono
+    EXPECT_EQ(d[34] | d[35] << 8, 8);   // unsigned 8-bit
+    EXPECT_EQ(Le32(d, 40), 20u * 524);
+    // Frame 1 starts the chips; from frame 2 on every level is one of the design's.
+    const std::set<uint8_t> levels(d.begin() + 44 + 524, d.end());
+    EXPECT_EQ(levels, c.levels) << c.cartridge;
+  }
+}
+
+TEST_F(Runner, InputScriptReachesTheCartridge) {
+  const std::string script = Scratch("up.script");
+  WriteFile(script, "# hold up from the third frame\n3 J1UP=1\n");
+  const std::string plain = Field(RunTool(Rom("ports") + " --frames 5").out, "picture");
+  const std::string early = Field(RunTool(Rom("ports") + " --frames 2 --input " + script).out, "picture");
+  const std::string held = Field(RunTool(Rom("ports") + " --frames 5 --input " + script).out, "picture");
+  EXPECT_EQ(early, Field(RunTool(Rom("ports") + " --frames 2").out, "picture"));
+  EXPECT_NE(held, plain);
+}
+
+TEST_F(Runner, LoadsZippedCartridgesAndStates) {
+  const std::vector<uint8_t> image = ReadFile(Rom("maria160"));
+  const std::string zip = Scratch("maria160.zip");
+  ASSERT_TRUE(Archive::WriteEntry(zip, "maria160.a78", image.data(), static_cast<uint32_t>(image.size())));
+  const Result plain = RunTool(Rom("maria160") + " --frames 10");
+  const Result zipped = RunTool(zip + " --frames 10");
+  ASSERT_EQ(zipped.status, 0) << zipped.out;
+  EXPECT_EQ(Field(zipped.out, "digest"), Field(plain.out, "digest"));
+  EXPECT_EQ(Field(zipped.out, "picture"), Field(plain.out, "picture"));
+
+  for (const char* name : {"state.sta", "state.zip"}) {
+    const std::string state = Scratch(name);
+    const Result saved = RunTool(Rom("maria160") + " --frames 5 --save-state " + state);
+    ASSERT_EQ(saved.status, 0) << saved.out;
+    const std::vector<uint8_t> bytes = ReadFile(state);
+    ASSERT_FALSE(bytes.empty()) << name;
+    // The zip form starts with a local file header, the plain one with the state's mark.
+    EXPECT_EQ(bytes[0] == 'P' && bytes[1] == 'K', std::string(name) == "state.zip") << name;
+    const Result loaded = RunTool(Rom("maria160") + " --frames 5 --load-state " + state);
+    ASSERT_EQ(loaded.status, 0) << loaded.out;
+    EXPECT_EQ(Field(loaded.out, "picture"), Field(plain.out, "picture")) << name;
+    // A state belongs to its cartridge.
+    const Result other = RunTool(Rom("ports") + " --frames 5 --load-state " + state);
+    EXPECT_EQ(other.status, 1) << other.out;
+    EXPECT_NE(other.out.find("cannot load the state"), std::string::npos) << other.out;
+  }
+}
+
+}  // namespace
