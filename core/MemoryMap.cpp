@@ -25,7 +25,17 @@ constexpr uint16_t kPokey450 = 0x0450;
 constexpr uint16_t kPokey450Mask = 0xFFF0;
 constexpr uint16_t kPokeyRegisterMask = 0x000F;
 
-// Registers live in page 0 and page 2; everything else is plain memory.
+// 0x0450-0x045F: the POKEY's registers on cartridges that carry it there,
+// plain memory (without a mirror) on all others. Kept out of line so that
+// the plain stores of Write need no stack frame.
+[[gnu::noinline]] void WritePokeyWindow(uint16_t address, uint8_t data) {
+  if (Cartridge::Info().hasPokey450)
+    Pokey::SetRegister(Pokey::AUDF1 + (address & kPokeyRegisterMask), data);
+  else
+    memory[address] = data;
+}
+
+// Registers live in page 0, page 2 and, for some cartridges, at 0x0450.
 bool WriteRegister(uint16_t address, uint8_t data) {
   switch (address) {
     case INPTCTRL:
@@ -52,7 +62,9 @@ bool WriteRegister(uint16_t address, uint8_t data) {
       Riot::SetTimer(address - kTimerInterruptOffset, data);
       return true;
     default:
-      return false;
+      if ((address & kPokey450Mask) != kPokey450) return false;
+      WritePokeyWindow(address, data);
+      return true;
   }
 }
 
@@ -83,12 +95,10 @@ void Write(uint16_t address, uint8_t data) {
     Cartridge::Write(address, data);
     return;
   }
-  // Registers: page 0 below 0x40 and page 2 (0x280-0x29F).
-  if ((address < 0x0040 || (address & 0xFFE0) == 0x0280) && WriteRegister(address, data)) return;
-  if ((address & kPokey450Mask) == kPokey450 && Cartridge::Info().hasPokey450) {
-    Pokey::SetRegister(Pokey::AUDF1 + (address & kPokeyRegisterMask), data);
+  // Registers: page 0 below 0x40, page 2 (0x280-0x29F) and 0x450-0x45F.
+  if ((address < 0x0040 || (address & 0xFFE0) == 0x0280 || (address & kPokey450Mask) == kPokey450) &&
+      WriteRegister(address, data))
     return;
-  }
   memory[address] = data;
   // RAM 0x0040-0x00FF and 0x0140-0x01FF appear again 0x2000 higher, and the
   // other way round: a write lands in both places.
