@@ -110,7 +110,9 @@ void UpdateChannel(uint32_t c) {
 }
 
 void ChannelEvent(uint32_t c) {
-  pokey.poly17Index = (pokey.poly17Index + pokey.polyAdjust) % pokey.polySize;
+  // Two constant divisors: the compiler turns each into a multiply.
+  const uint32_t noiseIndex = pokey.poly17Index + pokey.polyAdjust;
+  pokey.poly17Index = (pokey.polySize == kPoly17Size) ? noiseIndex % kPoly17Size : noiseIndex % kPoly9Size;
   pokey.poly4Index = (pokey.poly4Index + pokey.polyAdjust) % kPoly4Size;
   pokey.poly5Index = (pokey.poly5Index + pokey.polyAdjust) % kPoly5Size;
   pokey.polyAdjust = 0;
