@@ -8,9 +8,13 @@ set -eu -o pipefail
 ensure_packages "${NATIVE_PACKAGES[@]}"
 
 build_dir=$TAVORO_ROOT/build
-say "building in $build_dir"
+say "building in $build_dir (log: $build_dir/build.log)"
 configure "$build_dir"
-build "$build_dir"
+build "$build_dir" >"$build_dir/build.log" 2>&1 || {
+  tail -n 40 "$build_dir/build.log" >&2
+  warn "the build failed (log: $build_dir/build.log)"
+  exit 1
+}
 
 runner=$build_dir/tools/runner/tavoro-run
 cartridge=$build_dir/roms/default.a78
