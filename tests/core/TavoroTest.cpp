@@ -26,7 +26,7 @@ std::vector<uint8_t> FlatCartridge(const std::vector<uint8_t>& program, uint8_t 
   std::memcpy(&data[1], "ATARI7800", 9);
   data[49] = 0; data[50] = 0; data[51] = 0x40; data[52] = 0;
   uint8_t* image = data.data() + Cartridge::kHeaderSize;
-  std::memcpy(image, program.data(), program.size());
+  if (!program.empty()) std::memcpy(image, program.data(), program.size());
   image[0x3FFC] = 0x00;  // reset vector 0xC000
   image[0x3FFD] = 0xC0;
   return data;
