@@ -43,12 +43,16 @@ constexpr int kExitUsage = 2;
 constexpr int kExitOutput = 3;
 
 constexpr uint32_t kDefaultFrames = 600;
+// The whole run's sound is held for its digest and the WAV file: an hour of
+// frames at most (113 MB).
+constexpr uint32_t kMaxFrames = 60 * 60 * 60;
 constexpr uint32_t kSamplesPerFrame = Tia::kBufferSize;  // 524, two per scanline
 
 const char kUsage[] =
     "usage: tavoro-run CARTRIDGE [options]\n"
     "  CARTRIDGE             .a78/.bin image, or a .zip holding one\n"
-    "  --frames N            frames to run (default 600, ten seconds)\n"
+    "  --frames N            frames to run (default 600, ten seconds; at most\n"
+    "                        216000, an hour)\n"
     "  --bios FILE           start through this BIOS image\n"
     "  --database FILE       game database (default ./tavoro.dat)\n"
     "  --input SCRIPT        input held from given frames on, one line each:\n"
@@ -91,7 +95,7 @@ bool ParseCount(const char* text, uint32_t& value) {
   if (!*text) return false;
   char* end;
   const unsigned long long v = std::strtoull(text, &end, 10);
-  if (*end || text[0] == '-' || v == 0 || v > 100000000ull) return false;
+  if (*end || text[0] == '-' || v == 0 || v > kMaxFrames) return false;
   value = static_cast<uint32_t>(v);
   return true;
 }
@@ -303,7 +307,7 @@ int main(int argc, char** argv) {
   try {
     sound.resize(static_cast<size_t>(options.frames) * kSamplesPerFrame);
   } catch (const std::bad_alloc&) {
-    return Fail(kExitUsage, "too many frames to hold their sound: " + std::to_string(options.frames));
+    return Fail(kExitLoad, "no memory for the sound of " + std::to_string(options.frames) + " frames");
   }
 
   uint8_t input[ConsoleInput::Count] = {};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Archive.h"
+#include "Md5Digest.h"
 #include "TestFiles.h"
 
 namespace {
@@ -95,6 +96,7 @@ TEST_F(Runner, RefusesBadCommandsAndFiles) {
       {Rom("tones") + " --frames", 2, "bad or missing value for --frames"},
       {Rom("tones") + " --frames 0", 2, "bad or missing value for --frames"},
       {Rom("tones") + " --frames 12x", 2, "bad or missing value for --frames"},
+      {Rom("tones") + " --frames 216001", 2, "bad or missing value for --frames"},
       {Rom("tones") + " --png-every 10 shot.png", 2, "bad or missing value for --png-every"},
       {Rom("tones") + " --png-every 10 shot-%d-%d.png", 2, "bad or missing value for --png-every"},
       {Rom("tones") + " --png-every 10 shot-%s.png", 2, "bad or missing value for --png-every"},
@@ -163,6 +165,8 @@ TEST_F(Runner, SoundMixesThePokeyOfEitherAddress) {
     EXPECT_EQ(d[22] | d[23] << 8, 1);   // mono
     EXPECT_EQ(d[34] | d[35] << 8, 8);   // unsigned 8-bit
     EXPECT_EQ(Le32(d, 40), 20u * 524);
+    // The report's sound digest is that of the file's samples.
+    EXPECT_EQ(Md5Digest::Compute(d.data() + 44, 20 * 524), Field(r.out, "sound")) << c.cartridge;
     // Frame 1 starts the chips; from frame 2 on every level is one of the design's.
     const std::set<uint8_t> levels(d.begin() + 44 + 524, d.end());
     EXPECT_EQ(levels, c.levels) << c.cartridge;
