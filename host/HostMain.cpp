@@ -123,7 +123,7 @@ void GameLoop() {
 
 void Run() {
   if (!Start()) {
-    SDL_Quit();
+    Platform::QuitSdl();
     Platform::Exit(1);
   }
   GameLoop();
@@ -131,7 +131,7 @@ void Run() {
 
 void Stop(int status) {
   AudioOut::Close();
-  SDL_Quit();
+  Platform::QuitSdl();
   Platform::Delay(kStopPauseMs);
   Platform::Exit(status);
 }

@@ -27,6 +27,7 @@ struct State {
   uint32_t idleLimit = 600000;
   std::function<void(int)> exitHook;
   void (*quitHandler)() = nullptr;
+  uint32_t quitCalls = 0;
 };
 State state;
 
@@ -108,6 +109,16 @@ void Exit(int status) {
   std::exit(status);
 }
 
+void QuitSdl() {
+  if (state.virtualClock) {
+    ++state.quitCalls;
+    return;
+  }
+  SDL_Quit();
+}
+
+uint32_t QuitSdlCalls() { return state.quitCalls; }
+
 void SetQuitHandler(void (*handler)()) { state.quitHandler = handler; }
 
 uint32_t LinuxKeyCode(int sdlKey) {
@@ -141,6 +152,7 @@ void UseVirtualClock() {
   state.holdStarted = false;
   state.lastActivity = 0;
   state.idleLimit = 600000;
+  state.quitCalls = 0;
 }
 
 void UseRealClock() { state.virtualClock = false; }

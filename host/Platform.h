@@ -46,6 +46,9 @@ void Delay(uint32_t ms);
 Event Poll();
 // Ends the process with status (after the caller's own shutdown).
 [[noreturn]] void Exit(int status);
+// SDL_Quit; under the virtual clock only counted, so a test keeps its screen.
+void QuitSdl();
+uint32_t QuitSdlCalls();
 
 // Called when the window manager asks the program to close; set by HostMain.
 void SetQuitHandler(void (*handler)());

@@ -20,6 +20,7 @@
 #include "KeyMapping.h"
 #include "MainMenu.h"
 #include "Maria.h"
+#include "Palette.h"
 #include "Platform.h"
 #include "PngFile.h"
 #include "SaveSlots.h"
@@ -87,6 +88,7 @@ void HostFixture::SetUp() {
   VirtualKeyboard::Attach(screen);
   MainMenu::Reset();
   AudioOut::OpenRing(44100, 1024, 60 * 524);
+  Palette::LoadBuffer(Palette::BuiltIn());  // as a machine reset leaves it
   FrameOutput::BuildPalette();
 }
 
