@@ -24,6 +24,19 @@ bool Load(const std::string& path);
 // Runs frames with the input held throughout.
 void Run(uint32_t frames, const uint8_t input[ConsoleInput::Count] = nullptr);
 
+// An undefined opcode the processor executed (0 cycles, one byte skipped).
+struct Undefined {
+  uint16_t pc;
+  uint8_t opcode;
+  uint32_t frame;  // the first frame it ran in, from 1
+};
+// Runs frames as Tavoro::ExecuteFrame does, but one instruction at a time so
+// that every instruction is seen; each place of an undefined opcode is
+// reported once. The machine's own frame loop is not used (so its clock
+// position is left alone): use either this or Run for one loaded cartridge.
+// Frames count on from the previous call after the same Load.
+std::vector<Undefined> RunWatched(uint32_t frames, const uint8_t input[ConsoleInput::Count] = nullptr);
+
 // The colour byte at column x, row y of the visible picture.
 uint8_t Pixel(uint32_t x, uint32_t y);
 // The visible row y, 320 colour bytes.
