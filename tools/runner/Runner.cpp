@@ -276,14 +276,6 @@ int main(int argc, char** argv) {
       return Fail(kExitUsage, options.input + ": " + error);
   }
 
-  // Refuse unwritable outputs before the run, not after it.
-  const std::string firstShot =
-      options.pngEvery ? PatternName(options.pngPattern, options.pngEvery) : std::string();
-  const std::string* outputs[] = {&options.png, &options.wav, &options.saveState, &firstShot};
-  for (const std::string* output : outputs)
-    if (!output->empty() && !OutputFiles::CanCreate(*output))
-      return Fail(kExitOutput, "cannot write " + *output);
-
   if (!options.database.empty()) GameDatabase::SetFileName(options.database);
   if (!options.bios.empty()) {
     if (!Exists(options.bios)) return Fail(kExitLoad, "no BIOS file " + options.bios);
@@ -300,6 +292,14 @@ int main(int argc, char** argv) {
     if (!LoadState(options.loadState))
       return Fail(kExitLoad, "cannot load the state " + options.loadState + CoreReason());
   }
+
+  // Refuse unwritable outputs before the run, not after it.
+  const std::string firstShot =
+      options.pngEvery ? PatternName(options.pngPattern, options.pngEvery) : std::string();
+  const std::string* outputs[] = {&options.png, &options.wav, &options.saveState, &firstShot};
+  for (const std::string* output : outputs)
+    if (!output->empty() && !OutputFiles::CanCreate(*output))
+      return Fail(kExitOutput, "cannot write " + *output);
 
   const Cartridge::Record& cart = Cartridge::Info();
   const bool pokey = cart.hasPokey || cart.hasPokey450;

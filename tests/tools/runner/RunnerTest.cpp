@@ -204,6 +204,10 @@ TEST_F(Runner, LoadsZippedCartridgesAndStates) {
     const Result loaded = RunTool(Rom("maria160") + " --frames 5 --load-state " + state);
     ASSERT_EQ(loaded.status, 0) << loaded.out;
     EXPECT_EQ(Field(loaded.out, "picture"), Field(plain.out, "picture")) << name;
+    // One file can be read at the start and written at the end.
+    const Result again =
+        RunTool(Rom("maria160") + " --frames 1 --load-state " + state + " --save-state " + state);
+    EXPECT_EQ(again.status, 0) << again.out;
     // A state belongs to its cartridge.
     const Result other = RunTool(Rom("ports") + " --frames 5 --load-state " + state);
     EXPECT_EQ(other.status, 1) << other.out;
