@@ -12,7 +12,9 @@
 ;    colour P3C3, the timer block. The timer runs out 6400 cycles (25600 clock
 ;    units) after the write began: on scanline 114 near unit 92. The program
 ;    polls TIMINT and writes BACKGRND = 0xC8 in the same line, after its DMA,
-;    so rows 32-88 are 0x00 and rows 89-222 are 0xC8.
+;    so rows 32-88 are 0x00 and rows 89-222 are 0xC8. With MARIA's DMA taken
+;    from the processor's time (database flag 1: 31 clock units a line, 251
+;    on the block lines) the timer runs out on scanline 122: rows 32-96 0x00.
 ; 3. Meanwhile the inputs (set at the frame's start) are copied into a display
 ;    list in RAM: rows 48-55 show 20 blocks, block i at columns 16i..16i+7:
 ;    SWCHA bits 7..0 (blocks 0-7), SWCHB bits 7 6 3 1 0 (8-12), bit 7 of

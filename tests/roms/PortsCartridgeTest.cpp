@@ -2,9 +2,13 @@
 // expiry line and INTIM, and every input bit, as its source lays them out.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
+#include "Cartridge.h"
 #include "CartridgeRun.h"
+#include "GameDatabase.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -15,10 +19,22 @@ constexpr uint8_t kOne = 0x0F, kZero = 0x04;  // block colours for bit 1 and bit
 constexpr uint8_t kIntim = 99;                // 6396 cycles left / 64, one instruction after TIM64T
 constexpr uint32_t kBlockRows[2] = {48, 55};
 
-// The background of every row outside the blocks.
-uint8_t Background(uint32_t y) {
+// The background of every row outside the blocks. The timer runs out on
+// scanline 114, or on scanline 122 when MARIA's DMA takes its cycles from the
+// processor (below).
+uint8_t Background(uint32_t y, uint32_t firstExpiredRow = 89) {
   if (y < 32) return static_cast<uint8_t>(0x30 + y);  // raster entry per line
-  return y < 89 ? 0x00 : 0xC8;                         // timer expiry on scanline 114
+  return y < firstExpiredRow ? 0x00 : 0xC8;
+}
+
+void ExpectBackground(uint32_t firstExpiredRow) {
+  for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) {
+    const bool blockRow = y >= kBlockRows[0] && y <= kBlockRows[1];
+    for (uint32_t x = 0; x < CartridgeRun::kWidth; ++x) {
+      if (blockRow && x % 16 < 8) continue;  // the blocks
+      ASSERT_EQ(Pixel(x, y), Background(y, firstExpiredRow)) << "row " << y << " column " << x;
+    }
+  }
 }
 
 class PortsCartridge : public ::testing::Test {
@@ -39,13 +55,29 @@ class PortsCartridge : public ::testing::Test {
 
 TEST_F(PortsCartridge, RasterAndTimerSetTheBackgroundLineByLine) {
   CartridgeRun::Run(3);
-  for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) {
-    const bool blockRow = y >= kBlockRows[0] && y <= kBlockRows[1];
-    for (uint32_t x = 0; x < CartridgeRun::kWidth; ++x) {
-      if (blockRow && x % 16 < 8) continue;  // the blocks
-      ASSERT_EQ(Pixel(x, y), Background(y)) << "row " << y << " column " << x;
-    }
-  }
+  ExpectBackground(89);
+}
+
+// With the database's cycle-stealing flag, every line's DMA comes out of the
+// processor's time: 31 clock units on lines with an empty list, 31 + 20 x
+// (8 + 3) = 251 on the 8 lines of blocks (scanlines 73-80). TIM64T is written
+// at unit 59 of scanline 58 (after that line's DMA); its 6400 cycles, 25600
+// units of instructions, are 397 units on line 58, 14 x 425 on lines 59-72,
+// 8 x 205 on 73-80 and 41 x 425 on 81-121: 25412, so the last 188 fall on
+// scanline 122 near unit 219, and row 97 (scanline 123) is the first in 0xC8.
+TEST_F(PortsCartridge, StolenDmaCyclesDelayTheTimerExpiry) {
+  TestFiles::ScratchDir scratch;
+  const std::string database = scratch.File("tavoro.dat");
+  std::ofstream(database) << "[" << Cartridge::Info().digest << "]\n"
+                          << "title=TAVORO PORTS\ntype=0\npokey=false\ncontroller1=1\n"
+                          << "controller2=1\nregion=0\nflags=1\n";
+  GameDatabase::SetFileName(database);
+  const bool loaded = CartridgeRun::Load(CartridgeRun::Project("ports"));
+  GameDatabase::SetFileName("./tavoro.dat");
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(Cartridge::Info().flags, Cartridge::FlagCycleStealing);
+  CartridgeRun::Run(3);
+  ExpectBackground(97);
 }
 
 TEST_F(PortsCartridge, EachInputDrivesItsBit) {
