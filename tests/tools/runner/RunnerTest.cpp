@@ -183,6 +183,21 @@ TEST_F(Runner, InputScriptReachesTheCartridge) {
   EXPECT_NE(held, plain);
 }
 
+TEST_F(Runner, ColourDemoAnswersTheScriptedJoystick) {
+  const std::string demo = std::string(TAVORO_TESTDATA) + "/carts/20010804_color.a78";
+  struct stat info;
+  if (stat(demo.c_str(), &info) != 0) GTEST_SKIP() << "no " << demo;
+  const std::string script = Scratch("right.script");
+  WriteFile(script, "120 J1RIGHT=1\n");
+  const Result still = RunTool(demo + " --frames 180");
+  const Result moved = RunTool(demo + " --frames 180 --input " + script);
+  ASSERT_EQ(moved.status, 0) << moved.out;
+  // Up to frame 119 both runs are the same program with the same input.
+  EXPECT_EQ(Field(RunTool(demo + " --frames 119 --input " + script).out, "picture"),
+            Field(RunTool(demo + " --frames 119").out, "picture"));
+  EXPECT_NE(Field(moved.out, "picture"), Field(still.out, "picture"));
+}
+
 TEST_F(Runner, LoadsZippedCartridgesAndStates) {
   const std::vector<uint8_t> image = ReadFile(Rom("maria160"));
   const std::string zip = Scratch("maria160.zip");
