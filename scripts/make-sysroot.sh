@@ -9,6 +9,12 @@ set -eu -o pipefail
 
 stamp=$MIPSEL_SYSROOT/.tavoro-sysroot
 wanted="bookworm mipsel ${MIPSEL_SYSROOT_PACKAGES[*]}"
+parent=$(dirname "$MIPSEL_SYSROOT")
+mkdir -p "$parent"
+
+# One maker at a time: test runs of several clones share the sysroot.
+exec 9>"$MIPSEL_SYSROOT.lock"
+flock 9
 
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
   echo "$MIPSEL_SYSROOT"
@@ -55,8 +61,6 @@ fi
 
 mapfile -t mirrors < <(host_mirrors)
 include=$(IFS=,; echo "${MIPSEL_SYSROOT_PACKAGES[*]}")
-parent=$(dirname "$MIPSEL_SYSROOT")
-mkdir -p "$parent"
 work=$(mktemp -d "$parent/sysroot-mipsel.XXXXXX")
 log=$parent/sysroot-mipsel.log
 trap 'rm -rf "$work"' EXIT
@@ -65,10 +69,10 @@ say "making the mipsel sysroot in $MIPSEL_SYSROOT (log: $log)"
 # extract: unpack the packages and their dependencies, run nothing of theirs.
 if ! mmdebstrap --variant=extract --arch=mipsel --format=directory \
     --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
-    --dpkgopt='path-exclude=/usr/share/doc/*' --dpkgopt='path-exclude=/usr/share/man/*' \
-    --dpkgopt='path-exclude=/usr/share/locale/*' \
     --include="$include" bookworm "$work" "${mirrors[@]}" >"$log" 2>&1; then
-  warn "cannot make the mipsel sysroot: mmdebstrap failed; the end of its log:"
+  reason=$(grep -m 1 '^E: ' "$log" | sed 's/^E: //' || true)
+  warn "cannot make the mipsel sysroot: mmdebstrap failed${reason:+: $reason}"
+  echo "the end of $log:" >&2
   tail -n 15 "$log" >&2
   exit 1
 fi
@@ -91,7 +95,13 @@ for file in usr/include/stdio.h usr/lib/mipsel-linux-gnu/libgtest.a usr/lib/mips
 done
 
 echo "$wanted" >"$work/.tavoro-sysroot"
-rm -rf "$MIPSEL_SYSROOT"
+# An older sysroot is moved aside first: tests still running in it keep their open files.
+old=""
+if [ -e "$MIPSEL_SYSROOT" ]; then
+  old=$(mktemp -d "$parent/sysroot-mipsel.old.XXXXXX")
+  mv "$MIPSEL_SYSROOT" "$old/"
+fi
 mv "$work" "$MIPSEL_SYSROOT"
 trap - EXIT
+[ -z "$old" ] || rm -rf "$old"
 echo "$MIPSEL_SYSROOT"
