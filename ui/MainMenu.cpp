@@ -176,7 +176,7 @@ void Draw() {
   DrawKit::Blit(kThumbX, kThumbY,
                 slot.hasThumbnail && slot.thumbnail ? slot.thumbnail : DrawKit::DefaultThumbnail());
   char name[kGameNameChars + 1];
-  std::snprintf(name, sizeof name, "Game: %s", s.gameName);
+  std::snprintf(name, sizeof name, "Game: %.*s", kGameNameChars - 6, s.gameName);
   DrawKit::Text(kGameNameEnd - 6 * int(std::strlen(name)), kGameNameY, name,
                 DrawKit::MapColor(255, 255, 255));
 }
