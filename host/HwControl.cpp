@@ -6,7 +6,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 namespace HwControl {
 namespace {
@@ -23,15 +25,14 @@ struct State {
   volatile uint8_t* clockRegs = nullptr;
   volatile uint8_t* memoryRegs = nullptr;
   int memFd = -1;
+  bool devMem = false;  // the blocks are mappings of /dev/mem
   std::string mixerPath = "/dev/mixer";
   int32_t lastMixer = -1;
 };
 State state;
 
-#ifndef TAVORO_HANDHELD
 uint8_t plainClock[kClockSize];
 uint8_t plainMemory[kMemorySize];
-#endif
 
 void Write32(volatile uint8_t* block, uint32_t offset, uint32_t value) {
   *reinterpret_cast<volatile uint32_t*>(block + offset) = value;
@@ -61,13 +62,35 @@ void WriteMixer() {
 
 }  // namespace
 
+bool OnHandheldSoc() {
+  FILE* f = std::fopen("/proc/cpuinfo", "r");
+  if (!f) return false;
+  char line[256];
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, f))
+    found = strcasestr(line, "ingenic") || strcasestr(line, "jz47");
+  std::fclose(f);
+  return found;
+}
+
+void MapPlainBlocks() {
+  Unmap();
+  state.clockRegs = plainClock;
+  state.memoryRegs = plainMemory;
+}
+
 bool Map() {
 #ifdef TAVORO_HANDHELD
+  if (!OnHandheldSoc()) {
+    MapPlainBlocks();
+    return true;
+  }
   state.memFd = open("/dev/mem", O_RDWR);
   if (state.memFd < 0) return false;
   void* c = mmap(nullptr, kClockSize, PROT_READ | PROT_WRITE, MAP_SHARED, state.memFd, kClockBase);
   void* m =
       mmap(nullptr, kMemorySize, PROT_READ | PROT_WRITE, MAP_SHARED, state.memFd, kMemoryBase);
+  state.devMem = true;
   state.clockRegs = c == MAP_FAILED ? nullptr : static_cast<volatile uint8_t*>(c);
   state.memoryRegs = m == MAP_FAILED ? nullptr : static_cast<volatile uint8_t*>(m);
   if (!state.clockRegs || !state.memoryRegs) {
@@ -76,19 +99,19 @@ bool Map() {
   }
   return true;
 #else
-  state.clockRegs = plainClock;
-  state.memoryRegs = plainMemory;
+  MapPlainBlocks();
   return true;
 #endif
 }
 
 void Unmap() {
-#ifdef TAVORO_HANDHELD
-  if (state.clockRegs) munmap(const_cast<uint8_t*>(state.clockRegs), kClockSize);
-  if (state.memoryRegs) munmap(const_cast<uint8_t*>(state.memoryRegs), kMemorySize);
-  if (state.memFd >= 0) close(state.memFd);
-  state.memFd = -1;
-#endif
+  if (state.devMem) {
+    if (state.clockRegs) munmap(const_cast<uint8_t*>(state.clockRegs), kClockSize);
+    if (state.memoryRegs) munmap(const_cast<uint8_t*>(state.memoryRegs), kMemorySize);
+    if (state.memFd >= 0) close(state.memFd);
+    state.memFd = -1;
+    state.devMem = false;
+  }
   state.clockRegs = nullptr;
   state.memoryRegs = nullptr;
 }
@@ -143,10 +166,8 @@ void Reset() {
   state.clock = kDefaultClock;
   state.volume = kDefaultVolume;
   state.lastMixer = -1;
-#ifndef TAVORO_HANDHELD
   std::memset(plainClock, 0, sizeof plainClock);
   std::memset(plainMemory, 0, sizeof plainMemory);
-#endif
 }
 
 }  // namespace HwControl

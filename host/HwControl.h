@@ -4,8 +4,11 @@
 // steps of 2, goes to the OSS mixer and scales the software mix.
 //
 // Only the handheld build (TAVORO_HANDHELD) maps the register blocks from
-// "/dev/mem". Every other build, and every test, programs two plain memory
-// blocks of the same layout instead, which the tests read back.
+// "/dev/mem", and only on the handheld's own system-on-chip (an Ingenic JZ47xx
+// as /proc/cpuinfo names it): a handheld binary run under qemu-user elsewhere
+// would otherwise write into the host's physical memory. Every other build,
+// and every test, programs two plain memory blocks of the same layout
+// instead, which the tests read back.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -31,6 +34,10 @@ constexpr int32_t kMinClock = 224, kMaxClock = 432;
 
 // Maps the blocks (or takes the plain ones); true when they can be written.
 bool Map();
+// Takes the plain blocks in any build (tests).
+void MapPlainBlocks();
+// True when /proc/cpuinfo names the handheld's system-on-chip.
+bool OnHandheldSoc();
 void Unmap();
 bool IsMapped();
 

@@ -73,7 +73,7 @@ void HostFixture::SetUp() {
   s.appliedClock = 336;
   for (int i = 0; i < HostSettings::kSlots; ++i) s.slots[i].thumbnail = thumbs[i];
   HwControl::Reset();
-  HwControl::Map();
+  HwControl::MapPlainBlocks();  // never /dev/mem in a test, in any build
   HwControl::SetMixerPath(dir_ + "/mixer");
   JoystickOptions::SetDefaults();
   KeyMapping::Reset();
