@@ -194,6 +194,9 @@ void Step() {
   if (!state.open) {
     ButtonInput::ClearConsoleInput();
     state.open = true;
+    // The START that opens the keyboard is still held: count it as taken,
+    // or the first key read would see it and close the keyboard at once.
+    state.lastAccepted = ButtonInput::START;
   }
   ButtonInput::ButtonState b;
   ButtonInput::Read(b);

@@ -108,6 +108,24 @@ TEST_F(VirtualKeyboardTest, StartClosesTheKeyboard) {
   EXPECT_FALSE(VirtualKeyboard::IsOpen());
 }
 
+TEST_F(VirtualKeyboardTest, TheStartThatOpensItDoesNotCloseIt) {
+  Platform::Delay(1000);
+  Platform::ScriptWord(START);
+  Platform::ScriptHold(400);  // held well past a key read
+  Platform::ScriptWord(0);
+  for (int pass = 0; pass < 60; ++pass) {
+    ButtonInput::Step();
+    Platform::Delay(16);
+  }
+  EXPECT_TRUE(VirtualKeyboard::IsOpen());
+  Platform::ScriptTap(START, 200);  // a second press closes it
+  for (int pass = 0; pass < 60; ++pass) {
+    ButtonInput::Step();
+    Platform::Delay(16);
+  }
+  EXPECT_FALSE(VirtualKeyboard::IsOpen());
+}
+
 TEST_F(VirtualKeyboardTest, DrawShowsNormalTransparentAndTheEnlargedCell) {
   MakeSkin("default");
   ASSERT_EQ(VirtualKeyboard::LoadSkin(), 1);

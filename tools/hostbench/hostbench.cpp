@@ -3,7 +3,11 @@
 // and reports the speed and the memory. Run it in a staged run folder, with
 // SDL's dummy drivers for a headless figure:
 //
-//   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy tavoro-hostbench [FRAMES]
+//   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy tavoro-hostbench [FRAMES] [paced]
+//
+// "paced" keeps the speed limit of 60 frames per second and reports what the
+// sound ring saw against the real audio thread: samples written, played,
+// dropped (writer too far ahead) and played as silence (ring empty).
 //
 // Under callgrind, --toggle-collect=HostMain::Pass counts the passes only.
 #include <cstdio>
@@ -12,6 +16,7 @@
 
 #include <SDL.h>
 
+#include "AudioOut.h"
 #include "ButtonInput.h"
 #include "HostMain.h"
 #include "HostSettings.h"
@@ -34,17 +39,28 @@ long StatusKb(const char* key) {
 
 int main(int argc, char** argv) {
   const long frames = argc > 1 ? std::atol(argv[1]) : 600;
+  const bool paced = argc > 2 && std::strcmp(argv[2], "paced") == 0;
   if (!HostMain::Start() || !HostMain::LoadDefaultGame()) {
     std::fprintf(stderr, "tavoro-hostbench: cannot start (run it in the run folder)\n");
     return 1;
   }
   ButtonInput::SetMenuAtStart(false);
-  HostSettings::Get().speedLimiter = 0;
+  if (!paced) HostSettings::Get().speedLimiter = 0;
+  const AudioOut::Stats before = AudioOut::Statistics();
   const uint32_t start = SDL_GetTicks();
   for (long i = 0; i < frames; ++i) HostMain::Pass();
   const uint32_t ms = SDL_GetTicks() - start;
   std::printf("frames: %ld\nms: %u\nframes/s: %.0f\nVmRSS kB: %ld\nVmHWM kB: %ld\n", frames, ms,
               ms ? frames * 1000.0 / ms : 0.0, StatusKb("VmRSS:"), StatusKb("VmHWM:"));
+  if (paced) {
+    const AudioOut::Stats after = AudioOut::Statistics();
+    std::printf("sound written: %llu\nsound played: %llu\nsound dropped: %llu\n"
+                "sound silence: %llu\n",
+                (unsigned long long)(after.written - before.written),
+                (unsigned long long)(after.played - before.played),
+                (unsigned long long)(after.dropped - before.dropped),
+                (unsigned long long)(after.silenced - before.silenced));
+  }
   std::fflush(stdout);
   HostMain::ReleaseHardware();
   return 0;
