@@ -2,6 +2,7 @@
 # Works on a fresh Debian 12 machine, as root or through sudo.
 
 TAVORO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Parallel jobs for builds and tests: all processors, or TAVORO_JOBS.
 JOBS=${TAVORO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # What the build, the tests and the tools use.
@@ -18,8 +19,9 @@ CROSS_PACKAGES=(g++-mipsel-linux-gnu qemu-user mmdebstrap debian-archive-keyring
 # The handheld build: what it builds beside the core and its tests. Switch the
 # front end on here once host/ and ui/ build for mipsel (SDL and the image
 # libraries come from the sysroot); the tests and the package follow it.
-MIPSEL_FRONTEND=OFF
-MIPSEL_TOOLS=OFF
+# TAVORO_MIPSEL_FRONTEND=ON tries it without the change.
+MIPSEL_FRONTEND=${TAVORO_MIPSEL_FRONTEND:-OFF}
+MIPSEL_TOOLS=$MIPSEL_FRONTEND
 
 # The mipsel sysroot: Debian 12's -dev packages for the handheld's architecture,
 # kept outside the source tree and reused while its package list is unchanged.

@@ -13,7 +13,7 @@ build_dir=$TAVORO_ROOT/build-handheld
 say "building for the handheld in $build_dir"
 configure "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$TAVORO_ROOT/cmake/mipsel-linux-gnu.cmake" \
   -DTAVORO_SYSROOT="$sysroot" -DCMAKE_BUILD_TYPE=Release \
-  -DTAVORO_FRONTEND=$MIPSEL_FRONTEND -DTAVORO_TOOLS=OFF -DTAVORO_TESTS=OFF
+  -DTAVORO_FRONTEND=$MIPSEL_FRONTEND -DTAVORO_TOOLS=$MIPSEL_TOOLS -DTAVORO_TESTS=OFF
 build "$build_dir"
 
 folder=$build_dir/tavoro
@@ -24,6 +24,12 @@ if [ -z "$(ls -A "$folder" 2>/dev/null)" ]; then
     "(MIPSEL_FRONTEND in scripts/lib.sh)"
   exit 1
 fi
+# The run folder holds the program as built, with its symbols: the handheld gets it without.
+find "$folder" -type f -perm -u+x | while read -r file; do
+  if [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ]; then
+    mipsel-linux-gnu-strip --strip-unneeded "$file"
+  fi
+done
 tar -C "$build_dir" -czf "$build_dir/tavoro-handheld.tar.gz" tavoro
 say "handheld folder: $folder"
 say "archive:         $build_dir/tavoro-handheld.tar.gz"
