@@ -2,7 +2,7 @@
 # <build>/run. The images are drawn by tools/assetgen; default.a78 is the
 # project's own cartridge from roms/ when it has been assembled.
 set(TAVORO_RUN_DIR ${CMAKE_BINARY_DIR}/run CACHE INTERNAL "The staged run folder")
-set(stage_stamp ${CMAKE_BINARY_DIR}/run/.staged)
+set(stage_stamp ${CMAKE_BINARY_DIR}/stage.stamp)
 set(asset_dir ${CMAKE_SOURCE_DIR}/assets)
 set(stage_deps tavoro ${asset_dir}/help.txt ${CMAKE_CURRENT_SOURCE_DIR}/Stage.cmake
                ${CMAKE_CURRENT_SOURCE_DIR}/StageFiles.cmake)
@@ -12,10 +12,13 @@ if(TARGET cartridges)
     list(APPEND stage_deps ${CMAKE_BINARY_DIR}/roms/default.a78)
   endif()
 endif()
-if(TAVORO_TOOLS)
-  list(APPEND stage_deps assetgen)
-  set(assetgen_command COMMAND assetgen ${TAVORO_RUN_DIR})
+# The images are part of the program: their generator is built even when
+# the other tools are not (a cross build runs it through the emulator).
+if(NOT TAVORO_TOOLS)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tools/assetgen ${CMAKE_BINARY_DIR}/tools/assetgen)
 endif()
+list(APPEND stage_deps assetgen)
+set(assetgen_command COMMAND assetgen ${TAVORO_RUN_DIR})
 add_custom_command(
   OUTPUT ${stage_stamp}
   COMMAND ${CMAKE_COMMAND} -DRUN_DIR=${TAVORO_RUN_DIR} -DASSETS=${asset_dir}
@@ -27,3 +30,9 @@ add_custom_command(
   COMMENT "Staging the run folder in ${TAVORO_RUN_DIR}"
   VERBATIM)
 add_custom_target(stage ALL DEPENDS ${stage_stamp})
+
+# Installing puts the program and its run folder side by side in the prefix:
+# the folder to copy onto the handheld.
+install(TARGETS tavoro DESTINATION .)
+install(DIRECTORY ${TAVORO_RUN_DIR}/ DESTINATION . USE_SOURCE_PERMISSIONS
+        PATTERN tavoro EXCLUDE)
