@@ -15,6 +15,7 @@
 #include "Cartridge.h"
 #include "HostSettings.h"
 #include "HwControl.h"
+#include "Platform.h"
 #include "Pokey.h"
 #include "Tavoro.h"
 #include "Tia.h"
@@ -87,7 +88,7 @@ bool Open() {
   state.deviceChannels = granted.channels ? granted.channels : 1;
   state.mix.assign(size_t(granted.samples) * state.deviceChannels, 0);
   state.open = true;
-  SDL_Delay(1000);
+  Platform::Delay(1000);
   SDL_PauseAudio(0);
   return true;
 }

@@ -80,6 +80,17 @@ void FreeImages() {
   state.loaded = false;
 }
 
+// A skin image, converted once to the screen's format (keeping the alpha of
+// the transparent image) so that drawing it every frame is a plain blit.
+SDL_Surface* LoadImage(const std::string& path, bool transparent) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded || !SDL_GetVideoSurface()) return loaded;
+  SDL_Surface* converted = transparent ? SDL_DisplayFormatAlpha(loaded) : SDL_DisplayFormat(loaded);
+  if (!converted) return loaded;
+  SDL_FreeSurface(loaded);
+  return converted;
+}
+
 void Blit(SDL_Surface* image, SDL_Rect* source, int x, int y) {
   if (!image || !state.target) return;
   SDL_Rect dest = {int16_t(x), int16_t(y), 0, 0};
@@ -111,7 +122,7 @@ int LoadSkin() {
   base.pop_back();  // the file names begin with "/"
   for (int m = 0; m < kMaps; ++m)
     for (int k = 0; k < 3; ++k) {
-      state.images[m][k] = IMG_Load((base + kImageFiles[m][k]).c_str());
+      state.images[m][k] = LoadImage(base + kImageFiles[m][k], k == 1);
       if (!state.images[m][k]) {
         FreeImages();
         Platform::Exit(1);
