@@ -21,6 +21,9 @@ shots=${2:-$work/shots}
 mkdir -p "$shots"
 cp -a "$run_dir/." "$work/game"
 cd "$work/game" || exit 1
+# The settings of the game "default" are read at start-up: another clock and
+# the clock and frame-rate line, which shows "300" in the game's top left.
+printf 'psp_cpu_clock=300\natari_view_fps=1\n' >set/default.set
 
 # A free display number.
 display=
@@ -95,6 +98,9 @@ check "the game's picture: sky inside the frame" [ "$(count 02-game 0070C0 100 1
 check "black border around the picture" [ "$(count 02-game 000000 30 200 5 20)" -eq 6000 ]
 x0=$(ship_x)
 check "the ship is on the screen ($x0)" [ "$x0" -gt 40 ]
+# "300": the third glyph is a 0 (row 1 ".###."), not the 6 of 336 ("..##.").
+overlay_300() { [ "$(count 02-game F8FCF8 1 1 1 1)" -eq 1 ] && [ "$(count 02-game F8FCF8 1 1 13 1)" -eq 1 ]; }
+check "the start-up settings apply: clock 300 in the overlay" overlay_300
 
 # 3. Flying right.
 key Right 0.6
