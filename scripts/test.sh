@@ -31,6 +31,7 @@ fi
 summary=()
 total_passed=0
 total_failed=0
+total_skipped=0
 status=0
 
 # suite NAME BUILD_DIR "CTEST OPTIONS" [CMAKE OPTIONS...] [-- VAR=VALUE...]: configures, builds
@@ -58,7 +59,7 @@ suite() {
   (cd "$dir" && env "${test_env[@]}" ctest -j"$JOBS" --output-on-failure --no-tests=error $ctest_options) \
     2>&1 | tee "$dir/ctest.log"
   local rc=${PIPESTATUS[0]}
-  local line total failed
+  local line total failed skipped
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$dir/ctest.log" | tail -n 1)
   if [ -n "$line" ]; then
     failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
@@ -66,12 +67,15 @@ suite() {
   else
     failed=1 total=1
   fi
+  # Tests that skipped themselves (GTEST_SKIP, e.g. without the external test data).
+  skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$dir/ctest.log" || true)
   [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ] && failed=1 && total=$((total + 1))
-  total_passed=$((total_passed + total - failed))
+  total_passed=$((total_passed + total - failed - skipped))
   total_failed=$((total_failed + failed))
+  total_skipped=$((total_skipped + skipped))
   [ "$rc" -eq 0 ] || status=1
-  summary+=("$(printf '%-9s %d passed, %d failed (%ds)' "$name" $((total - failed)) "$failed" \
-    $((SECONDS - start)))")
+  summary+=("$(printf '%-9s %d passed, %d failed, %d skipped (%ds)' "$name" \
+    $((total - failed - skipped)) "$failed" "$skipped" $((SECONDS - start)))")
 }
 
 suite native "$TAVORO_ROOT/build" ""
@@ -102,5 +106,5 @@ fi
 echo
 say "summary"
 printf '  %s\n' "${summary[@]}"
-echo "total: $total_passed passed, $total_failed failed"
+echo "total: $total_passed passed, $total_failed failed, $total_skipped skipped"
 exit $status
