@@ -11,7 +11,11 @@
 #include "HostFixture.h"
 #include "HostSettings.h"
 #include "HwControl.h"
+#include "Cartridge.h"
+#include "GameLoader.h"
 #include "MemoryMap.h"
+#include "Pokey.h"
+#include "Tavoro.h"
 #include "Tia.h"
 
 using namespace HostTest;
@@ -134,6 +138,29 @@ TEST_F(AudioOutTest, SoundOffPlaysZerosWhileTheRingFillsAndVolumeScales) {
   EXPECT_EQ(Pull(4)[0], AudioOut::LevelToSample(100) / 2);
   for (int i = 0; i < 50; ++i) HwControl::VolumeDown();  // 0: silent
   EXPECT_EQ(Pull(4)[0], 0);
+}
+
+TEST_F(AudioOutTest, APokeyAtEitherPlaceIsMixedWithTheTia) {
+  // tones450: a POKEY tone through the chip at 0x0450, levels 8 and 40.
+  const std::string cart = std::string(TAVORO_ROMS_DIR) + "/tones450.a78";
+  if (!FileExists(cart) || GameLoader::LoadGame(cart) != 0)
+    GTEST_SKIP() << "roms/tones450.a78 is not built";
+  ASSERT_TRUE(Cartridge::Info().hasPokey450);
+  uint8_t input[ConsoleInput::Count] = {};
+  for (int f = 0; f < 30; ++f) Tavoro::ExecuteFrame(input);  // past the program's set-up
+  AudioOut::OpenRing(44100, 1024, 31440);
+  Tavoro::ExecuteFrame(input);
+  AudioOut::QueueFrame();
+  std::vector<int16_t> out = Pull(735);
+  const uint8_t* tia = Tia::Buffer();
+  const uint8_t* pokey = Pokey::Buffer();
+  bool heard = false;
+  for (uint32_t k = 0; k < 735; ++k) {
+    uint32_t i = k * 31440 / 44100;
+    ASSERT_EQ(out[k], AudioOut::LevelToSample(AudioOut::MixLevels(tia[i], pokey[i]))) << k;
+    heard |= pokey[i] == 40;
+  }
+  EXPECT_TRUE(heard);
 }
 
 TEST_F(AudioOutTest, ATiaToneReachesTheDeviceAtTheConsolesPitch) {

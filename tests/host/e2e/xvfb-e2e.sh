@@ -162,6 +162,10 @@ check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
 
 rm -f "$shots/probe.png"
 echo "screens in $shots"
-if [ "$failures" -eq 0 ]; then echo "end to end: all checks passed"; exit 0; fi
+if [ "$failures" -eq 0 ]; then
+  echo "end to end: all checks passed"
+  rm -rf "$work/game"  # the shots stay
+  exit 0
+fi
 echo "end to end: $failures checks failed; the program said:"; cat "$work/program.log"
 exit 1
