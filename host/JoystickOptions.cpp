@@ -4,17 +4,15 @@
 #include <strings.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "ButtonInput.h"
 #include "HostSettings.h"
+#include "KeyValueFile.h"
 
 namespace JoystickOptions {
 namespace {
 
 constexpr int32_t kDefaultPeriod = 10;
-constexpr int kLineSize = 512;
 
 // Time of the last auto-fire action; all ones, so the first comes at once.
 uint32_t lastActionUs = 0xFFFFFFFF;
@@ -68,28 +66,20 @@ void AutoFireStep(uint32_t nowUs) {
 }
 
 int Load(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "r");
-  if (!file) return 1;
   HostSettings::Record& s = HostSettings::Get();
-  char line[kLineSize];
-  while (std::fgets(line, sizeof line, file)) {
-    if (char* p = std::strchr(line, '\n')) *p = 0;
-    if (char* p = std::strchr(line, '\r')) *p = 0;
-    if (line[0] == '#') continue;
-    char* eq = std::strchr(line, '=');
-    if (!eq) continue;
-    *eq = 0;
-    int32_t value = std::atoi(eq + 1);
-    if (strcasecmp(line, "psp_reverse_analog") == 0) s.reverseAnalog = value;
-    // The period divides a second; outside 0..19 (where the hotkeys keep
-    // it) a file value is brought back into range.
-    else if (strcasecmp(line, "atari_auto_fire_period") == 0)
+  const bool opened = KeyValueFile::Read(path, [&s](const char* key, const char* text) {
+    const int32_t value = KeyValueFile::Number(text);
+    if (strcasecmp(key, "psp_reverse_analog") == 0) {
+      s.reverseAnalog = value;
+    } else if (strcasecmp(key, "atari_auto_fire_period") == 0) {
+      // The period divides a second; outside 0..19 (where the hotkeys keep
+      // it) a file value is brought back into range.
       s.autoFirePeriod = value < 0 ? 0 : value > kPeriodMax ? kPeriodMax : value;
-    else if (strcasecmp(line, "atari_auto_fire_button") == 0)
+    } else if (strcasecmp(key, "atari_auto_fire_button") == 0) {
       s.autoFireButton = value;
-  }
-  std::fclose(file);
-  return 0;
+    }
+  });
+  return opened ? 0 : 1;
 }
 
 int Save(const std::string& path) {

@@ -4,10 +4,10 @@
 #include <strings.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "ButtonInput.h"
+#include "KeyValueFile.h"
 
 namespace KeyMapping {
 
@@ -24,7 +24,6 @@ const char* const kEntryNames[kEntries] = {
 namespace {
 
 const char* const kPrefixes[kTables] = {"", "L_", "R_"};
-constexpr int kLineSize = 512;
 
 const int32_t kDefaults[kTables][kEntries] = {
     {3, 0, 2, 1, 15, 5, 4, 16, -1, -1, -2, -3, 4, 3, 0, 2, 1},
@@ -50,33 +49,20 @@ void RestoreHotkeys() {
 }
 
 int Load(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "r");
-  if (!file) {
-    ButtonInput::ClearShifts();
-    return 1;
-  }
   int32_t result[kTables][kEntries];
   std::memcpy(result, kDefaults, sizeof result);
-  char line[kLineSize];
-  while (std::fgets(line, sizeof line, file)) {
-    if (char* p = std::strchr(line, '\n')) *p = 0;
-    if (char* p = std::strchr(line, '\r')) *p = 0;
-    if (line[0] == '#') continue;
-    char* eq = std::strchr(line, '=');
-    if (!eq) continue;
-    *eq = 0;
-    int32_t value = std::atoi(eq + 1);
+  const bool opened = KeyValueFile::Read(path, [&](const char* key, const char* value) {
     for (int t = 0; t < kTables; ++t)
       for (int i = 0; i < kEntries; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "%s%s", kPrefixes[t], kEntryNames[i]);
-        if (strcasecmp(line, name) == 0) result[t][i] = value;
+        if (strcasecmp(key, name) == 0) result[t][i] = KeyValueFile::Number(value);
       }
-  }
-  std::fclose(file);
-  std::memcpy(tables, result, sizeof tables);
+  });
+  // Entries the file does not name take their defaults, not their current values.
+  if (opened) std::memcpy(tables, result, sizeof tables);
   ButtonInput::ClearShifts();
-  return 0;
+  return opened ? 0 : 1;
 }
 
 int Save(const std::string& path) {

@@ -5,17 +5,14 @@
 #include <strings.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "HostSettings.h"
 #include "HwControl.h"
+#include "KeyValueFile.h"
 #include "SaveSlots.h"
 
 namespace SettingsMenu {
 namespace {
-
-constexpr int kLineSize = 512;
 
 struct Key {
   const char* name;
@@ -61,21 +58,12 @@ void ResetDefaults() {
 }
 
 int LoadFile(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "r");
-  if (!file) return 0;
   HostSettings::Record& s = HostSettings::Get();
-  char line[kLineSize];
-  while (std::fgets(line, sizeof line, file)) {
-    if (char* p = std::strchr(line, '\n')) *p = 0;
-    if (char* p = std::strchr(line, '\r')) *p = 0;
-    if (line[0] == '#') continue;
-    char* eq = std::strchr(line, '=');
-    if (!eq) continue;
-    *eq = 0;
-    for (const Key& key : kKeys)
-      if (strcasecmp(line, key.name) == 0) s.*key.field = std::atoi(eq + 1);
-  }
-  std::fclose(file);
+  const bool opened = KeyValueFile::Read(path, [&s](const char* key, const char* value) {
+    for (const Key& k : kKeys)
+      if (strcasecmp(key, k.name) == 0) s.*k.field = KeyValueFile::Number(value);
+  });
+  if (!opened) return 0;
   s.skipCountdown = 0;
   ApplyClock();
   return 0;
