@@ -23,7 +23,6 @@ constexpr int kScanned = 13;          // mapping indices the scan looks at
 constexpr int kStartIndex = 9, kSelectIndex = 8;
 constexpr uint32_t kHotkeyRepeatUs = 1000000;
 constexpr uint32_t kWaitPollMs = 100;
-constexpr uint32_t kAutoFirePeriodMax = 19;
 
 struct State {
   uint32_t mask = 0;        // buttons held as the events tell
@@ -57,7 +56,7 @@ void RunHotkey(int32_t code) {
       break;
     case KeyMapping::C_AUTOFIRE: JoystickOptions::SetAutoFire(!s.autoFireOn); break;
     case KeyMapping::C_INCFIRE:
-      if (s.autoFirePeriod < int32_t(kAutoFirePeriodMax)) ++s.autoFirePeriod;
+      if (s.autoFirePeriod < JoystickOptions::kPeriodMax) ++s.autoFirePeriod;
       break;
     case KeyMapping::C_DECFIRE:
       if (s.autoFirePeriod > 0) --s.autoFirePeriod;
