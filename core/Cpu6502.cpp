@@ -8,6 +8,15 @@
 // count and its routine, which is an addressing mode followed by an operation.
 // The modes set the effective address and add the page-crossing cycle where
 // the chip takes it; the operations are short and shared by every mode.
+//
+// Beside the 151 documented opcodes the table holds the chip's stable
+// undocumented ones, which real cartridges use (a BASIC compiler's runtime
+// clears carry with ANC): the read-modify-write combinations SLO, RLA, SRE,
+// RRA, DCP and ISC, SAX, LAX, ANC, ALR, ARR, SBX, LAS, SBC #imm 0xEB and the
+// NOPs of one to three bytes, each in every mode and with the cycles the chip
+// has. Nineteen opcodes stay undefined, one-byte no-ops of 0 cycles: the
+// twelve JAMs, which lock the chip, and the seven whose results hang on the
+// chip's analogue behaviour (see Und).
 #include "Cpu6502.h"
 
 #include "MemoryMap.h"
@@ -56,6 +65,7 @@ struct Isa {
   using C = Core<Bus>;
   using Routine = void (*)(C&);
   using Modify = uint8_t (*)(C&, uint8_t);
+  using Combine = void (*)(C&, uint8_t);
 
   // ---- Helpers ----
 
@@ -119,25 +129,27 @@ struct Isa {
   static void Sta(C& c) { c.bus.Write(c.ea, c.r.a); }
   static void Stx(C& c) { c.bus.Write(c.ea, c.r.x); }
   static void Sty(C& c) { c.bus.Write(c.ea, c.r.y); }
-  static void Ora(C& c) { c.r.a = SetZN(c, c.r.a | Operand(c)); }
-  static void And(C& c) { c.r.a = SetZN(c, c.r.a & Operand(c)); }
-  static void Eor(C& c) { c.r.a = SetZN(c, c.r.a ^ Operand(c)); }
+  static void OrWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a | m); }
+  static void AndWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a & m); }
+  static void EorWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a ^ m); }
+  static void Ora(C& c) { OrWith(c, Operand(c)); }
+  static void And(C& c) { AndWith(c, Operand(c)); }
+  static void Eor(C& c) { EorWith(c, Operand(c)); }
   static void Bit(C& c) {
     uint8_t m = Operand(c);
     c.r.p = uint8_t((c.r.p & ~(FLAG_N | FLAG_V | FLAG_Z)) | (m & (FLAG_N | FLAG_V)) |
                     ((c.r.a & m) ? 0 : FLAG_Z));
   }
-  static void Compare(C& c, uint8_t reg) {
-    uint8_t m = Operand(c);
+  static void Compare(C& c, uint8_t reg, uint8_t m) {
     SetFlag(c, FLAG_C, reg >= m);
     SetZN(c, uint8_t(reg - m));
   }
-  static void Cmp(C& c) { Compare(c, c.r.a); }
-  static void Cpx(C& c) { Compare(c, c.r.x); }
-  static void Cpy(C& c) { Compare(c, c.r.y); }
+  static void Cmp(C& c) { Compare(c, c.r.a, Operand(c)); }
+  static void Cpx(C& c) { Compare(c, c.r.x, Operand(c)); }
+  static void Cpy(C& c) { Compare(c, c.r.y, Operand(c)); }
 
-  static void Adc(C& c) {
-    uint8_t a = c.r.a, m = Operand(c);
+  static void AddWithCarry(C& c, uint8_t m) {
+    uint8_t a = c.r.a;
     unsigned carry = c.r.p & FLAG_C;
     unsigned sum = a + m + carry;
     // Z follows the binary sum in both modes, as on the NMOS chip.
@@ -159,8 +171,8 @@ struct Isa {
     if (hi > 9) hi += 6;
     c.r.a = uint8_t(hi << 4 | (lo & 0x0F));
   }
-  static void Sbc(C& c) {
-    uint8_t a = c.r.a, m = Operand(c);
+  static void SubtractWithBorrow(C& c, uint8_t m) {
+    uint8_t a = c.r.a;
     int borrow = (c.r.p & FLAG_C) ? 0 : 1;
     int d = a - m - borrow;
     // The flags are the binary ones in both modes.
@@ -177,6 +189,8 @@ struct Isa {
     if (hi > 9) hi -= 6;
     c.r.a = uint8_t(hi << 4 | (lo & 0x0F));
   }
+  static void Adc(C& c) { AddWithCarry(c, Operand(c)); }
+  static void Sbc(C& c) { SubtractWithBorrow(c, Operand(c)); }
 
   // Shifts, rotates, increments and decrements, on A or on memory.
   static uint8_t Asl(C& c, uint8_t v) {
@@ -289,34 +303,101 @@ struct Isa {
     c.r.pc = Vector(c, kResetVector);
   }
 
-  // An undefined opcode is a one-byte no-op of 0 cycles.
+  // ---- The chip's stable undocumented operations ----
+
+  // A read-modify-write of memory (read once, write once, no page-crossing
+  // cycle) whose written value then meets A: SLO, RLA, SRE, RRA, DCP, ISC.
+  template <Modify kModify, Combine kCombine>
+  static void Rmw(C& c) {
+    uint8_t v = kModify(c, Operand(c));
+    c.bus.Write(c.ea, v);
+    kCombine(c, v);
+  }
+  static void CompareA(C& c, uint8_t m) { Compare(c, c.r.a, m); }
+  static constexpr Routine Slo = Rmw<Asl, OrWith>, Rla = Rmw<Rol, AndWith>;
+  static constexpr Routine Sre = Rmw<Lsr, EorWith>, Rra = Rmw<Ror, AddWithCarry>;
+  static constexpr Routine Dcp = Rmw<Dec, CompareA>, Isc = Rmw<Inc, SubtractWithBorrow>;
+
+  static void Sax(C& c) { c.bus.Write(c.ea, uint8_t(c.r.a & c.r.x)); }
+  static void Lax(C& c) { c.r.a = c.r.x = SetZN(c, Operand(c)); }
+  static void Las(C& c) { c.r.a = c.r.x = c.r.s = SetZN(c, uint8_t(Operand(c) & c.r.s)); }
+  static void Anc(C& c) {
+    AndWith(c, Operand(c));
+    SetFlag(c, FLAG_C, c.r.a & 0x80);
+  }
+  static void Alr(C& c) { c.r.a = Lsr(c, uint8_t(c.r.a & Operand(c))); }
+  // X = (A AND X) - operand, with CMP's flags; no borrow in, no decimal mode.
+  static void Sbx(C& c) {
+    uint8_t ax = uint8_t(c.r.a & c.r.x), m = Operand(c);
+    Compare(c, ax, m);
+    c.r.x = uint8_t(ax - m);
+  }
+  // AND, then ROR A with flags from the adder. Binary: C is bit 6 of the
+  // result, V bit 6 XOR bit 5. Decimal: N and Z from the rotated value, V when
+  // bit 6 changed; a digit of the AND's result that passes 5 with its low bit
+  // added again adds 6 to that digit of the rotated value, and the high digit
+  // sets C that way.
+  static void Arr(C& c) {
+    uint8_t t = uint8_t(c.r.a & Operand(c));
+    uint8_t v = SetZN(c, uint8_t(t >> 1 | (c.r.p & FLAG_C) << 7));
+    if (!(c.r.p & FLAG_D)) {
+      SetFlag(c, FLAG_C, v & 0x40);
+      SetFlag(c, FLAG_V, (v ^ v << 1) & 0x40);
+      c.r.a = v;
+      return;
+    }
+    SetFlag(c, FLAG_V, (t ^ v) & 0x40);
+    if ((t & 0x0F) + (t & 0x01) > 0x05) v = uint8_t((v & 0xF0) | ((v + 0x06) & 0x0F));
+    bool high = (t & 0xF0) + (t & 0x10) > 0x50;
+    SetFlag(c, FLAG_C, high);
+    c.r.a = high ? uint8_t(v + 0x60) : v;
+  }
+  // The NOPs with an operand read it, or the memory it points to, as the chip
+  // does, and drop it.
+  static void NopRead(C& c) { (void)Operand(c); }
+
+  // Undefined here: a one-byte no-op of 0 cycles. The JAMs lock the chip until
+  // a reset (the frame loop ends a line's run of zero-cycle opcodes instead);
+  // XAA/ANE 0x8B, LXA 0xAB, SHA 0x93 0x9F, TAS 0x9B, SHY 0x9C and SHX 0x9E
+  // give results that hang on the chip's analogue behaviour (a constant that
+  // varies from chip to chip, an AND with an address byte that breaks when the
+  // index crosses a page).
   static void Und(C&) {}
+  static constexpr Routine Jam = Und;
 
   template <Routine kMode, Routine kOp>
   static void Do(C& c) {
     kMode(c);
     kOp(c);
   }
+  // The same for an undocumented opcode, rare in real programs: kept small
+  // and out of the way, so that the compiler spends its inlining of the bus
+  // on the documented ones.
+  template <Routine kMode, Routine kOp>
+  [[gnu::cold]] static void Rare(C& c) {
+    kMode(c);
+    kOp(c);
+  }
 
   // clang-format off
   static constexpr Routine kRoutines[256] = {
-    //       x0            x1             x2            x3   x4            x5            x6                 x7   x8   x9             xA        xB   xC               xD             xE                  xF
-    /* 0x */ Brk,          Do<Izx, Ora>,  Und,          Und, Und,          Do<Zp, Ora>,  Do<Zp, Mem<Asl>>,  Und, Php, Do<Imm, Ora>,  Acc<Asl>, Und, Und,             Do<Abs, Ora>,  Do<Abs, Mem<Asl>>,  Und,
-    /* 1x */ Bpl,          Do<IzyR, Ora>, Und,          Und, Und,          Do<Zpx, Ora>, Do<Zpx, Mem<Asl>>, Und, Clc, Do<AbyR, Ora>, Und,      Und, Und,             Do<AbxR, Ora>, Do<AbxW, Mem<Asl>>, Und,
-    /* 2x */ Jsr,          Do<Izx, And>,  Und,          Und, Do<Zp, Bit>,  Do<Zp, And>,  Do<Zp, Mem<Rol>>,  Und, Plp, Do<Imm, And>,  Acc<Rol>, Und, Do<Abs, Bit>,    Do<Abs, And>,  Do<Abs, Mem<Rol>>,  Und,
-    /* 3x */ Bmi,          Do<IzyR, And>, Und,          Und, Und,          Do<Zpx, And>, Do<Zpx, Mem<Rol>>, Und, Sec, Do<AbyR, And>, Und,      Und, Und,             Do<AbxR, And>, Do<AbxW, Mem<Rol>>, Und,
-    /* 4x */ Rti,          Do<Izx, Eor>,  Und,          Und, Und,          Do<Zp, Eor>,  Do<Zp, Mem<Lsr>>,  Und, Pha, Do<Imm, Eor>,  Acc<Lsr>, Und, Do<Abs, Jmp>,    Do<Abs, Eor>,  Do<Abs, Mem<Lsr>>,  Und,
-    /* 5x */ Bvc,          Do<IzyR, Eor>, Und,          Und, Und,          Do<Zpx, Eor>, Do<Zpx, Mem<Lsr>>, Und, Cli, Do<AbyR, Eor>, Und,      Und, Und,             Do<AbxR, Eor>, Do<AbxW, Mem<Lsr>>, Und,
-    /* 6x */ Rts,          Do<Izx, Adc>,  Und,          Und, Und,          Do<Zp, Adc>,  Do<Zp, Mem<Ror>>,  Und, Pla, Do<Imm, Adc>,  Acc<Ror>, Und, Do<Abs, JmpInd>, Do<Abs, Adc>,  Do<Abs, Mem<Ror>>,  Und,
-    /* 7x */ Bvs,          Do<IzyR, Adc>, Und,          Und, Und,          Do<Zpx, Adc>, Do<Zpx, Mem<Ror>>, Und, Sei, Do<AbyR, Adc>, Und,      Und, Und,             Do<AbxR, Adc>, Do<AbxW, Mem<Ror>>, Und,
-    /* 8x */ Und,          Do<Izx, Sta>,  Und,          Und, Do<Zp, Sty>,  Do<Zp, Sta>,  Do<Zp, Stx>,       Und, Dey, Und,           Txa,      Und, Do<Abs, Sty>,    Do<Abs, Sta>,  Do<Abs, Stx>,       Und,
-    /* 9x */ Bcc,          Do<IzyW, Sta>, Und,          Und, Do<Zpx, Sty>, Do<Zpx, Sta>, Do<Zpy, Stx>,      Und, Tya, Do<AbyW, Sta>, Txs,      Und, Und,             Do<AbxW, Sta>, Und,                Und,
-    /* Ax */ Do<Imm, Ldy>, Do<Izx, Lda>,  Do<Imm, Ldx>, Und, Do<Zp, Ldy>,  Do<Zp, Lda>,  Do<Zp, Ldx>,       Und, Tay, Do<Imm, Lda>,  Tax,      Und, Do<Abs, Ldy>,    Do<Abs, Lda>,  Do<Abs, Ldx>,       Und,
-    /* Bx */ Bcs,          Do<IzyR, Lda>, Und,          Und, Do<Zpx, Ldy>, Do<Zpx, Lda>, Do<Zpy, Ldx>,      Und, Clv, Do<AbyR, Lda>, Tsx,      Und, Do<AbxR, Ldy>,   Do<AbxR, Lda>, Do<AbyR, Ldx>,      Und,
-    /* Cx */ Do<Imm, Cpy>, Do<Izx, Cmp>,  Und,          Und, Do<Zp, Cpy>,  Do<Zp, Cmp>,  Do<Zp, Mem<Dec>>,  Und, Iny, Do<Imm, Cmp>,  Dex,      Und, Do<Abs, Cpy>,    Do<Abs, Cmp>,  Do<Abs, Mem<Dec>>,  Und,
-    /* Dx */ Bne,          Do<IzyR, Cmp>, Und,          Und, Und,          Do<Zpx, Cmp>, Do<Zpx, Mem<Dec>>, Und, Cld, Do<AbyR, Cmp>, Und,      Und, Und,             Do<AbxR, Cmp>, Do<AbxW, Mem<Dec>>, Und,
-    /* Ex */ Do<Imm, Cpx>, Do<Izx, Sbc>,  Und,          Und, Do<Zp, Cpx>,  Do<Zp, Sbc>,  Do<Zp, Mem<Inc>>,  Und, Inx, Do<Imm, Sbc>,  Nop,      Und, Do<Abs, Cpx>,    Do<Abs, Sbc>,  Do<Abs, Mem<Inc>>,  Und,
-    /* Fx */ Beq,          Do<IzyR, Sbc>, Und,          Und, Und,          Do<Zpx, Sbc>, Do<Zpx, Mem<Inc>>, Und, Sed, Do<AbyR, Sbc>, Und,      Und, Und,             Do<AbxR, Sbc>, Do<AbxW, Mem<Inc>>, Und,
+    //       x0                  x1             x2                  x3               x4                  x5            x6                 x7              x8   x9                  xA        xB               xC                   xD             xE                  xF
+    /* 0x */ Brk,                Do<Izx, Ora>,  Jam,                Rare<Izx, Slo>,  Rare<Zp, NopRead>,  Do<Zp, Ora>,  Do<Zp, Mem<Asl>>,  Rare<Zp, Slo>,  Php, Do<Imm, Ora>,       Acc<Asl>, Rare<Imm, Anc>,  Rare<Abs, NopRead>,  Do<Abs, Ora>,  Do<Abs, Mem<Asl>>,  Rare<Abs, Slo>,
+    /* 1x */ Bpl,                Do<IzyR, Ora>, Jam,                Rare<IzyW, Slo>, Rare<Zpx, NopRead>, Do<Zpx, Ora>, Do<Zpx, Mem<Asl>>, Rare<Zpx, Slo>, Clc, Do<AbyR, Ora>,      Nop,      Rare<AbyW, Slo>, Rare<AbxR, NopRead>, Do<AbxR, Ora>, Do<AbxW, Mem<Asl>>, Rare<AbxW, Slo>,
+    /* 2x */ Jsr,                Do<Izx, And>,  Jam,                Rare<Izx, Rla>,  Do<Zp, Bit>,        Do<Zp, And>,  Do<Zp, Mem<Rol>>,  Rare<Zp, Rla>,  Plp, Do<Imm, And>,       Acc<Rol>, Rare<Imm, Anc>,  Do<Abs, Bit>,        Do<Abs, And>,  Do<Abs, Mem<Rol>>,  Rare<Abs, Rla>,
+    /* 3x */ Bmi,                Do<IzyR, And>, Jam,                Rare<IzyW, Rla>, Rare<Zpx, NopRead>, Do<Zpx, And>, Do<Zpx, Mem<Rol>>, Rare<Zpx, Rla>, Sec, Do<AbyR, And>,      Nop,      Rare<AbyW, Rla>, Rare<AbxR, NopRead>, Do<AbxR, And>, Do<AbxW, Mem<Rol>>, Rare<AbxW, Rla>,
+    /* 4x */ Rti,                Do<Izx, Eor>,  Jam,                Rare<Izx, Sre>,  Rare<Zp, NopRead>,  Do<Zp, Eor>,  Do<Zp, Mem<Lsr>>,  Rare<Zp, Sre>,  Pha, Do<Imm, Eor>,       Acc<Lsr>, Rare<Imm, Alr>,  Do<Abs, Jmp>,        Do<Abs, Eor>,  Do<Abs, Mem<Lsr>>,  Rare<Abs, Sre>,
+    /* 5x */ Bvc,                Do<IzyR, Eor>, Jam,                Rare<IzyW, Sre>, Rare<Zpx, NopRead>, Do<Zpx, Eor>, Do<Zpx, Mem<Lsr>>, Rare<Zpx, Sre>, Cli, Do<AbyR, Eor>,      Nop,      Rare<AbyW, Sre>, Rare<AbxR, NopRead>, Do<AbxR, Eor>, Do<AbxW, Mem<Lsr>>, Rare<AbxW, Sre>,
+    /* 6x */ Rts,                Do<Izx, Adc>,  Jam,                Rare<Izx, Rra>,  Rare<Zp, NopRead>,  Do<Zp, Adc>,  Do<Zp, Mem<Ror>>,  Rare<Zp, Rra>,  Pla, Do<Imm, Adc>,       Acc<Ror>, Rare<Imm, Arr>,  Do<Abs, JmpInd>,     Do<Abs, Adc>,  Do<Abs, Mem<Ror>>,  Rare<Abs, Rra>,
+    /* 7x */ Bvs,                Do<IzyR, Adc>, Jam,                Rare<IzyW, Rra>, Rare<Zpx, NopRead>, Do<Zpx, Adc>, Do<Zpx, Mem<Ror>>, Rare<Zpx, Rra>, Sei, Do<AbyR, Adc>,      Nop,      Rare<AbyW, Rra>, Rare<AbxR, NopRead>, Do<AbxR, Adc>, Do<AbxW, Mem<Ror>>, Rare<AbxW, Rra>,
+    /* 8x */ Rare<Imm, NopRead>, Do<Izx, Sta>,  Rare<Imm, NopRead>, Rare<Izx, Sax>,  Do<Zp, Sty>,        Do<Zp, Sta>,  Do<Zp, Stx>,       Rare<Zp, Sax>,  Dey, Rare<Imm, NopRead>, Txa,      Und,             Do<Abs, Sty>,        Do<Abs, Sta>,  Do<Abs, Stx>,       Rare<Abs, Sax>,
+    /* 9x */ Bcc,                Do<IzyW, Sta>, Jam,                Und,             Do<Zpx, Sty>,       Do<Zpx, Sta>, Do<Zpy, Stx>,      Rare<Zpy, Sax>, Tya, Do<AbyW, Sta>,      Txs,      Und,             Und,                 Do<AbxW, Sta>, Und,                Und,
+    /* Ax */ Do<Imm, Ldy>,       Do<Izx, Lda>,  Do<Imm, Ldx>,       Rare<Izx, Lax>,  Do<Zp, Ldy>,        Do<Zp, Lda>,  Do<Zp, Ldx>,       Rare<Zp, Lax>,  Tay, Do<Imm, Lda>,       Tax,      Und,             Do<Abs, Ldy>,        Do<Abs, Lda>,  Do<Abs, Ldx>,       Rare<Abs, Lax>,
+    /* Bx */ Bcs,                Do<IzyR, Lda>, Jam,                Rare<IzyR, Lax>, Do<Zpx, Ldy>,       Do<Zpx, Lda>, Do<Zpy, Ldx>,      Rare<Zpy, Lax>, Clv, Do<AbyR, Lda>,      Tsx,      Rare<AbyR, Las>, Do<AbxR, Ldy>,       Do<AbxR, Lda>, Do<AbyR, Ldx>,      Rare<AbyR, Lax>,
+    /* Cx */ Do<Imm, Cpy>,       Do<Izx, Cmp>,  Rare<Imm, NopRead>, Rare<Izx, Dcp>,  Do<Zp, Cpy>,        Do<Zp, Cmp>,  Do<Zp, Mem<Dec>>,  Rare<Zp, Dcp>,  Iny, Do<Imm, Cmp>,       Dex,      Rare<Imm, Sbx>,  Do<Abs, Cpy>,        Do<Abs, Cmp>,  Do<Abs, Mem<Dec>>,  Rare<Abs, Dcp>,
+    /* Dx */ Bne,                Do<IzyR, Cmp>, Jam,                Rare<IzyW, Dcp>, Rare<Zpx, NopRead>, Do<Zpx, Cmp>, Do<Zpx, Mem<Dec>>, Rare<Zpx, Dcp>, Cld, Do<AbyR, Cmp>,      Nop,      Rare<AbyW, Dcp>, Rare<AbxR, NopRead>, Do<AbxR, Cmp>, Do<AbxW, Mem<Dec>>, Rare<AbxW, Dcp>,
+    /* Ex */ Do<Imm, Cpx>,       Do<Izx, Sbc>,  Rare<Imm, NopRead>, Rare<Izx, Isc>,  Do<Zp, Cpx>,        Do<Zp, Sbc>,  Do<Zp, Mem<Inc>>,  Rare<Zp, Isc>,  Inx, Do<Imm, Sbc>,       Nop,      Rare<Imm, Sbc>,  Do<Abs, Cpx>,        Do<Abs, Sbc>,  Do<Abs, Mem<Inc>>,  Rare<Abs, Isc>,
+    /* Fx */ Beq,                Do<IzyR, Sbc>, Jam,                Rare<IzyW, Isc>, Rare<Zpx, NopRead>, Do<Zpx, Sbc>, Do<Zpx, Mem<Inc>>, Rare<Zpx, Isc>, Sed, Do<AbyR, Sbc>,      Nop,      Rare<AbyW, Isc>, Rare<AbxR, NopRead>, Do<AbxR, Sbc>, Do<AbxW, Mem<Inc>>, Rare<AbxW, Isc>,
   };
   // clang-format on
 
@@ -331,22 +412,22 @@ struct Isa {
   // clang-format off
   static constexpr uint8_t kCycles[256] = {
     //        x0 x1 x2 x3 x4 x5 x6 x7 x8 x9 xA xB xC xD xE xF
-    /* 0x */  7, 6, 0, 0, 0, 3, 5, 0, 3, 2, 2, 0, 0, 4, 6, 0,
-    /* 1x */  2, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0,
-    /* 2x */  6, 6, 0, 0, 3, 3, 5, 0, 4, 2, 2, 0, 4, 4, 6, 0,
-    /* 3x */  2, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0,
-    /* 4x */  6, 6, 0, 0, 0, 3, 5, 0, 3, 2, 2, 0, 3, 4, 6, 0,
-    /* 5x */  2, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0,
-    /* 6x */  6, 6, 0, 0, 0, 3, 5, 0, 4, 2, 2, 0, 5, 4, 6, 0,
-    /* 7x */  2, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0,
-    /* 8x */  0, 6, 0, 0, 3, 3, 3, 0, 2, 0, 2, 0, 4, 4, 4, 0,
-    /* 9x */  2, 6, 0, 0, 4, 4, 4, 0, 2, 5, 2, 0, 0, 5, 0, 0,
-    /* Ax */  2, 6, 2, 0, 3, 3, 3, 0, 2, 2, 2, 0, 4, 4, 4, 0,
-    /* Bx */  2, 5, 0, 0, 4, 4, 4, 0, 2, 4, 2, 0, 4, 4, 4, 0,
-    /* Cx */  2, 6, 0, 0, 3, 3, 5, 0, 2, 2, 2, 0, 4, 4, 6, 0,
-    /* Dx */  2, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0,
-    /* Ex */  2, 6, 0, 0, 3, 3, 5, 0, 2, 2, 2, 0, 4, 4, 6, 0,
-    /* Fx */  2, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0,
+    /* 0x */  7, 6, 0, 8, 3, 3, 5, 5, 3, 2, 2, 2, 4, 4, 6, 6,
+    /* 1x */  2, 5, 0, 8, 4, 4, 6, 6, 2, 4, 2, 7, 4, 4, 7, 7,
+    /* 2x */  6, 6, 0, 8, 3, 3, 5, 5, 4, 2, 2, 2, 4, 4, 6, 6,
+    /* 3x */  2, 5, 0, 8, 4, 4, 6, 6, 2, 4, 2, 7, 4, 4, 7, 7,
+    /* 4x */  6, 6, 0, 8, 3, 3, 5, 5, 3, 2, 2, 2, 3, 4, 6, 6,
+    /* 5x */  2, 5, 0, 8, 4, 4, 6, 6, 2, 4, 2, 7, 4, 4, 7, 7,
+    /* 6x */  6, 6, 0, 8, 3, 3, 5, 5, 4, 2, 2, 2, 5, 4, 6, 6,
+    /* 7x */  2, 5, 0, 8, 4, 4, 6, 6, 2, 4, 2, 7, 4, 4, 7, 7,
+    /* 8x */  2, 6, 2, 6, 3, 3, 3, 3, 2, 2, 2, 0, 4, 4, 4, 4,
+    /* 9x */  2, 6, 0, 0, 4, 4, 4, 4, 2, 5, 2, 0, 0, 5, 0, 0,
+    /* Ax */  2, 6, 2, 6, 3, 3, 3, 3, 2, 2, 2, 0, 4, 4, 4, 4,
+    /* Bx */  2, 5, 0, 5, 4, 4, 4, 4, 2, 4, 2, 4, 4, 4, 4, 4,
+    /* Cx */  2, 6, 2, 8, 3, 3, 5, 5, 2, 2, 2, 2, 4, 4, 6, 6,
+    /* Dx */  2, 5, 0, 8, 4, 4, 6, 6, 2, 4, 2, 7, 4, 4, 7, 7,
+    /* Ex */  2, 6, 2, 8, 3, 3, 5, 5, 2, 2, 2, 2, 4, 4, 6, 6,
+    /* Fx */  2, 5, 0, 8, 4, 4, 6, 6, 2, 4, 2, 7, 4, 4, 7, 7,
   };
   // clang-format on
 };

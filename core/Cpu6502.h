@@ -1,8 +1,10 @@
-// Cpu6502: the console's processor, an NMOS 6502 with decimal mode. Executes
-// one instruction per call and returns its processor cycles. Every fetch, data
-// access and stack access goes through MemoryMap::Read and MemoryMap::Write;
-// only the vectors are read straight from the memory array. MARIA raises the
-// display-list interrupt through ExecuteNmi.
+// Cpu6502: the console's processor, an NMOS 6502 with decimal mode, with its
+// stable undocumented opcodes; the JAMs and the unstable ones (0x8B, 0xAB,
+// 0x93, 0x9B, 0x9C, 0x9E, 0x9F) are undefined. Executes one instruction per
+// call and returns its processor cycles. Every fetch, data access and stack
+// access goes through MemoryMap::Read and MemoryMap::Write; only the vectors
+// are read straight from the memory array. MARIA raises the display-list
+// interrupt through ExecuteNmi.
 #pragma once
 #include <cstdint>
 
@@ -23,7 +25,8 @@ constexpr uint8_t FLAG_U = 0x20;
 constexpr uint8_t FLAG_V = 0x40;
 constexpr uint8_t FLAG_N = 0x80;
 
-// One instruction on the console's bus; 0 cycles for an undefined opcode.
+// One instruction on the console's bus; 0 cycles for an undefined opcode, whose
+// only effect is that PC has moved past it.
 uint32_t ExecuteInstruction();
 // Display-list interrupt: pushes PC and P, jumps through 0xFFFA. Returns 7.
 uint32_t ExecuteNmi();

@@ -24,18 +24,6 @@ uint8_t Dominant() {
   return best;
 }
 
-// Known: simple.bas (7800basic's runtime) draws a sprite that spans two zones
-// with ANC #$07 (opcode 0x0B, AND then carry from bit 7) at 0xF348. The
-// processor runs every opcode outside the documented 151 as undefined (0
-// cycles, one byte), so the operand 07 runs as an opcode as well, the
-// accumulator keeps the sprite's whole line number, and the lower zone's
-// header gets a wrong graphics address: fragments instead of the sprite's
-// lower lines. Only these two places are let through, and only for it.
-bool Known(const std::string& cartridge, const CartridgeRun::Undefined& u) {
-  return cartridge.rfind("simple.bas.", 0) == 0 &&
-         ((u.pc == 0xF348 && u.opcode == 0x0B) || (u.pc == 0xF349 && u.opcode == 0x07));
-}
-
 class RealCartridges : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RealCartridges, RunsOnDefinedInstructionsAndShowsAPicture) {
@@ -51,9 +39,8 @@ TEST_P(RealCartridges, RunsOnDefinedInstructionsAndShowsAPicture) {
   for (const CartridgeRun::Undefined& u : CartridgeRun::RunWatched(kFrames - kFrames / 3, moving))
     undefined.push_back({u.pc, u.opcode, u.frame + kFrames / 3});
   for (const CartridgeRun::Undefined& u : undefined)
-    if (!Known(GetParam(), u))
-      ADD_FAILURE() << "frame " << u.frame << ": undefined opcode 0x" << std::hex
-                    << int(u.opcode) << " at 0x" << u.pc;
+    ADD_FAILURE() << "frame " << u.frame << ": undefined opcode 0x" << std::hex << int(u.opcode)
+                  << " at 0x" << u.pc;
 }
 
 INSTANTIATE_TEST_SUITE_P(Carts, RealCartridges,
