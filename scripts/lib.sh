@@ -10,7 +10,7 @@ NATIVE_PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libminizip-dev libpng-dev libsdl1.2-dev libsdl-image1.2-dev
-  dasm unzip python3 xvfb imagemagick x11-utils valgrind
+  dasm unzip python3 xvfb xdotool imagemagick x11-utils valgrind
 )
 # The handheld build: the cross compiler, the emulator that runs its tests,
 # and what makes the target's root file system (its keyring included).
