@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace HwControl {
 namespace {
@@ -62,13 +61,13 @@ void WriteMixer() {
 
 }  // namespace
 
-bool OnHandheldSoc() {
+bool OnMipsKernel() {
   FILE* f = std::fopen("/proc/cpuinfo", "r");
   if (!f) return false;
   char line[256];
   bool found = false;
   while (!found && std::fgets(line, sizeof line, f))
-    found = strcasestr(line, "ingenic") || strcasestr(line, "jz47");
+    found = std::strncmp(line, "cpu model", 9) == 0;
   std::fclose(f);
   return found;
 }
@@ -81,7 +80,7 @@ void MapPlainBlocks() {
 
 bool Map() {
 #ifdef TAVORO_HANDHELD
-  if (!OnHandheldSoc()) {
+  if (!OnMipsKernel()) {
     MapPlainBlocks();
     return true;
   }

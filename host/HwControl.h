@@ -4,9 +4,10 @@
 // steps of 2, goes to the OSS mixer and scales the software mix.
 //
 // Only the handheld build (TAVORO_HANDHELD) maps the register blocks from
-// "/dev/mem", and only on the handheld's own system-on-chip (an Ingenic JZ47xx
-// as /proc/cpuinfo names it): a handheld binary run under qemu-user elsewhere
-// would otherwise write into the host's physical memory. Every other build,
+// "/dev/mem", and only under a MIPS kernel (its /proc/cpuinfo has a "cpu
+// model" line): a handheld binary run under qemu-user on another machine sees
+// that machine's /proc/cpuinfo, and would otherwise write into its physical
+// memory. Every other build,
 // and every test, programs two plain memory blocks of the same layout
 // instead, which the tests read back.
 #pragma once
@@ -36,8 +37,8 @@ constexpr int32_t kMinClock = 224, kMaxClock = 432;
 bool Map();
 // Takes the plain blocks in any build (tests).
 void MapPlainBlocks();
-// True when /proc/cpuinfo names the handheld's system-on-chip.
-bool OnHandheldSoc();
+// True under a MIPS kernel, the only place the register blocks can be.
+bool OnMipsKernel();
 void Unmap();
 bool IsMapped();
 
