@@ -16,11 +16,10 @@ NATIVE_PACKAGES=(
 # and what makes the target's root file system (its keyring included).
 CROSS_PACKAGES=(g++-mipsel-linux-gnu qemu-user mmdebstrap debian-archive-keyring)
 
-# The handheld build: what it builds beside the core and its tests. Switch the
-# front end on here once host/ and ui/ build for mipsel (SDL and the image
-# libraries come from the sysroot); the tests and the package follow it.
-# TAVORO_MIPSEL_FRONTEND=ON tries it without the change.
-MIPSEL_FRONTEND=${TAVORO_MIPSEL_FRONTEND:-OFF}
+# The handheld build: the whole program (SDL and the image libraries come from
+# the sysroot), its tools and all its tests; TAVORO_MIPSEL_FRONTEND=OFF builds
+# only the core and its tests.
+MIPSEL_FRONTEND=${TAVORO_MIPSEL_FRONTEND:-ON}
 MIPSEL_TOOLS=$MIPSEL_FRONTEND
 
 # The mipsel sysroot: Debian 12's -dev packages for the handheld's architecture,

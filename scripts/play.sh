@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The README's first command: installs what is missing, builds, and plays the
-# project's default cartridge. Until the front end opens a window it runs the
-# cartridge headless and writes its last picture and its sound.
+# project's default cartridge.
 set -eu -o pipefail
 . "$(dirname "$0")/lib.sh"
 
@@ -16,21 +15,6 @@ build "$build_dir" >"$build_dir/build.log" 2>&1 || {
   exit 1
 }
 
-runner=$build_dir/tools/runner/tavoro-run
-cartridge=$build_dir/roms/default.a78
-if [ ! -x "$runner" ]; then
-  warn "the headless runner is not built yet ($runner)"
-  exit 1
-fi
-if [ ! -f "$cartridge" ]; then
-  warn "the default cartridge is not built yet ($cartridge)"
-  exit 1
-fi
-
-out=$build_dir/play
-mkdir -p "$out"
-frames=300
-say "playing $(basename "$cartridge") for $frames frames ($((frames / 60)) seconds of console time)"
-"$runner" "$cartridge" --frames "$frames" --png "$out/default.png" --wav "$out/default.wav"
-say "last picture: $out/default.png"
-say "sound:        $out/default.wav"
+# In a window where there is a display; headless for five seconds where there
+# is none, naming the picture and the sound it wrote.
+exec "$TAVORO_ROOT/host/run-demo.sh" "$build_dir"
