@@ -2,7 +2,7 @@
 // from 262 scanlines of 456 clock units and 4 clock units per cycle.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "Cartridge.h"
@@ -10,6 +10,7 @@
 #include "Cpu6502.h"
 #include "MemoryMap.h"
 #include "Tavoro.h"
+#include "TestCartridge.h"
 
 namespace {
 
@@ -19,17 +20,11 @@ constexpr uint16_t kTable = 0x1900;
 // A 16 KB flat cartridge with a header (type 0, no POKEY), the program at
 // 0xC000 and the reset vector pointing at it.
 std::vector<uint8_t> FlatCartridge(const std::vector<uint8_t>& program, uint8_t fill = 0xEA) {
-  const uint32_t size = 0x4000;
-  std::vector<uint8_t> data(Cartridge::kHeaderSize + size, fill);
-  std::memset(data.data(), 0, Cartridge::kHeaderSize);
-  data[0] = 1;
-  std::memcpy(&data[1], "ATARI7800", 9);
-  data[49] = 0; data[50] = 0; data[51] = 0x40; data[52] = 0;
-  uint8_t* image = data.data() + Cartridge::kHeaderSize;
-  if (!program.empty()) std::memcpy(image, program.data(), program.size());
+  std::vector<uint8_t> image(0x4000, fill);
+  std::copy(program.begin(), program.end(), image.begin());
   image[0x3FFC] = 0x00;  // reset vector 0xC000
   image[0x3FFD] = 0xC0;
-  return data;
+  return TestCartridge::WithHeader(image);
 }
 
 class TavoroTest : public ::testing::Test {
