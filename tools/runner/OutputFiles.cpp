@@ -1,9 +1,9 @@
 #include "OutputFiles.h"
 
-#include <png.h>
-
-#include <csetjmp>
 #include <cstdio>
+#include <cstring>
+
+#include "PngFile.h"
 
 namespace OutputFiles {
 namespace {
@@ -17,37 +17,22 @@ void Put32(uint8_t* p, uint32_t v) {
   Put16(p + 2, v >> 16);
 }
 
-// libpng reports errors by longjmp; nothing with a destructor lives in this frame.
-bool WritePngRows(FILE* file, const uint8_t* rgb, uint32_t width, uint32_t height) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (uint32_t y = 0; y < height; ++y)
-    png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * width * 3));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+struct Picture {
+  const uint8_t* rgb;
+  uint32_t width;
+};
+
+void PictureRow(void* context, uint32_t y, uint8_t* row) {
+  const Picture* picture = static_cast<const Picture*>(context);
+  const size_t bytes = size_t(picture->width) * 3;
+  std::memcpy(row, picture->rgb + y * bytes, bytes);
 }
 
 }  // namespace
 
 bool WritePng(const std::string& fileName, const uint8_t* rgb, uint32_t width, uint32_t height) {
-  FILE* file = std::fopen(fileName.c_str(), "wb");
-  if (!file) return false;
-  const bool written = WritePngRows(file, rgb, width, height);
-  return std::fclose(file) == 0 && written;
+  Picture picture = {rgb, width};
+  return PngFile::Write(fileName, width, height, PictureRow, &picture);
 }
 
 bool WriteWav(const std::string& fileName, const uint8_t* samples, uint32_t count, uint32_t rate) {
