@@ -3,8 +3,9 @@
 // a second array marks which addresses count as ROM. The processor goes through
 // Read and Write, which add the hardware side effects (sound and timer register
 // writes, WSYNC, the BIOS/cartridge switch, two RAM mirrors, writes to ROM
-// handed to the cartridge). MARIA, the input ports, save states and the cheat
-// engine use the array directly, without side effects.
+// handed to the cartridge). MARIA, the input ports and the timer's cells,
+// save states and the cheat engine use the array directly, without side
+// effects.
 #pragma once
 #include <cstdint>
 

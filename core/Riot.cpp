@@ -95,22 +95,25 @@ void SetTimer(uint16_t reg, uint8_t data) {
 }
 
 void UpdateTimer(uint8_t cycles) {
+  // INTIM and the flag are plain cells of the memory array, written straight
+  // as the ports are: this runs after every instruction while the timer runs.
+  uint8_t* memory = MemoryMap::Ram();
   timer.count -= cycles;
   if (timer.expired) {
     // After expiry the timer counts single cycles, INTIM showing the low byte.
     if (timer.count > kExpiredFloor) {
-      MemoryMap::Write(MemoryMap::INTIM, static_cast<uint8_t>(timer.count & 0xFF));
+      memory[MemoryMap::INTIM] = static_cast<uint8_t>(timer.count & 0xFF);
     } else {
-      MemoryMap::Write(MemoryMap::INTIM, 0);
+      memory[MemoryMap::INTIM] = 0;
       timer.running = false;
     }
   } else if (timer.count < 1) {
     timer.count = timer.interval;
-    MemoryMap::Write(MemoryMap::INTIM, 0);
+    memory[MemoryMap::INTIM] = 0;
     timer.expired = true;
-    MemoryMap::Ram()[MemoryMap::TIMINT] |= kBit7;
+    memory[MemoryMap::TIMINT] |= kBit7;
   } else {
-    MemoryMap::Write(MemoryMap::INTIM, static_cast<uint8_t>(timer.count / timer.interval));
+    memory[MemoryMap::INTIM] = static_cast<uint8_t>(timer.count / timer.interval);
   }
 }
 
