@@ -35,14 +35,12 @@ constexpr VideoStandard kNtsc = {
 };
 
 struct Machine {
-  VideoStandard standard;
   bool active;
   bool paused;
   uint32_t cycles;
   uint16_t scanline;
 };
-// The standard is fixed, so it holds from program start; every reset writes it again.
-Machine machine = {kNtsc, false, false, 0, 1};
+Machine machine = {false, false, 0, 1};
 
 // Runs instructions until the line reaches clock unit `end`, or until a WSYNC
 // halt takes the line to its end (456).
@@ -67,7 +65,7 @@ inline void RunPhase(uint32_t end, uint32_t flags, uint8_t* memory) {
 
 }  // namespace
 
-const VideoStandard& Standard() { return machine.standard; }
+const VideoStandard& Standard() { return kNtsc; }
 bool IsActive() { return machine.active; }
 bool IsPaused() { return machine.paused; }
 void SetPaused(bool paused) { machine.paused = paused; }
@@ -78,7 +76,6 @@ void SetScanline(uint16_t scanline) { machine.scanline = scanline; }
 void Reset() {
   if (!Cartridge::IsLoaded()) return;
   machine.paused = false;
-  machine.standard = kNtsc;
   Palette::LoadBuffer(Palette::BuiltIn());
   Tia::Clear();
   Tia::Reset();
@@ -102,7 +99,7 @@ void ExecuteFrame(const uint8_t input[ConsoleInput::Count]) {
   const Cartridge::Record& cart = Cartridge::Info();
   const uint32_t flags = cart.flags;
   const bool pokey = cart.hasPokey || cart.hasPokey450;
-  const VideoStandard& standard = machine.standard;
+  const VideoStandard& standard = kNtsc;
 
   for (machine.scanline = 1; machine.scanline <= standard.scanlines; ++machine.scanline) {
     if (machine.scanline == standard.displayArea.top) memory[MemoryMap::MSTAT] = 0x00;

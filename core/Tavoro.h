@@ -36,7 +36,7 @@ constexpr uint32_t kDmaStartClock = 28;
 // had run out; no real program executes an undefined opcode at all.
 constexpr uint32_t kZeroCycleCap = 1024;
 
-// The NTSC timing every reset installs.
+// The console's timing: NTSC, the one standard the machine runs.
 const VideoStandard& Standard();
 
 bool IsActive();
