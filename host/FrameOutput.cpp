@@ -10,7 +10,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "DrawKit.h"
 #include "HostSettings.h"
@@ -141,13 +140,6 @@ void SaveScreenshot() {
   DrawKit::WritePng(DrawKit::Screen(), path);
 }
 
-void Reset() {
-  std::memset(state.palette16, 0, sizeof state.palette16);
-  state.deadline = 1;
-  state.deadlineRest = 0;
-  state.counter = 0;
-  state.nextMeasure = 0;
-  state.screenshotCountdown = 0;
-}
+void Reset() { state = State{}; }
 
 }  // namespace FrameOutput
