@@ -2,8 +2,9 @@
 #include "KeyValueFile.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "ErrorLog.h"
 
 namespace KeyValueFile {
 
@@ -24,6 +25,8 @@ bool Read(const std::string& path, const std::function<void(const char*, const c
   return true;
 }
 
-int Number(const char* value) { return std::atoi(value); }
+// The core's reader of the game database's numbers: atoi's reading, without
+// its undefined result on overflow.
+int Number(const char* value) { return static_cast<int>(TextConvert::ToUint(value)); }
 
 }  // namespace KeyValueFile
