@@ -8,21 +8,27 @@
 
 namespace KeyValueFile {
 
-bool Read(const std::string& path, const std::function<void(const char*, const char*)>& pair) {
+bool ReadLines(const std::string& path, const std::function<void(char*)>& line) {
   FILE* file = std::fopen(path.c_str(), "r");
   if (!file) return false;
-  char line[kLineSize];
-  while (std::fgets(line, sizeof line, file)) {
-    if (char* p = std::strchr(line, '\n')) *p = 0;
-    if (char* p = std::strchr(line, '\r')) *p = 0;
-    if (line[0] == '#') continue;
-    char* eq = std::strchr(line, '=');
-    if (!eq) continue;
-    *eq = 0;
-    pair(line, eq + 1);
+  char text[kLineSize];
+  while (std::fgets(text, sizeof text, file)) {
+    if (char* p = std::strchr(text, '\n')) *p = 0;
+    if (char* p = std::strchr(text, '\r')) *p = 0;
+    if (text[0] == '#') continue;
+    line(text);
   }
   std::fclose(file);
   return true;
+}
+
+bool Read(const std::string& path, const std::function<void(const char*, const char*)>& pair) {
+  return ReadLines(path, [&pair](char* text) {
+    char* eq = std::strchr(text, '=');
+    if (!eq) return;
+    *eq = 0;
+    pair(text, eq + 1);
+  });
 }
 
 // The core's reader of the game database's numbers: atoi's reading, without

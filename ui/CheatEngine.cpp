@@ -8,13 +8,13 @@
 #include <cstring>
 
 #include "HostSettings.h"
+#include "KeyValueFile.h"
 #include "MemoryMap.h"
 #include "SaveSlots.h"
 
 namespace CheatEngine {
 namespace {
 
-constexpr int kLineSize = 512;
 constexpr uint8_t kEnabled = 1;
 
 // Reads a whole field as a number in base; false when it is not one.
@@ -35,30 +35,24 @@ void Apply() {
 int LoadFile(const std::string& path) {
   HostSettings::Record& s = HostSettings::Get();
   std::memset(s.cheats, 0, sizeof s.cheats);
-  FILE* file = std::fopen(path.c_str(), "r");
-  if (!file) return 0;
   int next = 0;
-  char line[kLineSize];
-  while (next < HostSettings::kCheats && std::fgets(line, sizeof line, file)) {
-    if (char* p = std::strchr(line, '\n')) *p = 0;
-    if (char* p = std::strchr(line, '\r')) *p = 0;
-    if (line[0] == '#') continue;
+  KeyValueFile::ReadLines(path, [&s, &next](char* line) {
+    if (next == HostSettings::kCheats) return;
     char* c1 = std::strchr(line, ',');
     char* c2 = c1 ? std::strchr(c1 + 1, ',') : nullptr;
     char* c3 = c2 ? std::strchr(c2 + 1, ',') : nullptr;
-    if (!c3) continue;
+    if (!c3) return;
     *c1 = *c2 = *c3 = 0;
     long status, address, value;
     if (!Number(line, 10, status) || !Number(c1 + 1, 16, address) ||
         !Number(c2 + 1, 16, value) || status == 0)
-      continue;
+      return;
     HostSettings::Cheat& cheat = s.cheats[next++];
     cheat.status = uint8_t(status);
     cheat.address = uint16_t(address);
     cheat.value = uint8_t(value);
     std::snprintf(cheat.comment, sizeof cheat.comment, "%s", c3 + 1);
-  }
-  std::fclose(file);
+  });
   return 0;
 }
 
