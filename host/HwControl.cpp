@@ -40,6 +40,33 @@ void Write16(volatile uint8_t* block, uint32_t offset, uint16_t value) {
   *reinterpret_cast<volatile uint16_t*>(block + offset) = value;
 }
 
+// The register values for a clock, as programmed.
+uint32_t DividerFor(int32_t mhz) { return uint32_t(mhz) * 1000000u / 96000000u - 1; }
+
+uint32_t PllWordFor(int32_t mhz) {
+  return ((uint32_t(mhz) * 1000000u / 6000000u - 2) << 23) | kPllLowBits;
+}
+
+uint16_t RefreshFor(int32_t mhz) {
+  uint32_t periodNs = 1000000000u / (uint32_t(mhz) * 1000000u);
+  uint32_t value = ((kRefreshIntervalNs / periodNs) >> 6) + 1;
+  return uint16_t(value > 255 ? 255 : value);
+}
+
+#ifdef TAVORO_HANDHELD
+// True under a MIPS kernel, the only place the register blocks can be.
+bool OnMipsKernel() {
+  FILE* f = std::fopen("/proc/cpuinfo", "r");
+  if (!f) return false;
+  char line[256];
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, f))
+    found = std::strncmp(line, "cpu model", 9) == 0;
+  std::fclose(f);
+  return found;
+}
+#endif
+
 void Program(int32_t mhz) {
   if (!state.clockRegs || !state.memoryRegs) return;
   uint16_t refresh = RefreshFor(mhz);
@@ -60,17 +87,6 @@ void WriteMixer() {
 }
 
 }  // namespace
-
-bool OnMipsKernel() {
-  FILE* f = std::fopen("/proc/cpuinfo", "r");
-  if (!f) return false;
-  char line[256];
-  bool found = false;
-  while (!found && std::fgets(line, sizeof line, f))
-    found = std::strncmp(line, "cpu model", 9) == 0;
-  std::fclose(f);
-  return found;
-}
 
 void MapPlainBlocks() {
   Unmap();
@@ -116,18 +132,6 @@ void Unmap() {
 }
 
 bool IsMapped() { return state.clockRegs && state.memoryRegs; }
-
-uint32_t DividerFor(int32_t mhz) { return uint32_t(mhz) * 1000000u / 96000000u - 1; }
-
-uint32_t PllWordFor(int32_t mhz) {
-  return ((uint32_t(mhz) * 1000000u / 6000000u - 2) << 23) | kPllLowBits;
-}
-
-uint16_t RefreshFor(int32_t mhz) {
-  uint32_t periodNs = 1000000000u / (uint32_t(mhz) * 1000000u);
-  uint32_t value = ((kRefreshIntervalNs / periodNs) >> 6) + 1;
-  return uint16_t(value > 255 ? 255 : value);
-}
 
 void SetClock(int32_t mhz) {
   if (mhz < kMinClock || mhz > kMaxClock || mhz == state.clock) return;

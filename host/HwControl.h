@@ -37,8 +37,6 @@ constexpr int32_t kMinClock = 224, kMaxClock = 432;
 bool Map();
 // Takes the plain blocks in any build (tests).
 void MapPlainBlocks();
-// True under a MIPS kernel, the only place the register blocks can be.
-bool OnMipsKernel();
 void Unmap();
 bool IsMapped();
 
@@ -49,11 +47,6 @@ int32_t Clock();
 void VolumeUp();
 void VolumeDown();
 int32_t Volume();
-
-// The register values for a clock, as programmed.
-uint32_t DividerFor(int32_t mhz);
-uint32_t PllWordFor(int32_t mhz);
-uint16_t RefreshFor(int32_t mhz);
 
 // Test access: the plain blocks, the mixer device path and the last value
 // written to the mixer (-1 when none was sent).
