@@ -24,12 +24,14 @@ struct State {
   bool holdStarted = false;
   uint32_t holdStart = 0;
   uint32_t lastActivity = 0;
-  uint32_t idleLimit = 600000;
   std::function<void(int)> exitHook;
   void (*quitHandler)() = nullptr;
   uint32_t quitCalls = 0;
 };
 State state;
+
+// Virtual time without script or activity after which a test is ended.
+constexpr uint32_t kIdleLimitMs = 600000;
 
 const uint32_t kButtonCodes[12] = {
     KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_LEFT, KEY_SPACE, KEY_LEFTCTRL,
@@ -61,7 +63,7 @@ Event ScriptEvent() {
     state.lastActivity = state.now;
     return {down ? EventKind::KeyDown : EventKind::KeyUp, kButtonCodes[bit]};
   }
-  if (state.now - state.lastActivity > state.idleLimit) Exit(kScriptExhausted);
+  if (state.now - state.lastActivity > kIdleLimitMs) Exit(kScriptExhausted);
   return {EventKind::None, 0};
 }
 
@@ -151,12 +153,10 @@ void UseVirtualClock() {
   state.emitted = 0;
   state.holdStarted = false;
   state.lastActivity = 0;
-  state.idleLimit = 600000;
   state.quitCalls = 0;
 }
 
 void UseRealClock() { state.virtualClock = false; }
-bool IsVirtual() { return state.virtualClock; }
 
 void ScriptWord(uint32_t word) {
   if (state.script.empty()) state.lastActivity = state.now;
@@ -172,7 +172,6 @@ void ScriptTap(uint32_t word, uint32_t holdMs) {
   ScriptWord(0);
 }
 bool ScriptDone() { return state.script.empty(); }
-void SetIdleLimit(uint32_t ms) { state.idleLimit = ms; }
 void SetExitHook(std::function<void(int)> hook) { state.exitHook = std::move(hook); }
 void InjectEvent(Event event) { state.injected.push_back(event); }
 

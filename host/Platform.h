@@ -64,7 +64,6 @@ uint32_t ButtonKeyCode(int bit);
 void UseVirtualClock();
 // Back to SDL.
 void UseRealClock();
-bool IsVirtual();
 // Script: a press word (button bits 0..11) turns into the key events that
 // lead from the previous word to it, one event per Poll; a hold keeps the
 // last word for ms of virtual time before the next step is played.
@@ -73,10 +72,9 @@ void ScriptHold(uint32_t ms);
 // Convenience: word for ms, then all released.
 void ScriptTap(uint32_t word, uint32_t holdMs = 0);
 bool ScriptDone();
-// When the script has run out and this much virtual time has passed without
-// any, Poll ends the test through the exit hook with kScriptExhausted.
+// When the script has run out and ten minutes of virtual time have passed
+// without any, Poll ends the test through the exit hook with kScriptExhausted.
 constexpr int kScriptExhausted = 99;
-void SetIdleLimit(uint32_t ms);
 // Instead of ending the process, Exit calls the hook (which must not return:
 // tests throw from it).
 void SetExitHook(std::function<void(int)> hook);
