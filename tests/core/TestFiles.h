@@ -29,6 +29,8 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
 
   const std::string& Path() const { return path_; }
+  // Leaves the directory in place when this goes (a failed test's files).
+  void Keep() { path_.clear(); }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
 
   // Writes the bytes to name and returns the full path.

@@ -55,13 +55,8 @@ void HostFixture::SetUp() {
   StartSdlOnce();
   char cwd[4096];
   previousDir_ = getcwd(cwd, sizeof cwd) ? cwd : ".";
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tavoro-host-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back(0);
-  ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-  dir_ = buffer.data();
-  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  ASSERT_FALSE(dir_.Path().empty());
+  ASSERT_EQ(chdir(dir_.Path().c_str()), 0);
 
   Platform::UseVirtualClock();
   Platform::SetExitHook([](int status) { throw ExitCalled{status}; });
@@ -74,7 +69,7 @@ void HostFixture::SetUp() {
   for (int i = 0; i < HostSettings::kSlots; ++i) s.slots[i].thumbnail = thumbs[i];
   HwControl::Reset();
   HwControl::MapPlainBlocks();  // never /dev/mem in a test, in any build
-  HwControl::SetMixerPath(dir_ + "/mixer");
+  HwControl::SetMixerPath(dir_.File("mixer"));
   JoystickOptions::SetDefaults();
   KeyMapping::Reset();
   ButtonInput::Reset();
@@ -96,10 +91,7 @@ void HostFixture::TearDown() {
   Platform::SetExitHook(nullptr);
   Platform::UseRealClock();
   if (chdir(previousDir_.c_str()) != 0) ADD_FAILURE() << "chdir back";
-  if (!dir_.empty() && !HasFailure()) {
-    std::string command = "rm -rf '" + dir_ + "'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cleanup of " << dir_;
-  }
+  if (HasFailure()) dir_.Keep();
 }
 
 bool WriteRgbPng(const std::string& path, int w, int h, uint32_t (*colour)(int x, int y)) {

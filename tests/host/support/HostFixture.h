@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
+
 struct SDL_Surface;
 
 namespace HostTest {
@@ -54,7 +56,7 @@ class HostFixture : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  std::string dir_;
+  TestFiles::ScratchDir dir_;  // the working directory; kept when the test fails
   std::string previousDir_;
 };
 
