@@ -24,6 +24,7 @@
 #include "ConsoleInput.h"
 #include "ErrorLog.h"
 #include "GameDatabase.h"
+#include "GameLoader.h"
 #include "InputScript.h"
 #include "Maria.h"
 #include "Md5Digest.h"
@@ -32,9 +33,6 @@
 #include "Pokey.h"
 #include "Tavoro.h"
 #include "Tia.h"
-#ifdef TAVORO_HAVE_GAMELOADER
-#include "GameLoader.h"
-#endif
 
 namespace {
 
@@ -176,23 +174,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
 }
 
 bool LoadGame(const std::string& fileName) {
-  const bool zipped = EndsWith(fileName, ".zip");
-#ifdef TAVORO_HAVE_GAMELOADER
-  if (!zipped) return GameLoader::LoadGame(fileName) == 0;
-#else
-  auto loadFromMemory = [](const uint8_t* data, uint32_t size) {
-    if (!Cartridge::LoadBuffer(data, size)) return false;
-    GameDatabase::Load(Cartridge::Info().digest);
-    Tavoro::Reset();
-    return true;
-  };
-  if (!zipped) {
-    if (!Cartridge::Load(fileName)) return false;
-    GameDatabase::Load(Cartridge::Info().digest);
-    Tavoro::Reset();
-    return true;
-  }
-#endif
+  if (!EndsWith(fileName, ".zip")) return GameLoader::LoadGame(fileName) == 0;
   // As the front end's file requester: the first entry named like a cartridge.
   std::string archive = fileName;
   const std::string entry = ZipFindEntry(archive, "a78.bin");
@@ -200,29 +182,15 @@ bool LoadGame(const std::string& fileName) {
   uint32_t size = 0;
   uint8_t* data = ZipReadEntry(archive, entry, &size);
   if (!data) return false;
-#ifdef TAVORO_HAVE_GAMELOADER
   const bool loaded = GameLoader::LoadGameBuffer(data, size) == 0;
-#else
-  const bool loaded = loadFromMemory(data, size);
-#endif
   std::free(data);
   return loaded;
 }
 
-bool LoadState(const std::string& fileName) {
-#ifdef TAVORO_HAVE_GAMELOADER
-  return GameLoader::LoadState(fileName) == 0;
-#else
-  return Tavoro::LoadState(fileName);
-#endif
-}
-
 bool SaveState(const std::string& fileName) {
-#ifdef TAVORO_HAVE_GAMELOADER
   // The front end writes every state zipped.
   if (EndsWith(fileName, ".zip")) return GameLoader::SaveState(fileName) == 0;
-#endif
-  return Tavoro::SaveState(fileName, EndsWith(fileName, ".zip"));
+  return Tavoro::SaveState(fileName, false);
 }
 
 const char* PokeyName(const Cartridge::Record& cart) {
@@ -289,7 +257,7 @@ int main(int argc, char** argv) {
     return Fail(kExitLoad, options.cartridge + " is no cartridge image" + CoreReason());
   if (!options.loadState.empty()) {
     if (!Exists(options.loadState)) return Fail(kExitLoad, "no state file " + options.loadState);
-    if (!LoadState(options.loadState))
+    if (GameLoader::LoadState(options.loadState) != 0)
       return Fail(kExitLoad, "cannot load the state " + options.loadState + CoreReason());
   }
 
