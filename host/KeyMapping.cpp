@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ButtonInput.h"
+#include "ConsoleInput.h"
 #include "KeyValueFile.h"
 
 namespace KeyMapping {
@@ -25,11 +26,23 @@ namespace {
 
 const char* const kPrefixes[kTables] = {"", "L_", "R_"};
 
+namespace CI = ConsoleInput;
+
+// Each table's codes in kEntryNames order: UP, RIGHT, DOWN, LEFT, X, A, B, Y
+// on the first line, SELECT, START, the triggers and the joystick on the
+// second. In all three the pad and the joystick move player 1 and the
+// triggers are the shifts; SELECT and START open the menu and the keyboard
+// and take no code.
+// clang-format off
 const int32_t kDefaults[kTables][kEntries] = {
-    {3, 0, 2, 1, 15, 5, 4, 16, -1, -1, -2, -3, 4, 3, 0, 2, 1},
-    {3, 0, 2, 1, C_LOAD, C_JOY, C_SAVE, C_FPS, -1, -1, -2, -3, 4, 3, 0, 2, 1},
-    {3, C_INCFIRE, 2, C_DECFIRE, 12, C_AUTOFIREB, C_AUTOFIRE, 14, -1, -1, -2, -3, 4, 3, 0, 2, 1},
+    {CI::J1Up, CI::J1Right, CI::J1Down, CI::J1Left, CI::LeftDifficulty, CI::J1Fire2, CI::J1Fire1, CI::RightDifficulty,
+     kUnassigned, kUnassigned, kLeftShift, kRightShift, CI::J1Fire1, CI::J1Up, CI::J1Right, CI::J1Down, CI::J1Left},
+    {CI::J1Up, CI::J1Right, CI::J1Down, CI::J1Left, C_LOAD, C_JOY, C_SAVE, C_FPS,
+     kUnassigned, kUnassigned, kLeftShift, kRightShift, CI::J1Fire1, CI::J1Up, CI::J1Right, CI::J1Down, CI::J1Left},
+    {CI::J1Up, C_INCFIRE, CI::J1Down, C_DECFIRE, CI::Reset, C_AUTOFIREB, C_AUTOFIRE, CI::Pause,
+     kUnassigned, kUnassigned, kLeftShift, kRightShift, CI::J1Fire1, CI::J1Up, CI::J1Right, CI::J1Down, CI::J1Left},
 };
+// clang-format on
 
 int32_t tables[kTables][kEntries];
 
