@@ -336,6 +336,8 @@ void Write(uint16_t address, uint8_t data) {
     Pokey::SetRegister(address, data);
 }
 
+bool HasPokeySound() { return cart.record.hasPokey || cart.record.hasPokey450; }
+
 const Record& Info() { return cart.record; }
 void SetTitle(const std::string& title) { cart.record.title = title; }
 void SetType(uint8_t type) { cart.record.type = type; }

@@ -55,6 +55,9 @@ void StoreBank(uint8_t bank);
 // The hook for processor writes to ROM addresses.
 void Write(uint16_t address, uint8_t data);
 
+// A POKEY at either place: the frame loop runs it and the sound output mixes it.
+bool HasPokeySound();
+
 // The record: read by the machine, bus, save states and audio; the game
 // database writes title, type, hasPokey, controllers, tvStandard and flags.
 const Record& Info();

@@ -96,9 +96,8 @@ void Reset() {
 void ExecuteFrame(const uint8_t input[ConsoleInput::Count]) {
   Riot::SetInput(input);
   uint8_t* memory = MemoryMap::Ram();
-  const Cartridge::Record& cart = Cartridge::Info();
-  const uint32_t flags = cart.flags;
-  const bool pokey = cart.hasPokey || cart.hasPokey450;
+  const uint32_t flags = Cartridge::Info().flags;
+  const bool pokey = Cartridge::HasPokeySound();
   const VideoStandard& standard = kNtsc;
 
   for (machine.scanline = 1; machine.scanline <= standard.scanlines; ++machine.scanline) {

@@ -105,11 +105,8 @@ void OpenRing(int deviceRate, int deviceSamples, int sourceRate) {
 }
 
 void QueueFrame() {
-  // The frame loop runs the POKEY for either of its places (0x4000 or
-  // 0x0450), so both are heard.
-  const Cartridge::Record& cart = Cartridge::Info();
-  const bool pokey = cart.hasPokey || cart.hasPokey450;
-  QueueSamples(Tia::Buffer(), pokey ? Pokey::Buffer() : nullptr, Tavoro::Standard().tiaSamples);
+  const uint8_t* pokey = Cartridge::HasPokeySound() ? Pokey::Buffer() : nullptr;
+  QueueSamples(Tia::Buffer(), pokey, Tavoro::Standard().tiaSamples);
 }
 
 void QueueSamples(const uint8_t* tia, const uint8_t* pokey, uint32_t count) {

@@ -46,7 +46,7 @@ std::vector<Undefined> RunWatched(uint32_t frames, const uint8_t input[ConsoleIn
   uint8_t* memory = MemoryMap::Ram();
   const Tavoro::VideoStandard& standard = Tavoro::Standard();
   const uint32_t flags = Cartridge::Info().flags;
-  const bool pokey = Cartridge::Info().hasPokey || Cartridge::Info().hasPokey450;
+  const bool pokey = Cartridge::HasPokeySound();
   uint32_t& cycles = watchedCycles;
   uint32_t frame = 0;
   // One phase of a line, as the frame loop runs it.

@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
       return Fail(kExitOutput, "cannot write " + *output);
 
   const Cartridge::Record& cart = Cartridge::Info();
-  const bool pokey = cart.hasPokey || cart.hasPokey450;
+  const bool pokey = Cartridge::HasPokeySound();
   std::vector<uint8_t> sound, rgb(static_cast<size_t>(Maria::kFrameSize) * 3);
   try {
     sound.resize(static_cast<size_t>(options.frames) * kSamplesPerFrame);
