@@ -12,7 +12,6 @@
 #include "HostSettings.h"
 #include "HwControl.h"
 #include "Cartridge.h"
-#include "GameLoader.h"
 #include "MemoryMap.h"
 #include "Pokey.h"
 #include "Tavoro.h"
@@ -142,9 +141,7 @@ TEST_F(AudioOutTest, SoundOffPlaysZerosWhileTheRingFillsAndVolumeScales) {
 
 TEST_F(AudioOutTest, APokeyAtEitherPlaceIsMixedWithTheTia) {
   // tones450: a POKEY tone through the chip at 0x0450, levels 8 and 40.
-  const std::string cart = std::string(TAVORO_ROMS_DIR) + "/tones450.a78";
-  if (!FileExists(cart) || GameLoader::LoadGame(cart) != 0)
-    GTEST_SKIP() << "roms/tones450.a78 is not built";
+  if (!LoadProjectCartridge("tones450")) GTEST_SKIP() << "roms/tones450.a78 is not built";
   ASSERT_TRUE(Cartridge::Info().hasPokey450);
   uint8_t input[ConsoleInput::Count] = {};
   for (int f = 0; f < 30; ++f) Tavoro::ExecuteFrame(input);  // past the program's set-up

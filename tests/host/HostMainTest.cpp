@@ -5,7 +5,6 @@
 #include "AudioOut.h"
 #include "ButtonInput.h"
 #include "DrawKit.h"
-#include "GameLoader.h"
 #include "HostFixture.h"
 #include "HostSettings.h"
 #include "MainMenu.h"
@@ -18,10 +17,7 @@ namespace {
 
 class HostMainTest : public HostFixture {
  protected:
-  bool LoadCartridge() {
-    const std::string cart = std::string(TAVORO_ROMS_DIR) + "/default.a78";
-    return FileExists(cart) && GameLoader::LoadGame(cart) == 0;
-  }
+  bool LoadCartridge() { return LoadProjectCartridge("default"); }
 };
 
 TEST_F(HostMainTest, TheFirstPassOpensTheMainMenuThenFramesRun) {

@@ -5,7 +5,6 @@
 
 #include "ButtonInput.h"
 #include "DrawKit.h"
-#include "GameLoader.h"
 #include "HostFixture.h"
 #include "HostSettings.h"
 #include "KeyMapping.h"
@@ -18,10 +17,7 @@ namespace {
 class SaveSlotsTest : public HostFixture {
  protected:
   // The project's own cartridge, so that states can be saved.
-  bool LoadCartridge() {
-    const std::string cart = std::string(TAVORO_ROMS_DIR) + "/tones.a78";
-    return FileExists(cart) && GameLoader::LoadGame(cart) == 0;
-  }
+  bool LoadCartridge() { return LoadProjectCartridge("tones"); }
 };
 
 TEST_F(SaveSlotsTest, GameNameComesFromTheFileNameOnly) {

@@ -14,6 +14,7 @@
 #include "ButtonInput.h"
 #include "DrawKit.h"
 #include "FrameOutput.h"
+#include "GameLoader.h"
 #include "HostSettings.h"
 #include "HwControl.h"
 #include "JoystickOptions.h"
@@ -153,6 +154,11 @@ void MakeSkin(const std::string& name) {
 bool FileExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
+}
+
+bool LoadProjectCartridge(const std::string& name) {
+  const std::string cart = std::string(TAVORO_ROMS_DIR) + "/" + name + ".a78";
+  return FileExists(cart) && GameLoader::LoadGame(cart) == 0;
 }
 
 std::string ReadFile(const std::string& path) {

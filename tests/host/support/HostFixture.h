@@ -37,6 +37,9 @@ void MakeRunFolders();
 // transparent 0x00FF00, selection 0x0000FF.
 void MakeSkin(const std::string& name);
 bool FileExists(const std::string& path);
+// Loads the project's cartridge roms/<name>.a78 through the game loader; false
+// when it is not built or does not load.
+bool LoadProjectCartridge(const std::string& name);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 
