@@ -19,6 +19,8 @@
 // chip's analogue behaviour (see Und).
 #include "Cpu6502.h"
 
+#include <type_traits>
+
 #include "MemoryMap.h"
 
 namespace Cpu6502 {
@@ -50,6 +52,9 @@ struct RamBus {
   void Write(uint16_t address, uint8_t data) const { ram[address] = data; }
   const uint8_t* Vectors() const { return ram; }
 };
+
+// The console's undefined opcodes, counted by Und.
+UndefinedRun undefinedRun;
 
 // The registers and the instruction in progress.
 template <class Bus>
@@ -361,8 +366,13 @@ struct Isa {
   // XAA/ANE 0x8B, LXA 0xAB, SHA 0x93 0x9F, TAS 0x9B, SHY 0x9C and SHX 0x9E
   // give results that hang on the chip's analogue behaviour (a constant that
   // varies from chip to chip, an AND with an address byte that breaks when the
-  // index crosses a page).
-  static void Und(C&) {}
+  // index crosses a page). On the console's bus each one is counted.
+  [[gnu::cold]] static void Und(C& c) {
+    if constexpr (std::is_same<Bus, ConsoleBus>::value) {
+      const uint16_t pc = uint16_t(c.r.pc - 1);
+      undefinedRun = {undefinedRun.count + 1, pc, MemoryMap::Ram()[pc]};
+    }
+  }
   static constexpr Routine Jam = Und;
 
   template <Routine kMode, Routine kOp>
@@ -452,6 +462,7 @@ uint32_t ExecuteReset() {
 }
 
 Registers GetRegisters() { return cpu.r; }
+const UndefinedRun& Undefined() { return undefinedRun; }
 void SetRegisters(const Registers& registers) { cpu.r = registers; }
 
 uint32_t ExecuteInstruction(Registers& registers, uint8_t* ram) {

@@ -36,6 +36,16 @@ uint32_t ExecuteReset();
 Registers GetRegisters();
 void SetRegisters(const Registers& registers);
 
+// The undefined opcodes the console's processor has run since the program
+// started: how many, and the address and value of the last one. No real
+// program runs one; the cartridge tests watch for them.
+struct UndefinedRun {
+  uint32_t count;
+  uint16_t pc;
+  uint8_t opcode;
+};
+const UndefinedRun& Undefined();
+
 // The same processor on a plain RAM of 65536 bytes with no side effects on any
 // address, the vectors included, and on the caller's register set: for the
 // conformance suites and benchmarks. The console's registers are untouched.

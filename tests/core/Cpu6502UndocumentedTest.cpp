@@ -222,4 +222,28 @@ TEST(Cpu6502UndocumentedConsole, NopReadsThroughTheBus) {
   EXPECT_EQ(ram[MemoryMap::TIMINT], 0x00);
 }
 
+// The console counts every undefined opcode it runs and keeps the last one's
+// place; a documented one, and the plain RAM's processor, leave the count.
+TEST(Cpu6502UndocumentedConsole, UndefinedOpcodesAreCountedWithTheirPlace) {
+  MemoryMap::Reset();
+  uint8_t* ram = MemoryMap::Ram();
+  ram[0x1800] = 0x02, ram[0x1801] = 0x9C, ram[0x1802] = 0xEA;  // JAM, SHY, NOP
+  Cpu6502::SetRegisters({0, 0, 0, FLAG_U, 0xFF, 0x1800});
+  const uint32_t before = Cpu6502::Undefined().count;
+  EXPECT_EQ(Cpu6502::ExecuteInstruction(), 0u);
+  EXPECT_EQ(Cpu6502::Undefined().count, before + 1);
+  EXPECT_EQ(Cpu6502::Undefined().pc, 0x1800);
+  EXPECT_EQ(Cpu6502::Undefined().opcode, 0x02);
+  EXPECT_EQ(Cpu6502::ExecuteInstruction(), 0u);
+  EXPECT_EQ(Cpu6502::ExecuteInstruction(), 2u);
+  EXPECT_EQ(Cpu6502::Undefined().count, before + 2);
+  EXPECT_EQ(Cpu6502::Undefined().pc, 0x1801);
+  EXPECT_EQ(Cpu6502::Undefined().opcode, 0x9C);
+
+  std::vector<uint8_t> plain(65536, 0x02);
+  Cpu6502::Registers regs{0, 0, 0, FLAG_U, 0xFF, 0x1800};
+  EXPECT_EQ(Cpu6502::ExecuteInstruction(regs, plain.data()), 0u);
+  EXPECT_EQ(Cpu6502::Undefined().count, before + 2);
+}
+
 }  // namespace

@@ -30,11 +30,9 @@ struct Undefined {
   uint8_t opcode;
   uint32_t frame;  // the first frame it ran in, from 1
 };
-// Runs frames as Tavoro::ExecuteFrame does, but one instruction at a time so
-// that every instruction is seen; each place of an undefined opcode is
-// reported once. The machine's own frame loop is not used (so its clock
-// position is left alone): use either this or Run for one loaded cartridge.
-// Frames count on from the previous call after the same Load.
+// Runs frames as Run does and reports the undefined opcodes they ran, each
+// place once with the first frame of this call it ran in (from 1); of several
+// in one frame the last is reported.
 std::vector<Undefined> RunWatched(uint32_t frames, const uint8_t input[ConsoleInput::Count] = nullptr);
 
 // The colour byte at column x, row y of the visible picture.

@@ -1,5 +1,5 @@
 // The real cartridges of the external test data (its carts/README.md): each
-// runs for a few hundred frames, watched instruction by instruction, on
+// runs for a few hundred frames, watched for undefined opcodes, on
 // defined opcodes only and shows a picture; the colour demo's background
 // follows the joystick.
 #include <gtest/gtest.h>
