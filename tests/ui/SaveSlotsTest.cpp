@@ -92,7 +92,7 @@ TEST_F(SaveSlotsTest, DeleteRemovesStateAndThumbnail) {
 }
 
 TEST_F(SaveSlotsTest, SaveWritesStateAndThumbnailAndLoadReadsItBack) {
-  if (!LoadCartridge()) GTEST_SKIP() << "the core cannot load roms/tones.a78 yet";
+  if (!LoadCartridge()) GTEST_SKIP() << "roms/tones.a78 is not built";
   MakeRunFolders();
   SaveSlots::SetCurrentGame("tones");
   ASSERT_EQ(SaveSlots::Save(2), 0);
@@ -108,7 +108,7 @@ TEST_F(SaveSlotsTest, SaveWritesStateAndThumbnailAndLoadReadsItBack) {
 }
 
 TEST_F(SaveSlotsTest, HotkeysSaveAndLoadTheCurrentSlot) {
-  if (!LoadCartridge()) GTEST_SKIP() << "the core cannot load roms/tones.a78 yet";
+  if (!LoadCartridge()) GTEST_SKIP() << "roms/tones.a78 is not built";
   MakeRunFolders();
   SaveSlots::SetCurrentGame("tones");
   SaveSlots::SetCurrentSlot(4);
