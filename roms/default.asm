@@ -1,7 +1,8 @@
-; default: the cartridge the emulator starts with. A small demo to enjoy for
+; default: the cartridge the emulator starts with. A small game to enjoy for
 ; a minute: a rainbow title in 320A, a ship the joystick flies over a star
-; field and two ground strips that scroll at their own speeds (160A), a
-; laser on fire, a tune on the TIA, and the console switches at work:
+; field and two ground strips that scroll at their own speeds (160A); flying
+; into a star catches it (a chime, one more on the counter), fire shoots a
+; laser, a tune plays on the TIA, and the console switches are at work:
 ;   PAUSE       freezes the picture and the sound
 ;   RESET       starts the demo over
 ;   SELECT      steps through four colour themes of the sky
@@ -36,6 +37,7 @@ SfxTimer   = $4F        ; frames left of the channel 1 effect
 SfxPitch   = $50
 SfxKind    = $51        ; 0 laser, 1 blip, 2 noise
 Message    = $52        ; frames left to show "RESET!"
+Score      = $5A        ; 2 bytes, BCD: stars caught since the last reset
 Pointer    = $54        ; 2 bytes, scratch
 Temp       = $56
 ShipZone   = $57        ; first play-field zone the ship is in
@@ -49,6 +51,7 @@ FONTPAGE   = >FONTRAM
 PLAYDL     = $2200      ; 18 play-field display lists of 10 bytes
 GROUNDDL   = $2300      ; 2 ground display lists of 14 bytes
 STATUSTEXT = $2340      ; 29 characters of the status line
+HELP1TEXT  = $2360      ; the first help line, with the star count
 
 PLAYZONES  = 18         ; zones of 8 lines between the subtitle and the ground
 PLAYDLSIZE = 10
@@ -128,8 +131,9 @@ TitleText    .byte "T A V O R O   7 8 0 0"
 TITLELEN     = . - TitleText
 SubtitleText .byte "ATARI 7800 DEMO CARTRIDGE"
 SUBTITLELEN  = . - SubtitleText
-Help1Text    .byte "STICK: MOVE    FIRE: LASER"
+Help1Text    .byte "CATCH STARS: 000   FIRE: LASER"
 HELP1LEN     = . - Help1Text
+SCOREDIGITS  = 13       ; position of the count's first digit
 Help2Text    .byte "SELECT: COLOURS  PAUSE  RESET"
 HELP2LEN     = . - Help2Text
 StatusPlay   .byte "THEME 1   SPEED A   MUSIC ON "
@@ -150,7 +154,7 @@ EmptyDL     .byte 0, 0
 TitleDL     TEXTDL TitleText, TITLELEN, 0
 SubtitleDL  TEXTDL SubtitleText, SUBTITLELEN, 3
 StatusDL    TEXTDL STATUSTEXT, STATUSLEN, 6
-Help1DL     TEXTDL Help1Text, HELP1LEN, 3
+Help1DL     TEXTDL HELP1TEXT, HELP1LEN, 3
 Help2DL     TEXTDL Help2Text, HELP2LEN, 3
 
 ; The display-list list, from scanline 16. Each entry: DLI flag and lines - 1,
@@ -244,6 +248,12 @@ ClearNext
 
         jsr CopyFont
         jsr BuildDisplayLists
+        ldx #HELP1LEN - 1
+CopyHelp
+        lda Help1Text,x
+        sta HELP1TEXT,x
+        dex
+        bpl CopyHelp
         lda #FONTPAGE
         sta CHARBASE
         lda #>DisplayListList
@@ -268,12 +278,14 @@ MainLoop
         bne Frozen
         inc FrameCount
         jsr MoveShip
+        jsr Catch
         jsr Scroll
         jsr Music
         jsr Effects
 Frozen  jsr PlaceShip
         jsr Colours
         jsr Status
+        jsr ShowScore
         jmp MainLoop
 
 ; Waits for the start of vertical blank (MSTAT bit 7 going to 1).
@@ -413,6 +425,8 @@ ResetDemo
         sta SfxTimer
         sta Paused
         sta FrameCount
+        sta Score
+        sta Score+1
         sta AUDV0
         sta AUDV1
         lda #$FF                ; the first note is index 0
@@ -520,6 +534,72 @@ NotUp
         lda #0
         jsr StartEffect
 NoFire  rts
+
+; A star is caught when its pixel lies inside the ship's 8 by 8 box: it
+; comes back half the screen away, the count goes up by one (in decimal)
+; and the chime plays.
+Catch   ldx #PLAYZONES - 1
+CatchZone
+        lda StarLine,x
+        sec
+        sbc ShipY
+        cmp #8
+        bcs CatchNext
+        lda StarX,x
+        sec
+        sbc ShipX
+        cmp #8
+        bcs CatchNext
+        lda ShipX               ; back on the far side of the ship
+        clc
+        adc #80
+        cmp #160
+        bcc Respawn
+        sbc #160
+Respawn sta StarX,x
+        sed
+        lda Score
+        clc
+        adc #1
+        sta Score
+        lda Score+1
+        adc #0
+        and #$0F                ; three digits: 999 goes round to 000
+        sta Score+1
+        cld
+        lda #3
+        jsr StartEffect
+CatchNext
+        dex
+        bpl CatchZone
+        rts
+
+; The play-field line of each zone's star: 8 lines a zone, the star on row
+; (zone x 5) AND 7 of its zone, as BuildDisplayLists places it.
+StarLine
+ZONENUM SET 0
+        REPEAT PLAYZONES
+        .byte ZONENUM * 8 + ((ZONENUM * 5) & 7)
+ZONENUM SET ZONENUM + 1
+        REPEND
+
+; The star count into the first help line.
+ShowScore
+        lda Score+1
+        ora #'0
+        sta HELP1TEXT + SCOREDIGITS
+        lda Score
+        lsr
+        lsr
+        lsr
+        lsr
+        ora #'0
+        sta HELP1TEXT + SCOREDIGITS + 1
+        lda Score
+        and #$0F
+        ora #'0
+        sta HELP1TEXT + SCOREDIGITS + 2
+        rts
 
 ; Stars drift left at their zone's speed; the ground strips scroll at one
 ; and two pixels a frame.
@@ -745,12 +825,13 @@ MusicOut
         sta AUDV0
         rts
 
-; A = 0 laser, 1 blip, 2 noise burst, on channel 1.
+; A = 0 laser, 1 blip, 2 noise burst, 3 chime, on channel 1.
 StartEffect
         sta SfxKind
+        tay
         lda #12
         sta SfxTimer
-        lda #1
+        lda EffectStart,y
         sta SfxPitch
         rts
 
@@ -771,8 +852,9 @@ EffectOn
         lda SfxTimer
         sta AUDV1
         rts
-EffectControl .byte 4, 12, 8
-EffectSweep   .byte 2, 0, 1
+EffectControl .byte 4, 12, 8, 4
+EffectStart   .byte 1, 1, 1, 4
+EffectSweep   .byte 2, 0, 1, $FF      ; the chime climbs: AUDF 4 down to 0
 
 ; ---- Display-list interrupts ---------------------------------------------------
 Nmi     pha
