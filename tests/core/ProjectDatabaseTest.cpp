@@ -37,9 +37,20 @@ TEST(ProjectDatabaseTest, EveryProjectCartridgeHasAnEntryMatchingItsHeader) {
     Cartridge::SetType(7);
     Cartridge::SetPokey(!header.hasPokey);
     ASSERT_TRUE(GameDatabase::Load(header.digest));
-    EXPECT_EQ(Cartridge::Info().title, header.title);
+    // A changed or new cartridge: the message is the entry to add.
+    EXPECT_EQ(Cartridge::Info().title, header.title)
+        << "assets/tavoro.dat needs this entry:\n[" << header.digest << "] " << name
+        << "\ntitle=" << header.title << "\ntype=" << int(header.type)
+        << "\npokey=" << (header.hasPokey ? "true" : "false")
+        << "\ncontroller1=" << int(header.controller1)
+        << "\ncontroller2=" << int(header.controller2) << "\nregion=" << int(header.tvStandard)
+        << "\nflags=0\n";
     EXPECT_EQ(Cartridge::Info().type, header.type);
     EXPECT_EQ(Cartridge::Info().hasPokey, header.hasPokey);
+    EXPECT_EQ(Cartridge::Info().hasPokey450, header.hasPokey450);
+    EXPECT_EQ(Cartridge::Info().controller1, header.controller1);
+    EXPECT_EQ(Cartridge::Info().controller2, header.controller2);
+    EXPECT_EQ(Cartridge::Info().tvStandard, header.tvStandard);
     EXPECT_EQ(Cartridge::Info().flags, 0u);
   }
   GameDatabase::SetFileName("./tavoro.dat");
