@@ -216,12 +216,7 @@ StarSpeed   .byte 1, 2, 1, 3, 1, 2, 1, 1, 3, 2, 1, 2, 1, 3, 1, 2, 1, 1
 StarStart   .byte 12, 97, 140, 33, 71, 150, 5, 120, 60, 88, 25, 133, 47, 110, 2, 79, 155, 40
 
 ; ---- Start ---------------------------------------------------------------------
-Start   sei
-        cld
-        ldx #$FF
-        txs
-        lda #CTRL_DMA_OFF
-        sta CTRL
+Start   CONSOLESTART
         lda #0                  ; clear zero page from $40 and RAM
         ldx #$40
 ClearZp sta $00,x

@@ -183,12 +183,7 @@ DliBack .byte $00, $00, $00, $94, $94
 
 ; ---- Program -----------------------------------------------------------------
         ORG $F000
-Start   sei
-        cld
-        ldx #$FF
-        txs
-        lda #CTRL_DMA_OFF
-        sta CTRL
+Start   CONSOLESTART
         ; palette p colour c = (p + 1) * 16 + 4c + 2
         ldx #0
 .colour txa

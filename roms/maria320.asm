@@ -71,12 +71,7 @@ DliCtrl .byte CTRL_DMA_ON | RM_320AC, CTRL_DMA_ON | RM_320BD, CTRL_DMA_ON | 1
 
 ; ---- Program -----------------------------------------------------------------
         ORG $F000
-Start   sei
-        cld
-        ldx #$FF
-        txs
-        lda #CTRL_DMA_OFF
-        sta CTRL
+Start   CONSOLESTART
         ldx #0                  ; palette p colour c = (p + 1) * 16 + 4c + 2
 .colour txa
         and #3

@@ -84,12 +84,7 @@ RASTER_LINES = . - Raster
 
 ; ---- Program -----------------------------------------------------------------
         ORG $F000
-Start   sei
-        cld
-        ldx #$FF
-        txs
-        lda #CTRL_DMA_OFF
-        sta CTRL
+Start   CONSOLESTART
         ldx #TEMPLATE_SIZE - 1
 .copy   lda Template,x
         sta PortsDl,x

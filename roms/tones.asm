@@ -20,12 +20,7 @@ CARTSIZE = $4000
         A78HEADER "TAVORO TONES", CARTSIZE, 0, A78_POKEY4000
 
         ORG $10000 - CARTSIZE
-Start   sei
-        cld
-        ldx #$FF
-        txs
-        lda #CTRL_DMA_OFF
-        sta CTRL
+Start   CONSOLESTART
 
         lda #4
         sta AUDC0

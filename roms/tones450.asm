@@ -14,12 +14,7 @@ CARTSIZE = $4000
         A78HEADER "TAVORO TONES 0450", CARTSIZE, 0, A78_POKEY0450
 
         ORG $10000 - CARTSIZE
-Start   sei
-        cld
-        ldx #$FF
-        txs
-        lda #CTRL_DMA_OFF
-        sta CTRL
+Start   CONSOLESTART
 
         lda #0
         sta POKEY0450 + PK_AUDCTL

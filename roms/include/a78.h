@@ -6,6 +6,7 @@
 ;       ORG CARTSTART - 128
 ;       A78HEADER "TITLE", CARTSIZE, 0, 0
 ;       ORG CARTSTART
+; Start  CONSOLESTART
 ; and ends with the vectors at 0xFFFA (A78VECTORS nmi, reset, irq). The image
 ; must end at 0xFFFF; the header's size counts the image only.
 
@@ -127,6 +128,18 @@ A78_POKEY0450 = $40
           ECHO "A78HEADER: title longer than 32 characters"
           ERR
         ENDIF
+        ENDM
+
+; CONSOLESTART: the first instructions after a reset: interrupts masked,
+; binary arithmetic, the stack at the top of page 1, MARIA's DMA off until
+; the display lists are ready.
+        MAC CONSOLESTART
+        sei
+        cld
+        ldx #$FF
+        txs
+        lda #CTRL_DMA_OFF
+        sta CTRL
         ENDM
 
 ; A78VECTORS nmi, reset, irq: the three vectors at 0xFFFA, the image's end.
