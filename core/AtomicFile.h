@@ -1,0 +1,29 @@
+#pragma once
+// The one writer for every file the program keeps (save states, settings,
+// key maps, joystick options, cheats, texts, screenshots, thumbnails). A file
+// is written to a new temporary file beside the target, flushed and synced,
+// and renamed over the target only when complete, so a write that fails (a
+// full card, a write limit, a stop in the middle) leaves the old file whole.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace AtomicFile {
+
+// Writes size bytes as the whole new content of fileName. True when the new
+// file is in place; on false the old file is untouched and no temporary file
+// is left behind.
+bool Write(const std::string& fileName, const void* data, std::size_t size);
+
+// For writers that produce a file themselves (zip archives, PNG images):
+// fill is called with the temporary file's path, writes it completely and
+// returns true on success. The temporary file then replaces fileName as in
+// Write.
+bool WriteWith(const std::string& fileName, const std::function<bool(const std::string&)>& fill);
+
+// True for the names of temporary files this writer makes (name.XXXXXX with
+// the writer's marker), which folder listings skip.
+bool IsTemporaryName(const std::string& name);
+
+}  // namespace AtomicFile
