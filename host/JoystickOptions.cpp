@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "AtomicFile.h"
 #include "ButtonInput.h"
 #include "HostSettings.h"
 #include "KeyValueFile.h"
@@ -69,27 +70,29 @@ int Load(const std::string& path) {
   HostSettings::Record& s = HostSettings::Get();
   const bool opened = KeyValueFile::Read(path, [&s](const char* key, const char* text) {
     const int32_t value = KeyValueFile::Number(text);
+    // Switches are 0 or 1 as the menu toggles them; a file's other values
+    // are held to the nearer one.
     if (strcasecmp(key, "psp_reverse_analog") == 0) {
-      s.reverseAnalog = value;
+      s.reverseAnalog = value < 0 ? 0 : value > 1 ? 1 : value;
     } else if (strcasecmp(key, "atari_auto_fire_period") == 0) {
       // The period divides a second; outside 0..19 (where the hotkeys keep
       // it) a file value is brought back into range.
       s.autoFirePeriod = value < 0 ? 0 : value > kPeriodMax ? kPeriodMax : value;
     } else if (strcasecmp(key, "atari_auto_fire_button") == 0) {
-      s.autoFireButton = value;
+      s.autoFireButton = value < 0 ? 0 : value > 1 ? 1 : value;
     }
   });
   return opened ? 0 : 1;
 }
 
 int Save(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) return 1;
   const HostSettings::Record& s = HostSettings::Get();
-  std::fprintf(file, "psp_reverse_analog=%d\n", s.reverseAnalog);
-  std::fprintf(file, "atari_auto_fire_period=%d\n", s.autoFirePeriod);
-  std::fprintf(file, "atari_auto_fire_button=%d\n", s.autoFireButton);
-  return std::fclose(file) == 0 ? 0 : 1;
+  char text[128];
+  const int size = std::snprintf(text, sizeof text,
+                                 "psp_reverse_analog=%d\natari_auto_fire_period=%d\n"
+                                 "atari_auto_fire_button=%d\n",
+                                 s.reverseAnalog, s.autoFirePeriod, s.autoFireButton);
+  return AtomicFile::Write(path, text, size_t(size)) ? 0 : 1;
 }
 
 }  // namespace JoystickOptions

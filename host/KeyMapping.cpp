@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AtomicFile.h"
 #include "ButtonInput.h"
 #include "ConsoleInput.h"
 #include "KeyValueFile.h"
@@ -25,6 +26,7 @@ const char* const kEntryNames[kEntries] = {
 namespace {
 
 const char* const kPrefixes[kTables] = {"", "L_", "R_"};
+constexpr int kSelectEntry = 8, kStartEntry = 9;
 
 namespace CI = ConsoleInput;
 
@@ -72,6 +74,15 @@ int Load(const std::string& path) {
         if (strcasecmp(key, name) == 0) result[t][i] = KeyValueFile::Number(value);
       }
   });
+  for (int t = 0; t < kTables; ++t)
+    for (int i = 0; i < kEntries; ++i) {
+      int32_t& v = result[t][i];
+      // Codes name arrays and table entries: nothing outside -3..27 gets in.
+      v = v < kRightShift ? kRightShift : v > C_AUTOFIREB ? C_AUTOFIREB : v;
+      // SELECT and START open the menu and the keyboard whatever a file
+      // says; their entries stay unassigned so that no file takes them.
+      if (i == kSelectEntry || i == kStartEntry) v = kDefaults[t][i];
+    }
   // Entries the file does not name take their defaults, not their current values.
   if (opened) std::memcpy(tables, result, sizeof tables);
   ButtonInput::ClearShifts();
@@ -79,12 +90,14 @@ int Load(const std::string& path) {
 }
 
 int Save(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) return 1;
+  std::string text;
+  char line[48];
   for (int t = 0; t < kTables; ++t)
-    for (int i = 0; i < kEntries; ++i)
-      std::fprintf(file, "%s%s=%d\n", kPrefixes[t], kEntryNames[i], tables[t][i]);
-  return std::fclose(file) == 0 ? 0 : 1;
+    for (int i = 0; i < kEntries; ++i) {
+      std::snprintf(line, sizeof line, "%s%s=%d\n", kPrefixes[t], kEntryNames[i], tables[t][i]);
+      text += line;
+    }
+  return AtomicFile::Write(path, text.data(), text.size()) ? 0 : 1;
 }
 
 }  // namespace KeyMapping

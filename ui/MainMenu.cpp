@@ -13,6 +13,8 @@
 #include "HostMain.h"
 #include "HostSettings.h"
 #include "HwControl.h"
+#include "JoystickMenu.h"
+#include "KeyboardMenu.h"
 #include "Platform.h"
 #include "SaveSlots.h"
 #include "SettingsMenu.h"
@@ -77,7 +79,8 @@ bool Perform(int d) {
     case kVolume:
       if (d > 0) HwControl::VolumeUp();
       if (d < 0) HwControl::VolumeDown();
-      if (d != 0) state.lastWord = 0;
+      // The repeat word stays: one press is one step, a held button repeats
+      // after 150 ms like every other item.
       return false;
     case kLoadSlot:
       if (d != 0) {
@@ -113,6 +116,14 @@ bool Perform(int d) {
       CheatEngine::Run();
       state.lastWord = 0;
       return false;
+    case kKeyboard:
+      KeyboardMenu::Run();
+      state.lastWord = 0;
+      return false;
+    case kJoystick:
+      JoystickMenu::Run();
+      state.lastWord = 0;
+      return false;
     case kSettings:
       SettingsMenu::Run();
       state.lastWord = 0;
@@ -120,8 +131,6 @@ bool Perform(int d) {
     case kHelp:
     case kLoadRom:
     case kComment:
-    case kKeyboard:
-    case kJoystick:
       // Their menus come later; the repeat word is cleared as after any menu.
       state.lastWord = 0;
       return false;
@@ -175,8 +184,12 @@ void Draw() {
   const HostSettings::Slot& slot = s.slots[current];
   DrawKit::Blit(kThumbX, kThumbY,
                 slot.hasThumbnail && slot.thumbnail ? slot.thumbnail : DrawKit::DefaultThumbnail());
+  DrawGameName();
+}
+
+void DrawGameName() {
   char name[kGameNameChars + 1];
-  std::snprintf(name, sizeof name, "Game: %.*s", kGameNameChars - 6, s.gameName);
+  std::snprintf(name, sizeof name, "Game: %.*s", kGameNameChars - 6, HostSettings::Get().gameName);
   DrawKit::Text(kGameNameEnd - 6 * int(std::strlen(name)), kGameNameY, name,
                 DrawKit::MapColor(255, 255, 255));
 }

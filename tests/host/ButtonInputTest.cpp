@@ -150,18 +150,21 @@ TEST_F(ButtonInputTest, StartAndSelectKeepTheirActionsWhateverTheTablesHold) {
   EXPECT_EQ(ScreenPixel(200, 120), 0);
 }
 
-TEST_F(ButtonInputTest, KeyMapFileFallsBackToTheDefaultsAndStoresAnyValue) {
-  WriteFile("one.kbd", "# comment\nx=20\nnothing here\nR_Y = 3\nB=99\n");
+TEST_F(ButtonInputTest, KeyMapFileFallsBackToTheDefaultsAndHoldsValuesToTheirRange) {
+  WriteFile("one.kbd",
+            "# comment\nx=20\nnothing here\nR_Y = 3\nB=99\nL_A=-9\n"
+            "SELECT=4\nL_START=5\n");  // the menu and keyboard buttons take no code
   KeyMapping::Table(0)[0] = 7;  // a current value the file does not name
   ASSERT_EQ(KeyMapping::Load("one.kbd"), 0);
   for (int t = 0; t < KeyMapping::kTables; ++t)
     for (int i = 0; i < KeyMapping::kEntries; ++i) {
       int32_t want = KeyMapping::Default(t, i);
       if (t == 0 && i == 4) want = KeyMapping::C_LOAD;
-      if (t == 0 && i == 6) want = 99;
+      if (t == 0 && i == 6) want = KeyMapping::C_AUTOFIREB;  // 99 held to 27
+      if (t == 1 && i == 5) want = KeyMapping::kRightShift;  // -9 held to -3
       EXPECT_EQ(KeyMapping::Table(t)[i], want) << t << "/" << i;  // "R_Y " is not a name
     }
-  Platform::ScriptTap(B);  // 99: nothing at all
+  Platform::ScriptTap(B);  // C_AUTOFIREB: nothing at all
   Passes(0);
   for (int i = 0; i < ConsoleInput::Count; ++i) EXPECT_EQ(input()[i], 0);
   EXPECT_EQ(KeyMapping::Load("missing.kbd"), 1);
@@ -169,7 +172,8 @@ TEST_F(ButtonInputTest, KeyMapFileFallsBackToTheDefaultsAndStoresAnyValue) {
   ASSERT_EQ(KeyMapping::Save("out.kbd"), 0);
   const std::string text = ReadFile("out.kbd");
   EXPECT_EQ(text.substr(0, 24), "UP=3\nRIGHT=0\nDOWN=2\nLEFT");
-  EXPECT_NE(text.find("\nB=99\n"), std::string::npos);
+  EXPECT_NE(text.find("\nB=27\n"), std::string::npos);
+  EXPECT_NE(text.find("\nSELECT=-1\n"), std::string::npos);
   EXPECT_NE(text.find("\nR_JOY_LEFT=1\n"), std::string::npos);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 51);
 }
