@@ -141,19 +141,51 @@ TEST_F(ButtonInputTest, StartAndSelectKeepTheirActionsWhateverTheTablesHold) {
   EXPECT_EQ(input()[ConsoleInput::J1Fire1], 0);
   VirtualKeyboard::Reset();
 
-  // SELECT: the main menu, left again with Y; it leaves the screen black.
-  DrawKit::FillScreen(0xFFFF);
+  // SELECT: the main menu, asked of the application's hook once per press;
+  // the bytes are cleared after it.
+  static std::vector<Action> actions;
+  actions.clear();
+  SetActionHook([](Action a) {
+    if (a == Action::OpenMainMenu) {
+      actions.push_back(a);
+      HostSettings::Get().consoleInput[ConsoleInput::J1Fire1] = 1;  // held across the menu
+    }
+  });
   Platform::ScriptTap(SELECT);
-  Platform::ScriptTap(Y);
   std::vector<int> fire = Passes(ConsoleInput::J1Fire1, 1);
+  SetActionHook(nullptr);
   for (int v : fire) EXPECT_EQ(v, 0);
-  EXPECT_EQ(ScreenPixel(200, 120), 0);
+  EXPECT_EQ(actions.size(), 1u);
+}
+
+TEST_F(ButtonInputTest, TheFirstPassAndTheSlotHotkeysAreActionsForTheApplication) {
+  static std::vector<Action> actions;
+  actions.clear();
+  SetActionHook([](Action a) { actions.push_back(a); });
+  SetMenuAtStart(true);
+  Step();  // the first pass: the menu, and no cheats before it
+  Platform::ScriptWord(LTRIGGER);
+  Platform::ScriptWord(LTRIGGER | B);  // L_B is C_SAVE
+  Platform::ScriptWord(0);
+  Platform::ScriptHold(1100);          // hotkeys repeat at most once a second
+  Platform::ScriptWord(LTRIGGER);
+  Platform::ScriptWord(LTRIGGER | X);  // L_X is C_LOAD
+  Platform::ScriptWord(0);
+  Passes(ConsoleInput::J1Fire1, 1);
+  SetActionHook(nullptr);
+  std::vector<Action> others;
+  for (Action a : actions)
+    if (a != Action::ApplyCheats) others.push_back(a);
+  EXPECT_EQ(others, (std::vector<Action>{Action::OpenMainMenu, Action::SaveCurrentSlot,
+                                         Action::LoadCurrentSlot}));
+  EXPECT_EQ(actions.front(), Action::OpenMainMenu);
+  EXPECT_EQ(actions[1], Action::ApplyCheats);  // every later pass forces the cheats
 }
 
 TEST_F(ButtonInputTest, KeyMapFileFallsBackToTheDefaultsAndStoresAnyValue) {
   WriteFile("one.kbd", "# comment\nx=20\nnothing here\nR_Y = 3\nB=99\n");
   KeyMapping::Table(0)[0] = 7;  // a current value the file does not name
-  ASSERT_EQ(KeyMapping::Load("one.kbd"), 0);
+  ASSERT_TRUE(KeyMapping::Load("one.kbd"));
   for (int t = 0; t < KeyMapping::kTables; ++t)
     for (int i = 0; i < KeyMapping::kEntries; ++i) {
       int32_t want = KeyMapping::Default(t, i);
@@ -164,9 +196,9 @@ TEST_F(ButtonInputTest, KeyMapFileFallsBackToTheDefaultsAndStoresAnyValue) {
   Platform::ScriptTap(B);  // 99: nothing at all
   Passes(0);
   for (int i = 0; i < ConsoleInput::Count; ++i) EXPECT_EQ(input()[i], 0);
-  EXPECT_EQ(KeyMapping::Load("missing.kbd"), 1);
+  EXPECT_FALSE(KeyMapping::Load("missing.kbd"));
 
-  ASSERT_EQ(KeyMapping::Save("out.kbd"), 0);
+  ASSERT_TRUE(KeyMapping::Save("out.kbd"));
   const std::string text = ReadFile("out.kbd");
   EXPECT_EQ(text.substr(0, 24), "UP=3\nRIGHT=0\nDOWN=2\nLEFT");
   EXPECT_NE(text.find("\nB=99\n"), std::string::npos);
@@ -244,7 +276,7 @@ TEST_F(ButtonInputTest, JoystickFileKeepsWhatItDoesNotNameAndBoundsThePeriod) {
   s.reverseAnalog = 1;
   s.autoFirePeriod = 7;
   WriteFile("a.joy", "ATARI_AUTO_FIRE_BUTTON=1\n");
-  ASSERT_EQ(JoystickOptions::Load("a.joy"), 0);
+  ASSERT_TRUE(JoystickOptions::Load("a.joy"));
   EXPECT_EQ(s.autoFireButton, 1);
   EXPECT_EQ(s.reverseAnalog, 1);
   EXPECT_EQ(s.autoFirePeriod, 7);
@@ -255,8 +287,8 @@ TEST_F(ButtonInputTest, JoystickFileKeepsWhatItDoesNotNameAndBoundsThePeriod) {
   WriteFile("c.joy", "atari_auto_fire_period=40\npsp_reverse_analog=0\n");
   JoystickOptions::Load("c.joy");
   EXPECT_EQ(s.autoFirePeriod, 19);
-  EXPECT_EQ(JoystickOptions::Load("missing.joy"), 1);
-  ASSERT_EQ(JoystickOptions::Save("out.joy"), 0);
+  EXPECT_FALSE(JoystickOptions::Load("missing.joy"));
+  ASSERT_TRUE(JoystickOptions::Save("out.joy"));
   EXPECT_EQ(ReadFile("out.joy"),
             "psp_reverse_analog=0\natari_auto_fire_period=19\natari_auto_fire_button=1\n");
 }

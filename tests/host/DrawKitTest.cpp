@@ -85,7 +85,7 @@ TEST_F(DrawKitTest, TextOpaqueWrapsAtTheRightEdgeAndUtf8PairsAreOneGlyph) {
   ExpectGlyph(6, 0, 0xB0, 0xF8FCF8, [](int, int) { return 0u; });
   EXPECT_EQ(DrawKit::DecodeChar(0xC2, 0xB0), 0xB0);
   EXPECT_EQ(DrawKit::DecodeChar(0xC3, 0xA9), 0xE9);
-  EXPECT_EQ(DrawKit::DecodeChar(0xC4, 0x80), 0);
+  EXPECT_FALSE(DrawKit::DecodeChar(0xC4, 0x80));
 
   // From x = 388 the second glyph would start at 394: it goes to the next line.
   DrawKit::TextOpaque(388, 100, "AB", white, 0);
@@ -130,7 +130,7 @@ TEST_F(DrawKitTest, ReadPngExpandsPaletteAndKeepsHighBytesOfSixteenBits) {
   // 2-bit palette image, 4 by 2: indices 0 1 2 3 / 3 2 1 0.
   const png_color palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
   ASSERT_TRUE(WriteRawPng("pal.png", 4, 2, 2, PNG_COLOR_TYPE_PALETTE, {0x1B, 0xE4}, palette, 4));
-  ASSERT_EQ(DrawKit::ReadPng(s, "pal.png"), 1);
+  ASSERT_TRUE(DrawKit::ReadPng(s, "pal.png"));
   EXPECT_EQ(Rgb(s, 0, 0), 0xF80000u);
   EXPECT_EQ(Rgb(s, 1, 0), 0x00FC00u);
   EXPECT_EQ(Rgb(s, 2, 0), 0x0000F8u);
@@ -142,12 +142,12 @@ TEST_F(DrawKitTest, ReadPngExpandsPaletteAndKeepsHighBytesOfSixteenBits) {
   // 16-bit RGB, one pixel: the high bytes 0x80, 0x40, 0xC0 count.
   ASSERT_TRUE(WriteRawPng("deep.png", 1, 1, 16, PNG_COLOR_TYPE_RGB,
                           {0x80, 0xFF, 0x40, 0x01, 0xC0, 0x7F}));
-  ASSERT_EQ(DrawKit::ReadPng(s, "deep.png"), 1);
+  ASSERT_TRUE(DrawKit::ReadPng(s, "deep.png"));
   EXPECT_EQ(Rgb(s, 0, 0), 0x8040C0u);
 
   // Grey with alpha: the grey for all three.
   ASSERT_TRUE(WriteRawPng("grey.png", 1, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {0x90, 0x10}));
-  ASSERT_EQ(DrawKit::ReadPng(s, "grey.png"), 1);
+  ASSERT_TRUE(DrawKit::ReadPng(s, "grey.png"));
   EXPECT_EQ(Rgb(s, 0, 0), 0x909090u);
   SDL_FreeSurface(s);
 }
@@ -158,10 +158,10 @@ TEST_F(DrawKitTest, ReadPngRefusesLargerImagesAndNonPngFiles) {
   ASSERT_TRUE(WriteSolidPng("wide.png", 9, 8, 0xFFFFFF));
   ASSERT_TRUE(WriteSolidPng("tall.png", 8, 9, 0xFFFFFF));
   WriteFile("text.png", "not a picture at all");
-  EXPECT_EQ(DrawKit::ReadPng(s, "wide.png"), 0);
-  EXPECT_EQ(DrawKit::ReadPng(s, "tall.png"), 0);
-  EXPECT_EQ(DrawKit::ReadPng(s, "text.png"), 0);
-  EXPECT_EQ(DrawKit::ReadPng(s, "missing.png"), 0);
+  EXPECT_FALSE(DrawKit::ReadPng(s, "wide.png"));
+  EXPECT_FALSE(DrawKit::ReadPng(s, "tall.png"));
+  EXPECT_FALSE(DrawKit::ReadPng(s, "text.png"));
+  EXPECT_FALSE(DrawKit::ReadPng(s, "missing.png"));
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) ASSERT_EQ(SurfacePixel(s, x, y), 0x2222);
   SDL_FreeSurface(s);
@@ -171,7 +171,7 @@ TEST_F(DrawKitTest, WritePngGivesEightBitRgbWithTheLowBitsClear) {
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 400; ++x)
       DrawKit::Rect(x, y, 0, 0, uint16_t(x * 163 + y * 7), 0);
-  ASSERT_EQ(DrawKit::WritePng(DrawKit::Screen(), "shot.png"), 1);
+  ASSERT_TRUE(DrawKit::WritePng(DrawKit::Screen(), "shot.png"));
   PngFile::Image image;
   ASSERT_TRUE(PngFile::Read("shot.png", 400, 240, image));
   ASSERT_EQ(image.width, 400u);
@@ -184,7 +184,7 @@ TEST_F(DrawKitTest, WritePngGivesEightBitRgbWithTheLowBitsClear) {
       ASSERT_EQ(p[2] & 7, 0);
       ASSERT_EQ((uint32_t(p[0]) << 16) | (p[1] << 8) | p[2], ScreenRgb(x, y));
     }
-  EXPECT_EQ(DrawKit::WritePng(DrawKit::Screen(), "no/such/dir/shot.png"), 0);
+  EXPECT_FALSE(DrawKit::WritePng(DrawKit::Screen(), "no/such/dir/shot.png"));
 }
 
 TEST_F(DrawKitTest, ThumbnailIsTheWholePictureReducedByPicking) {
@@ -197,7 +197,7 @@ TEST_F(DrawKitTest, ThumbnailIsTheWholePictureReducedByPicking) {
     for (int c = 0; c < 320; ++c) fb[(first + r) * 320 + c] = uint8_t((c / 5) ^ (r * 3));
   FrameOutput::BuildPalette();
   SDL_Surface* thumb = SurfaceLikeScreen(128, 89);
-  ASSERT_EQ(DrawKit::SaveThumbnail(thumb, "thumb_out.png"), 1);
+  ASSERT_TRUE(DrawKit::SaveThumbnail(thumb, "thumb_out.png"));
   const uint16_t* pal = FrameOutput::Palette16();
   for (int r = 0; r < 89; ++r)
     for (int k = 0; k < 128; ++k) {

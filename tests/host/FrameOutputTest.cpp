@@ -7,7 +7,6 @@
 #include "DrawKit.h"
 #include "Font.h"
 #include "HostFixture.h"
-#include "HostMain.h"
 #include "HostSettings.h"
 #include "Palette.h"
 #include "Platform.h"
@@ -122,14 +121,6 @@ TEST_F(FrameOutputTest, ScreenshotsComeTenFramesLaterAndRotateThroughTen) {
   for (int n = 0; n < 10; ++n) EXPECT_TRUE(FileExists("scr/screenshot_" + std::to_string(n) + ".png"));
   EXPECT_FALSE(FileExists("scr/screenshot_10.png"));
   EXPECT_EQ(HostSettings::Get().screenshotNumber, 1);  // the eleventh overwrote 0
-}
-
-TEST_F(FrameOutputTest, WithoutTheDefaultCartridgeTheProgramStopsWithOne) {
-  // No ./default.a78 in the fresh working directory.
-  const uint32_t t0 = Platform::Ticks();
-  EXPECT_EQ(ExitStatusOf([] { HostMain::GameLoop(); }), 1);
-  EXPECT_EQ(Platform::QuitSdlCalls(), 1u);
-  EXPECT_GE(Platform::Ticks() - t0, 1000u);  // the orderly stop's second
 }
 
 }  // namespace

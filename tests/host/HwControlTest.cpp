@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "HostFixture.h"
-#include "HostMain.h"
+#include "Shutdown.h"
 
 using namespace HostTest;
 
@@ -67,7 +67,7 @@ TEST_F(HwControlTest, TheStartingClockAndOutOfRangeValuesTouchNothing) {
 TEST_F(HwControlTest, LeavingPutsTheClockBackAtThreeThirtySixAndReleasesTheBlocks) {
   HwControl::SetClock(400);
   const uint8_t* clock = HwControl::ClockBlock();
-  HostMain::ReleaseHardware();
+  Shutdown::ReleaseHardware();
   EXPECT_EQ(HwControl::Clock(), 336);
   EXPECT_EQ(Reg32(clock, HwControl::PLL_CONTROL), 0x1B000120u);
   EXPECT_EQ(Reg32(clock, HwControl::CPU_DIVIDER), 2u);

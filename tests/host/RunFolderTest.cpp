@@ -52,7 +52,7 @@ TEST_F(RunFolderTest, ImagesHaveTheSizesTheLayoutExpects) {
 TEST_F(RunFolderTest, TheKeyboardLoadsItsDefaultSkin) {
   if (!FileExists(run_ + "/graphics/default")) GTEST_SKIP() << "the run folder is not staged";
   ASSERT_EQ(symlink((run_ + "/graphics").c_str(), "graphics"), 0);
-  EXPECT_EQ(VirtualKeyboard::LoadSkin(), 1);
+  VirtualKeyboard::LoadSkin();  // ends the program when a file is missing
   ASSERT_FALSE(VirtualKeyboard::Skins().empty());
   EXPECT_EQ(VirtualKeyboard::Skins()[VirtualKeyboard::CurrentSkin()], "default/");
 }

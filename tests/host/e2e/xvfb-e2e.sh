@@ -75,7 +75,8 @@ ship_x() {
 }
 near() { [ $(( $1 > $2 ? $1 - $2 : $2 - $1 )) -le "$3" ]; }
 
-SDL_AUDIODRIVER=dummy ./tavoro >"$work/program.log" 2>&1 &
+# The window must be real even when the suite runs with dummy video.
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ./tavoro >"$work/program.log" 2>&1 &
 program=$!
 xdotool search --sync --onlyvisible --name tavoro >/dev/null 2>&1 &
 finder=$!
