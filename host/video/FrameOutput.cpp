@@ -132,12 +132,12 @@ void PresentFrame() {
 
 void RequestScreenshot(int frames) { state.screenshotCountdown = frames; }
 
-void SaveScreenshot() {
+bool SaveScreenshot() {
   HostSettings::Record& s = HostSettings::Get();
   char path[HostSettings::kNameSize + 32];
   std::snprintf(path, sizeof path, "%s/scr/screenshot_%d.png", s.homeDir, s.screenshotNumber);
   s.screenshotNumber = (s.screenshotNumber + 1) % kScreenshots;
-  DrawKit::WritePng(DrawKit::Screen(), path);
+  return DrawKit::WritePng(DrawKit::Screen(), path);
 }
 
 void Reset() { state = State{}; }

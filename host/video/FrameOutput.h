@@ -23,7 +23,9 @@ void CopyPicture(uint16_t* dest, uint32_t pitchPixels);
 
 void PresentFrame();
 void RequestScreenshot(int frames);
-void SaveScreenshot();
+// The next of the ten rotating screenshots; false when it cannot be written
+// (the number moves on either way).
+bool SaveScreenshot();
 
 // Back to the state of a fresh process (tests).
 void Reset();

@@ -204,6 +204,17 @@ TEST_F(ButtonInputTest, KeyMapFileFallsBackToTheDefaultsAndStoresAnyValue) {
   EXPECT_NE(text.find("\nB=99\n"), std::string::npos);
   EXPECT_NE(text.find("\nR_JOY_LEFT=1\n"), std::string::npos);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 51);
+
+  // What the writer writes, the reader reads back, entry for entry.
+  for (int t = 0; t < KeyMapping::kTables; ++t)
+    for (int i = 0; i < KeyMapping::kEntries; ++i) KeyMapping::Table(t)[i] = 100 * t - i;
+  ASSERT_TRUE(KeyMapping::Save("all.kbd"));
+  KeyMapping::Reset();
+  ASSERT_TRUE(KeyMapping::Load("all.kbd"));
+  for (int t = 0; t < KeyMapping::kTables; ++t)
+    for (int i = 0; i < KeyMapping::kEntries; ++i)
+      EXPECT_EQ(KeyMapping::Table(t)[i], 100 * t - i) << t << "/" << i;
+  EXPECT_FALSE(KeyMapping::Save("no/such/dir/out.kbd"));
 }
 
 TEST_F(ButtonInputTest, RestoreHotkeysPutsBackOnlyTheHotkeyEntries) {

@@ -2,6 +2,8 @@
 // overlay text, screenshots. The clock is virtual: 1 ms per clock read.
 #include "FrameOutput.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 
 #include "DrawKit.h"
@@ -121,6 +123,10 @@ TEST_F(FrameOutputTest, ScreenshotsComeTenFramesLaterAndRotateThroughTen) {
   for (int n = 0; n < 10; ++n) EXPECT_TRUE(FileExists("scr/screenshot_" + std::to_string(n) + ".png"));
   EXPECT_FALSE(FileExists("scr/screenshot_10.png"));
   EXPECT_EQ(HostSettings::Get().screenshotNumber, 1);  // the eleventh overwrote 0
+  EXPECT_TRUE(FrameOutput::SaveScreenshot());
+  ASSERT_EQ(std::system("rm -rf scr"), 0);
+  EXPECT_FALSE(FrameOutput::SaveScreenshot());  // said so, and the number moves on
+  EXPECT_EQ(HostSettings::Get().screenshotNumber, 3);
 }
 
 }  // namespace
