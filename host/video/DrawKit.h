@@ -54,14 +54,14 @@ void RestoreRect(int x, int y, int w, int h);
 // The Latin-1 character of a UTF-8 pair lead 0xC2/0xC3; 0 for other leads.
 uint8_t DecodeChar(uint8_t lead, uint8_t next);
 
-// 1 on success, 0 on failure. ReadPng fills the top-left corner of a 16-bit
+// True on success. ReadPng fills the top-left corner of a 16-bit
 // surface and refuses an image larger than it; WritePng saves 8-bit RGB.
 bool ReadPng(SDL_Surface* surface, const std::string& path);
 bool WritePng(SDL_Surface* surface, const std::string& path);
 
 // The console's current picture, unscaled, into the picture surface at (0, 0).
 void RenderPicture();
-// Render, reduce to 128 by 89 into thumbnail, write it to path: 1 or 0.
+// Render, reduce to 128 by 89 into thumbnail, write it to path; true when written.
 bool SaveThumbnail(SDL_Surface* thumbnail, const std::string& path);
 // "./splash.png" with the version, until B or START or 50 reads.
 void Splash();
