@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AtomicFile.h"
+
 namespace PngFile {
 namespace {
 
@@ -69,7 +71,6 @@ namespace {
 
 bool WriteRows(const std::string& path, uint32_t width, uint32_t height, uint32_t channels,
                RowSource source, void* context) {
-  if (width == 0 || height == 0 || width * channels > kMaxRowBytes) return false;
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -99,17 +100,27 @@ bool WriteRows(const std::string& path, uint32_t width, uint32_t height, uint32_
   return ok;
 }
 
+// Into a temporary file beside path that replaces it only when complete: a
+// failed write (a full card) keeps the old screenshot or thumbnail whole.
+bool WriteFile(const std::string& path, uint32_t width, uint32_t height, uint32_t channels,
+               RowSource source, void* context) {
+  if (width == 0 || height == 0 || width * channels > kMaxRowBytes) return false;
+  return AtomicFile::WriteWith(path, [&](const std::string& temporary) {
+    return WriteRows(temporary, width, height, channels, source, context);
+  });
+}
+
 }  // namespace
 
 bool Write(const std::string& path, uint32_t width, uint32_t height, RowSource source,
            void* context) {
-  return WriteRows(path, width, height, 3, source, context);
+  return WriteFile(path, width, height, 3, source, context);
 }
 
 bool Write(const std::string& path, const Image& image) {
   if (image.channels != 3 && image.channels != 4) return false;
   if (image.rgb.size() < size_t(image.width) * image.height * image.channels) return false;
-  return WriteRows(
+  return WriteFile(
       path, image.width, image.height, image.channels,
       [](void* context, uint32_t y, uint8_t* rgb) {
         const Image* im = static_cast<const Image*>(context);

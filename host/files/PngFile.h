@@ -23,7 +23,8 @@ bool Read(const std::string& path, uint32_t maxWidth, uint32_t maxHeight, Image&
 // Fills row y (width * 3 bytes) of the image being written.
 using RowSource = void (*)(void* context, uint32_t y, uint8_t* rgb);
 
-// Writes an 8-bit RGB PNG, asking source for each row.
+// Writes an 8-bit RGB PNG, asking source for each row, through
+// AtomicFile::WriteWith: on false the old file is whole.
 bool Write(const std::string& path, uint32_t width, uint32_t height, RowSource source,
            void* context);
 // Writes an 8-bit RGB or RGBA PNG from a whole image.
