@@ -25,22 +25,14 @@
 namespace Tavoro {
 namespace {
 
-constexpr VideoStandard kNtsc = {
-    {0, 16, 319, 258},  // displayArea
-    {0, 26, 319, 248},  // visibleArea
-    60,                 // frequency
-    262,                // scanlines
-    524,                // tiaSamples
-    524,                // pokeySamples
-};
-
 struct Machine {
   bool active;
   bool paused;
   uint32_t cycles;
   uint16_t scanline;
+  const VideoStandard* standard;
 };
-Machine machine = {false, false, 0, 1};
+Machine machine = {false, false, 0, 1, &Ntsc()};
 
 // Runs instructions until the line reaches clock unit `end`, or until a WSYNC
 // halt takes the line to its end (456).
@@ -65,17 +57,17 @@ inline void RunPhase(uint32_t end, uint32_t flags, uint8_t* memory) {
 
 }  // namespace
 
-const VideoStandard& Standard() { return kNtsc; }
+const VideoStandard& Standard() { return *machine.standard; }
 bool IsActive() { return machine.active; }
 bool IsPaused() { return machine.paused; }
 void SetPaused(bool paused) { machine.paused = paused; }
 uint32_t Cycles() { return machine.cycles; }
 uint16_t Scanline() { return machine.scanline; }
-void SetScanline(uint16_t scanline) { machine.scanline = scanline; }
 
 void Reset() {
   if (!Cartridge::IsLoaded()) return;
   machine.paused = false;
+  machine.standard = &Ntsc();
   Palette::LoadBuffer(Palette::BuiltIn());
   Tia::Clear();
   Tia::Reset();
@@ -84,6 +76,7 @@ void Reset() {
   MemoryMap::Reset();
   Maria::Clear();
   Maria::Reset();
+  machine.scanline = 1;
   if (Bios::IsEnabled())
     Bios::Store();
   else
@@ -98,7 +91,7 @@ void ExecuteFrame(const uint8_t input[ConsoleInput::Count]) {
   uint8_t* memory = MemoryMap::Ram();
   const uint32_t flags = Cartridge::Info().flags;
   const bool pokey = Cartridge::HasPokeySound();
-  const VideoStandard& standard = kNtsc;
+  const VideoStandard& standard = *machine.standard;
 
   for (machine.scanline = 1; machine.scanline <= standard.scanlines; ++machine.scanline) {
     if (machine.scanline == standard.displayArea.top) memory[MemoryMap::MSTAT] = 0x00;
@@ -106,8 +99,11 @@ void ExecuteFrame(const uint8_t input[ConsoleInput::Count]) {
     machine.cycles %= kClocksPerLine;
 
     RunPhase(kDmaStartClock, flags, memory);
-    int32_t dma = Maria::RenderScanline();
-    if (flags & Cartridge::FlagCycleStealing) machine.cycles += static_cast<uint32_t>(dma);
+    const Maria::Line line = Maria::RenderScanline(machine.scanline, standard);
+    // The display-list interrupt enters the processor at the DMA point; the
+    // interrupt sequence's cycles are not charged to the line.
+    if (line.interrupt) Cpu6502::ExecuteNmi();
+    if (flags & Cartridge::FlagCycleStealing) machine.cycles += static_cast<uint32_t>(line.dmaCycles);
     RunPhase(kClocksPerLine, flags, memory);
 
     Tia::Process(2);

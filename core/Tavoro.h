@@ -9,26 +9,9 @@
 #include <string>
 
 #include "ConsoleInput.h"
+#include "VideoStandard.h"
 
 namespace Tavoro {
-
-// Inclusive rectangle of scanlines (top..bottom) and columns (left..right).
-struct DisplayRect {
-  uint32_t left, top, right, bottom;
-};
-
-struct VideoStandard {
-  DisplayRect displayArea;  // MARIA's DMA lines; frame-buffer row 0 is displayArea.top
-  DisplayRect visibleArea;  // lines and columns written into the frame buffer
-  uint16_t frequency;       // frames per second
-  uint16_t scanlines;       // scanlines per frame, numbered 1..scanlines
-  uint32_t tiaSamples;      // TIA samples per frame
-  uint32_t pokeySamples;    // POKEY samples per frame
-};
-
-constexpr uint32_t kClocksPerCycle = 4;
-constexpr uint32_t kClocksPerLine = 456;
-constexpr uint32_t kDmaStartClock = 28;
 
 // Undefined opcodes take 0 cycles, so a program of nothing else would never use
 // up a scanline's time. After this many zero-cycle instructions in a row within
@@ -36,7 +19,8 @@ constexpr uint32_t kDmaStartClock = 28;
 // had run out; no real program executes an undefined opcode at all.
 constexpr uint32_t kZeroCycleCap = 1024;
 
-// The console's timing: NTSC, the one standard the machine runs.
+// The console's timing, written by every reset: NTSC, the one standard the
+// machine runs.
 const VideoStandard& Standard();
 
 bool IsActive();
@@ -45,9 +29,8 @@ void SetPaused(bool paused);
 // Position within the current scanline in clock units; may exceed 456 at the
 // end of a line (the excess carries into the next one).
 uint32_t Cycles();
-// The current scanline, 1..262; MARIA reads it.
+// The current scanline, 1..262; the frame loop hands it to MARIA.
 uint16_t Scanline();
-void SetScanline(uint16_t scanline);
 
 // Starts the machine afresh; does nothing without a cartridge loaded.
 void Reset();
