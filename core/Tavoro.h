@@ -3,10 +3,9 @@
 // processor cycle is 4 units). On each line the processor runs until unit 28,
 // MARIA does the line's display-list DMA, the processor runs to the end of the
 // line, and the TIA (and POKEY, where the cartridge has one) make two samples.
-// The save-state operations of the machine live here too.
+// The machine's save states are in SaveState.h.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "ConsoleInput.h"
 #include "VideoStandard.h"
@@ -37,14 +36,5 @@ void Reset();
 
 // Runs one frame with the 17 ConsoleInput bytes.
 void ExecuteFrame(const uint8_t input[ConsoleInput::Count]);
-
-// Save states: the processor's registers, the cartridge bank and RAM
-// 0x0000-0x3FFF (and 0x4000-0x7FFF for cartridges with RAM there), keyed by the
-// cartridge digest. compress writes a zip archive with the one entry "Save.sav".
-// A save replaces the file only once the new state is complete; on failure the
-// old file stays. A load checks size, header and digest against the loaded
-// cartridge before it touches the machine; a state that loads resets it first.
-bool SaveState(const std::string& fileName, bool compress);
-bool LoadState(const std::string& fileName);
 
 }  // namespace Tavoro

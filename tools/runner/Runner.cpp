@@ -30,7 +30,7 @@
 #include "Md5Digest.h"
 #include "OutputFiles.h"
 #include "Palette.h"
-#include "Tavoro.h"
+#include "SaveState.h"
 
 namespace {
 
