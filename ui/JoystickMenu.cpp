@@ -97,7 +97,7 @@ bool Change(int d) {
     }
     case kSave:
       Apply();
-      if (JoystickOptions::Save(SaveSlots::GameFile("joy", "joy")) == 0)
+      if (JoystickOptions::Save(SaveSlots::GameFile("joy", "joy")))
         Message("File saved !", Yellow());
       else
         Message("Can't save file !", Red());

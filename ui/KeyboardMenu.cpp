@@ -114,7 +114,7 @@ bool Activate(int d) {
     }
     case kSave:
       ToLive();
-      if (KeyMapping::Save(SaveSlots::GameFile("kbd", "kbd")) == 0)
+      if (KeyMapping::Save(SaveSlots::GameFile("kbd", "kbd")))
         Message("File saved !", Yellow());
       else
         Message("Can't save file !", Red());

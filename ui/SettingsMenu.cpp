@@ -1,20 +1,16 @@
-// SettingsMenu: the settings file, the defaults and the menu.
+// SettingsMenu: the screen, the key loop and the items.
 #include "SettingsMenu.h"
-
-#include <strings.h>
 
 #include <cstdio>
 #include <string>
 
-#include "AtomicFile.h"
 #include "ButtonInput.h"
 #include "DrawKit.h"
 #include "HostSettings.h"
 #include "HwControl.h"
-#include "KeyValueFile.h"
 #include "MainMenu.h"
 #include "Platform.h"
-#include "SaveSlots.h"
+#include "SettingsFile.h"
 
 namespace SettingsMenu {
 namespace {
@@ -22,26 +18,11 @@ namespace {
 using namespace ButtonInput;
 using Record = HostSettings::Record;
 
+using SettingsFile::kSkipMax;
+using SettingsFile::kSpeedMax;
+
 constexpr uint32_t kRepeatUs = 150000;
 constexpr uint32_t kMessageMs = 1000;
-
-struct Key {
-  const char* name;
-  int32_t Record::*field;
-  int32_t low, high;  // what a file value is held to; low > high: kept as read
-};
-
-// File order.
-const Key kKeys[] = {
-    {"psp_cpu_clock", &Record::cpuClock, 1, 0},
-    {"tapboard_trans", &Record::tapboardTrans, 0, 1},
-    {"psp_skip_max_frame", &Record::skipMaxFrame, 0, kSkipMax},
-    {"atari_view_fps", &Record::viewFps, 0, 1},
-    {"atari_snd_enable", &Record::sndEnable, 0, 1},
-    {"atari_render_mode", &Record::renderMode, 0, 0},
-    {"atari_vsync", &Record::vsync, 0, 1},
-    {"atari_speed_limiter", &Record::speedLimiter, 0, kSpeedMax},
-};
 
 const char* const kLabels[kItems] = {
     "Sound enable       :", "Display fps        :", "Speed limiter      :",
@@ -150,7 +131,7 @@ bool Change(int d) {
     }
     case kSave:
       Apply();
-      if (SaveForGame() == 0)
+      if (SettingsFile::SaveForGame())
         Message("File saved !", Yellow());
       else
         Message("Can't save file !", Red());
@@ -170,53 +151,6 @@ void Leave(bool apply) {
 }
 
 }  // namespace
-
-void ResetDefaults() {
-  Record& s = HostSettings::Get();
-  s.cpuClock = HwControl::kDefaultClock;
-  s.tapboardTrans = 1;
-  s.viewFps = 0;
-  s.sndEnable = 1;
-  s.renderMode = 0;
-  s.vsync = 0;
-  s.speedLimiter = 60;
-  s.screenshotNumber = 0;
-  if (s.appliedClock != HwControl::kDefaultClock) {
-    HwControl::SetClock(HwControl::kDefaultClock);
-    s.appliedClock = HwControl::kDefaultClock;
-  }
-}
-
-int LoadFile(const std::string& path) {
-  Record& s = HostSettings::Get();
-  const bool opened = KeyValueFile::Read(path, [&s](const char* key, const char* value) {
-    for (const Key& k : kKeys) {
-      if (strcasecmp(key, k.name) != 0) continue;
-      int32_t v = KeyValueFile::Number(value);
-      // The fps pacing divides by the speed limit and the frame skip counts
-      // down from its value: nothing outside the menu's range gets in.
-      if (k.low <= k.high) v = v < k.low ? k.low : v > k.high ? k.high : v;
-      s.*k.field = v;
-    }
-  });
-  if (!opened) return 0;
-  s.skipCountdown = 0;
-  ApplyClock();
-  return 0;
-}
-
-int LoadForGame() { return LoadFile(SaveSlots::GameFile("set", "set")); }
-
-int SaveForGame() {
-  const Record& s = HostSettings::Get();
-  std::string text;
-  char line[64];
-  for (const Key& key : kKeys) {
-    std::snprintf(line, sizeof line, "%s=%d\n", key.name, s.*key.field);
-    text += line;
-  }
-  return AtomicFile::Write(SaveSlots::GameFile("set", "set"), text.data(), text.size()) ? 0 : 1;
-}
 
 void Draw() {
   DrawKit::HelpBackground();
@@ -254,7 +188,7 @@ void Draw() {
 
 void ResetWithMessage() {
   Message("Reset Settings !", Red());
-  ResetDefaults();
+  SettingsFile::ResetDefaults();
   state.work = FromLive();
 }
 

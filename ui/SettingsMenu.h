@@ -1,8 +1,7 @@
-// SettingsMenu: the eight per-game settings of HostSettings (clock, keyboard
-// transparency, frame skip, fps display, sound, render mode, vsync, speed
-// limit), their defaults, their file "%s/set/%s.set" of key=value lines, and
-// the menu that edits a working copy of them and loads, saves and resets
-// them. Reached from the main menu's "Settings" and its L trigger.
+// SettingsMenu: the menu in which the user edits a working copy of the eight
+// per-game settings (their record, defaults and file: SettingsFile), and
+// loads, saves and resets them. Reached from the main menu's "Settings" and
+// its L trigger.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -20,20 +19,7 @@ constexpr int kValueX = 190;
 constexpr int kItemY[kItems] = {15, 25, 35, 45, 55, 65, 75, 85, 105, 115, 125, 145};
 constexpr int kMessageX = 210, kMessageY = 110;
 
-// Menu ranges; a file value outside them is held to the nearer end when it
-// is read (the clock excepted: the clock control refuses it).
-constexpr int32_t kSkipMax = 25;
-constexpr int32_t kSpeedMax = 60;
 constexpr int32_t kClockStep = 10;
-
-// The defaults into the live record; skip frames keeps its value, the next
-// screenshot number goes back to 0, the clock back to 336 MHz.
-void ResetDefaults();
-// Always 0: a file that cannot be opened changes nothing.
-int LoadFile(const std::string& path);
-int LoadForGame();
-// 0 ok, 1 when the file cannot be written (the old file stays whole).
-int SaveForGame();
 
 // The settings menu; returns when the user leaves it.
 void Run();

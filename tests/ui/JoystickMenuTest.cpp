@@ -91,7 +91,7 @@ TEST_F(JoystickMenuTest, YDropsTheEditsAndSaveWritesTheAppliedValues) {
 
   // Back after a restart of the options.
   JoystickOptions::SetDefaults();
-  ASSERT_EQ(JoystickOptions::Load("joy/default.joy"), 0);
+  ASSERT_TRUE(JoystickOptions::Load("joy/default.joy"));
   EXPECT_EQ(s.reverseAnalog, 1);
   EXPECT_EQ(s.autoFirePeriod, 11);
 
@@ -199,12 +199,12 @@ TEST_F(JoystickMenuTest, HoldingRightStepsOncePerPressAndEveryHundredFiftyMs) {
 TEST_F(JoystickMenuTest, FileValuesOutOfRangeAreHeldToTheirEnds) {
   Record& s = HostSettings::Get();
   WriteFile("a.joy", "psp_reverse_analog=5\natari_auto_fire_period=-1\natari_auto_fire_button=-2\n");
-  ASSERT_EQ(JoystickOptions::Load("a.joy"), 0);
+  ASSERT_TRUE(JoystickOptions::Load("a.joy"));
   EXPECT_EQ(s.reverseAnalog, 1);
   EXPECT_EQ(s.autoFirePeriod, 0);
   EXPECT_EQ(s.autoFireButton, 0);
   WriteFile("a.joy", "atari_auto_fire_period=20\natari_auto_fire_button=2\n");
-  ASSERT_EQ(JoystickOptions::Load("a.joy"), 0);
+  ASSERT_TRUE(JoystickOptions::Load("a.joy"));
   EXPECT_EQ(s.autoFirePeriod, 19);
   EXPECT_EQ(s.autoFireButton, 1);
 }

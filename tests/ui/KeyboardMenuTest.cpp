@@ -138,7 +138,7 @@ TEST_F(KeyboardMenuTest, YKeepsTheLiveMapAndSaveKeepsWhatWasSaved) {
 
   // Loaded back after a restart of the key map.
   KeyMapping::Reset();
-  ASSERT_EQ(KeyMapping::Load("kbd/default.kbd"), 0);
+  ASSERT_TRUE(KeyMapping::Load("kbd/default.kbd"));
   EXPECT_EQ(Plain()[kEntryUp], ConsoleInput::J1Up + 1);
 }
 
@@ -180,7 +180,7 @@ TEST_F(KeyboardMenuTest, TheSkinItemCyclesTheSkinsThatExist) {
   MakeSkin("alpha");
   MakeSkin("beta");
   MakeSkin("default");
-  ASSERT_EQ(VirtualKeyboard::LoadSkin(), 1);
+  VirtualKeyboard::LoadSkin();
   ASSERT_EQ(VirtualKeyboard::Skins().size(), 3u);
   EXPECT_EQ(VirtualKeyboard::CurrentSkin(), 2);  // "default/"
   KeyboardMenu::SetCursor(KeyboardMenu::kSkin);
@@ -203,7 +203,7 @@ TEST_F(KeyboardMenuTest, TheSkinItemCyclesTheSkinsThatExist) {
 
 TEST_F(KeyboardMenuTest, TheOnScreenKeyboardTypesASwitchIntoTheButtonUnderTheCursor) {
   MakeSkin("default");
-  ASSERT_EQ(VirtualKeyboard::LoadSkin(), 1);
+  VirtualKeyboard::LoadSkin();
   KeyboardMenu::SetCursor(KeyboardMenu::kLoad);
   Platform::ScriptHold(10);
   Platform::ScriptTap(START);   // shown; the cursor goes to "Up       :"

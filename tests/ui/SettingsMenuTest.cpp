@@ -1,6 +1,7 @@
 // The settings menu under scripted buttons: every item's change in each
 // direction, the working copy that Y drops and SELECT applies, the load,
 // save and reset items with their messages, the key repeat, and the screen.
+#include "SettingsFile.h"
 #include "SettingsMenu.h"
 
 #include <signal.h>
@@ -220,7 +221,7 @@ TEST_F(SettingsMenuTest, FileValuesOutOfRangeAreHeldToTheirEnds) {
   };
   for (const Case& c : cases) {
     WriteFile("a.set", std::string(c.line) + "\n");
-    SettingsMenu::LoadFile("a.set");
+    SettingsFile::LoadFile("a.set");
     EXPECT_EQ(HostSettings::Get().*c.field, c.want) << c.line;
   }
   EXPECT_EQ(HwControl::Clock(), 336);
