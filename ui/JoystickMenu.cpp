@@ -6,6 +6,7 @@
 
 #include "ButtonInput.h"
 #include "DrawKit.h"
+#include "FileRequester.h"
 #include "HostSettings.h"
 #include "JoystickOptions.h"
 #include "MainMenu.h"
@@ -37,9 +38,6 @@ struct State {
   uint32_t lastTimeUs = 0;
 };
 State state;
-
-// The file requester for joystick options: 1 loaded, -1 failed, 0 cancelled.
-int OpenRequester() { return 0; }
 
 Values FromLive() {
   const HostSettings::Record& s = HostSettings::Get();
@@ -85,7 +83,7 @@ bool Change(int d) {
       }
       break;
     case kLoad: {
-      const int result = OpenRequester();
+      const int result = FileRequester::Open(FileRequester::kJoystick);
       if (result > 0) {
         Message("File loaded !", Yellow());
         state.work = FromLive();

@@ -7,6 +7,7 @@
 
 #include "ButtonInput.h"
 #include "DrawKit.h"
+#include "FileRequester.h"
 #include "HostSettings.h"
 #include "KeyMapping.h"
 #include "MainMenu.h"
@@ -44,9 +45,6 @@ struct State {
 State state;
 
 bool OnButton(int item) { return item >= kFirstButton && item <= kLastButton; }
-
-// The file requester for key maps: 1 loaded, -1 failed, 0 cancelled.
-int OpenRequester() { return 0; }
 
 void FromLive() {
   for (int t = 0; t < KeyMapping::kTables; ++t)
@@ -103,7 +101,7 @@ bool Activate(int d) {
       Synchronise();
       break;
     case kLoad: {
-      const int result = OpenRequester();
+      const int result = FileRequester::Open(FileRequester::kKeyMaps);
       if (result > 0) Message("File loaded !", Yellow());
       if (result < 0) Message("Can't load file !", Red());
       // Loaded or not, what the menu shows is the live key map again.

@@ -6,6 +6,7 @@
 
 #include "ButtonInput.h"
 #include "DrawKit.h"
+#include "FileRequester.h"
 #include "HostSettings.h"
 #include "HwControl.h"
 #include "MainMenu.h"
@@ -43,9 +44,6 @@ struct State {
   uint32_t lastTimeUs = 0;
 };
 State state;
-
-// The file requester for settings files: 1 loaded, -1 failed, 0 cancelled.
-int OpenRequester() { return 0; }
 
 Values FromLive() {
   const Record& s = HostSettings::Get();
@@ -119,7 +117,7 @@ bool Change(int d) {
                                                                     : w.cpuClock - kClockStep;
       break;
     case kLoad: {
-      const int result = OpenRequester();
+      const int result = FileRequester::Open(FileRequester::kSettings);
       if (result > 0) {
         Message("File loaded !", Yellow());
         state.work = FromLive();
