@@ -1,6 +1,8 @@
 // KeyboardMenu: the screen, the polling loop and the items.
 #include "KeyboardMenu.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -77,12 +79,29 @@ void Message(const char* text, uint16_t colour) {
   Platform::Delay(kMessageMs);
 }
 
+// Whether every image of the skin is there: loading a skin that lacks one
+// ends the program, so such a folder is passed over.
+bool SkinComplete(const std::string& skin) {
+  std::string base = std::string(VirtualKeyboard::kGraphicsDir) + skin;
+  if (!base.empty() && base.back() == '/') base.pop_back();
+  for (const auto& group : VirtualKeyboard::kImageFiles)
+    for (const char* file : group)
+      if (access((base + file).c_str(), R_OK) != 0) return false;
+  return true;
+}
+
+// The next (d > 0) or previous complete skin, wrapping; none: no change.
 void ChangeSkin(int d) {
-  const int count = int(VirtualKeyboard::Skins().size());
-  if (count == 0) return;
+  const auto& skins = VirtualKeyboard::Skins();
+  const int count = int(skins.size());
   const int current = VirtualKeyboard::CurrentSkin();
-  VirtualKeyboard::SetCurrentSkin(d > 0 ? (current + 1) % count : (current + count - 1) % count);
-  VirtualKeyboard::ReloadSkin();
+  for (int step = 1; step < count; ++step) {
+    const int next = d > 0 ? (current + step) % count : (current + count - step) % count;
+    if (!SkinComplete(skins[next])) continue;
+    VirtualKeyboard::SetCurrentSkin(next);
+    VirtualKeyboard::ReloadSkin();
+    return;
+  }
 }
 
 // Activates the item under the cursor; true when the menu is to be left.

@@ -42,6 +42,7 @@ struct State {
   Values work = {};
   uint32_t lastWord = 0;
   uint32_t lastTimeUs = 0;
+  bool running = false;
 };
 State state;
 
@@ -148,52 +149,8 @@ void Leave(bool apply) {
   DrawKit::ClearPages();
 }
 
-}  // namespace
-
-void Draw() {
-  DrawKit::HelpBackground();
-  MainMenu::DrawGameName();
-  const uint16_t cursorColour = DrawKit::MapColor(0, 255, 255);
-  const uint16_t plain = DrawKit::MapColor(128, 128, 255);
-  const Values& w = state.work;
-  char text[32];
-  for (int i = 0; i < kItems; ++i) {
-    const uint16_t colour = i == state.cursor ? cursorColour : plain;
-    DrawKit::Text(kLabelX, kItemY[i], kLabels[i], colour);
-    text[0] = 0;
-    switch (i) {
-      case kSound: std::snprintf(text, sizeof text, "%-4s", w.sndEnable ? "yes" : "no"); break;
-      case kFps: std::snprintf(text, sizeof text, "%-4s", w.viewFps ? "yes" : "no"); break;
-      case kVsync: std::snprintf(text, sizeof text, "%-4s", w.vsync ? "yes" : "no"); break;
-      case kSpeedLimiter:
-        if (w.speedLimiter)
-          std::snprintf(text, sizeof text, "%d fps", int(w.speedLimiter));
-        else
-          std::snprintf(text, sizeof text, "no");
-        std::snprintf(text, sizeof text, "%-10s", std::string(text).c_str());
-        break;
-      case kSkipFrame: std::snprintf(text, sizeof text, "%-4d", int(w.skipMaxFrame)); break;
-      case kRenderMode: std::snprintf(text, sizeof text, "%-13s", "normal"); break;
-      case kKeyboard:
-        std::snprintf(text, sizeof text, "%-13s", w.tapboardTrans ? "transparent" : "opaque");
-        break;
-      case kClock: std::snprintf(text, sizeof text, "%-4d", int(w.cpuClock)); break;
-      default: break;
-    }
-    if (text[0]) DrawKit::Text(kValueX, kItemY[i], text, colour);
-  }
-}
-
-void ResetWithMessage() {
-  Message("Reset Settings !", Red());
-  SettingsFile::ResetDefaults();
-  state.work = FromLive();
-}
-
-void Run() {
-  WaitRelease();
-  state.work = FromLive();
-  state.lastWord = 0;
+// The key loop; returns when the menu has been left.
+void Loop() {
   for (;;) {
     Draw();
     DrawKit::Flip();
@@ -232,6 +189,59 @@ void Run() {
       return;
     }
   }
+}
+
+}  // namespace
+
+void Draw() {
+  DrawKit::HelpBackground();
+  MainMenu::DrawGameName();
+  const uint16_t cursorColour = DrawKit::MapColor(0, 255, 255);
+  const uint16_t plain = DrawKit::MapColor(128, 128, 255);
+  const Values& w = state.work;
+  char text[32];
+  for (int i = 0; i < kItems; ++i) {
+    const uint16_t colour = i == state.cursor ? cursorColour : plain;
+    DrawKit::Text(kLabelX, kItemY[i], kLabels[i], colour);
+    text[0] = 0;
+    switch (i) {
+      case kSound: std::snprintf(text, sizeof text, "%-4s", w.sndEnable ? "yes" : "no"); break;
+      case kFps: std::snprintf(text, sizeof text, "%-4s", w.viewFps ? "yes" : "no"); break;
+      case kVsync: std::snprintf(text, sizeof text, "%-4s", w.vsync ? "yes" : "no"); break;
+      case kSpeedLimiter:
+        if (w.speedLimiter)
+          std::snprintf(text, sizeof text, "%d fps", int(w.speedLimiter));
+        else
+          std::snprintf(text, sizeof text, "no");
+        std::snprintf(text, sizeof text, "%-10s", std::string(text).c_str());
+        break;
+      case kSkipFrame: std::snprintf(text, sizeof text, "%-4d", int(w.skipMaxFrame)); break;
+      case kRenderMode: std::snprintf(text, sizeof text, "%-13s", "normal"); break;
+      case kKeyboard:
+        std::snprintf(text, sizeof text, "%-13s", w.tapboardTrans ? "transparent" : "opaque");
+        break;
+      case kClock: std::snprintf(text, sizeof text, "%-4d", int(w.cpuClock)); break;
+      default: break;
+    }
+    if (text[0]) DrawKit::Text(kValueX, kItemY[i], text, colour);
+  }
+}
+
+void ResetWithMessage() {
+  // From another menu the screen shows the settings in force.
+  if (!state.running) state.work = FromLive();
+  Message("Reset Settings !", Red());
+  SettingsFile::ResetDefaults();
+  state.work = FromLive();
+}
+
+void Run() {
+  WaitRelease();
+  state.work = FromLive();
+  state.lastWord = 0;
+  state.running = true;
+  Loop();
+  state.running = false;
 }
 
 int Cursor() { return state.cursor; }

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
 
 #include "ButtonInput.h"
 #include "ConsoleInput.h"
@@ -194,6 +195,12 @@ TEST_F(KeyboardMenuTest, TheSkinItemCyclesTheSkinsThatExist) {
   }
   KeyboardMenu::Draw();
   EXPECT_EQ(TextAt(120, 5, 4), "beta");
+  // A skin folder without all its images is passed over, not loaded.
+  ASSERT_EQ(std::remove("graphics/default/keys_t.png"), 0);
+  Run({RIGHT});
+  EXPECT_EQ(VirtualKeyboard::CurrentSkin(), 0);
+  Run({LEFT});
+  EXPECT_EQ(VirtualKeyboard::CurrentSkin(), 1);
   // The skin setter keeps the index to the skins there are.
   VirtualKeyboard::SetCurrentSkin(7);
   EXPECT_EQ(VirtualKeyboard::CurrentSkin(), 2);
