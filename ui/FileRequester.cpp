@@ -438,29 +438,42 @@ bool Browse(Kind kind, std::string& path) {
   Clamp();
   UpdatePreviews();
   bool keyboardShown = false;
-  uint32_t lastWord = 0, lastTimeUs = 0;
-  bool first = true;
+  uint32_t lastWord = 0, lastTimeUs = 0, polledWord = 0, drawnUs = 0;
+  bool draw = true;
   for (;;) {
+    if (draw) {
+      Draw(keyboardShown);
+      DrawKit::Flip();
+      drawnUs = Platform::Ticks() * 1000;
+      draw = false;
+    }
     ButtonState b;
     Read(b);
     const uint32_t word = b.buttons & 0xFFFF;
+    // The screen follows what is held (the keyboard's cell) and is drawn
+    // again every 150 ms.
+    draw = word != polledWord || b.timeUs - drawnUs > kRepeatUs;
+    polledWord = word;
     int key = 0;
     bool act;
     if (keyboardShown) {
-      // Every read goes to the keyboard: it needs the releases to take the
-      // next character.
+      // Every read goes to the keyboard: it takes a character only after
+      // the previous one has been released.
       key = VirtualKeyboard::ReadKey(b);
-      act = key != 0 || first || b.timeUs - lastTimeUs > kRepeatUs;
+      act = key != 0;
     } else {
-      act = first || (word != 0 && word != lastWord) || b.timeUs - lastTimeUs > kRepeatUs;
+      // A held word acts again after 150 ms; no buttons is never a word.
+      act = word != 0 && (word != lastWord || b.timeUs - lastTimeUs > kRepeatUs);
+      if (act) {
+        lastWord = word;
+        lastTimeUs = b.timeUs;
+      }
     }
     if (!act) {
-      Platform::Delay(kPollMs);
+      if (!draw) Platform::Delay(kPollMs);
       continue;
     }
-    first = false;
-    lastTimeUs = b.timeUs;
-    if (word != 0) lastWord = word;
+    draw = true;
     const int before = state.cursor;
     const int countBefore = state.count;
     const std::string dirBefore = directory;
@@ -479,6 +492,7 @@ bool Browse(Kind kind, std::string& path) {
       }
     }
     if (acting & START) {
+      WaitRelease();  // the keyboard would take this START as its own
       keyboardShown = true;
     } else if (acting & (A | B)) {
       if (state.count > 0) {
@@ -512,8 +526,6 @@ bool Browse(Kind kind, std::string& path) {
     Clamp();
     if (state.cursor != before || state.count != countBefore || directory != dirBefore)
       UpdatePreviews();
-    Draw(keyboardShown);
-    DrawKit::Flip();
   }
 }
 

@@ -13,8 +13,10 @@
 #include "AudioOut.h"
 #include "ButtonInput.h"
 #include "DrawKit.h"
+#include "FileRequester.h"
 #include "FrameOutput.h"
 #include "GameLoader.h"
+#include "HelpViewer.h"
 #include "HostSettings.h"
 #include "HwControl.h"
 #include "JoystickOptions.h"
@@ -83,6 +85,8 @@ void HostFixture::SetUp() {
   VirtualKeyboard::Reset();
   VirtualKeyboard::Attach(screen);
   MainMenu::Reset();
+  FileRequester::Reset();
+  HelpViewer::Reset();
   AudioOut::OpenRing(44100, 1024, 60 * 524);
   Palette::LoadBuffer(Palette::BuiltIn());  // as a machine reset leaves it
   FrameOutput::BuildPalette();
