@@ -96,3 +96,22 @@ TEST_F(HelpViewerTest, WithoutTheFileItSaysSoForTheWholeRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The viewer draws from x = 40: 60 characters fit on the 400-pixel screen.
+TEST(ShippedHelpTest, EveryLineFitsTheScreen) {
+  const std::string text = ReadFile(std::string(TAVORO_RUN_DIR) + "/help.txt");
+  if (text.empty()) GTEST_SKIP() << "the run folder is not staged";
+  size_t start = 0;
+  int line = 1;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    EXPECT_LE(end - start, 60u) << "help.txt line " << line << ": " << text.substr(start, end - start);
+    start = end + 1;
+    ++line;
+  }
+}
+
+}  // namespace
