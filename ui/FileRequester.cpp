@@ -254,7 +254,10 @@ void UpdatePreviews() {
   if (const IndexEntry* thumb = Find(state.thumbnails, key)) {
     const std::string path = home + "/save/" + thumb->file;
     SDL_Surface* surface = PreviewSurface();
-    state.hasPreview = surface && Exists(path) && DrawKit::ReadPng(surface, path);
+    if (surface && Exists(path)) {
+      SDL_FillRect(surface, nullptr, 0);  // a smaller image leaves no trace of the last one
+      state.hasPreview = DrawKit::ReadPng(surface, path);
+    }
   }
   if (const IndexEntry* comment = Find(state.comments, key)) {
     if (FILE* f = std::fopen((home + "/txt/" + comment->file).c_str(), "r")) {
@@ -568,6 +571,15 @@ int Dispatch(Kind kind, const std::string& path) {
     case kNoKind: break;
   }
   return status != 0 ? kFailed : kLoaded;
+}
+
+int LoadPath(Kind kind, const std::string& path) {
+  if (kind < 0 || kind >= kKinds || path.empty()) return kFailed;
+  std::string full = path;
+  if (full[0] != '/' && full.compare(0, 2, "./") != 0) full = "./" + full;
+  const int result = Dispatch(kind, full);
+  if (result == kLoaded) SetStartDirectory(kind, full.substr(0, full.rfind('/') + 1));
+  return result;
 }
 
 int Open(Kind kind) {

@@ -446,6 +446,24 @@ TEST_F(FileRequesterTest, PathsLongerThanTheirRoomAreRefusedNotCut) {
   EXPECT_STREQ(HostSettings::Get().gameName, "default");
 }
 
+TEST_F(FileRequesterTest, APathFromOutsideLoadsAsAPickAndMovesTheStartDirectoryOnlyWhenLoaded) {
+  Dir("roms/x");
+  WriteGame("roms/x/Given.a78", "Given");
+  WriteGame(dir_.File("Absolute.bin"), "Absolute");
+  EXPECT_EQ(FileRequester::LoadPath(FileRequester::kGames, "roms/x/missing.a78"), -1);
+  EXPECT_EQ(FileRequester::StartDirectory(FileRequester::kGames), "./roms/");
+  EXPECT_STREQ(HostSettings::Get().gameName, "default");
+  EXPECT_EQ(FileRequester::LoadPath(FileRequester::kGames, "roms/x/Given.a78"), 1);
+  EXPECT_EQ(FileRequester::StartDirectory(FileRequester::kGames), "./roms/x/");
+  EXPECT_STREQ(HostSettings::Get().gameName, "Given");
+  EXPECT_EQ(FileRequester::LoadPath(FileRequester::kGames, dir_.File("Absolute.bin")), 1);
+  EXPECT_EQ(FileRequester::StartDirectory(FileRequester::kGames), dir_.Path() + "/");
+  EXPECT_EQ(Cartridge::Info().title, "Absolute");
+  // The requester opens there.
+  EXPECT_FALSE(BrowseThenCancel(FileRequester::kGames, {}));
+  EXPECT_EQ(FileRequester::EntryName(0), "..");
+}
+
 TEST_F(FileRequesterTest, LoadRomInTheMainMenuLoadsAndLeavesOrSaysItFailed) {
   WriteGame("roms/good.a78", "Good");
   WriteBytes("roms/bad.a78", TestCartridge::WithHeader({}));
