@@ -15,7 +15,7 @@
 #include "Archive.h"
 #include "AtomicFile.h"
 #include "ButtonInput.h"
-#include "CheatEngine.h"
+#include "CheatTable.h"
 #include "DrawKit.h"
 #include "GameLoader.h"
 #include "HostSettings.h"
@@ -23,7 +23,7 @@
 #include "KeyMapping.h"
 #include "Platform.h"
 #include "SaveSlots.h"
-#include "SettingsMenu.h"
+#include "SettingsFile.h"
 #include "VirtualKeyboard.h"
 
 namespace FileRequester {
@@ -532,20 +532,20 @@ bool Browse(Kind kind, std::string& path) {
   }
 }
 
-int LoadGameFile(const std::string& path, bool isArchive) {
-  int status;
+bool LoadGameFile(const std::string& path, bool isArchive) {
+  bool loaded;
   if (isArchive) {
     const std::string entry = ZipFindEntry(path, "a78.bin");
-    if (entry.empty()) return 1;
+    if (entry.empty()) return false;
     uint32_t size = 0;
     uint8_t* data = ZipReadEntry(path, entry, &size);
-    if (!data) return 1;
-    status = GameLoader::LoadGameBuffer(data, size);
+    if (!data) return false;
+    loaded = GameLoader::LoadGameBuffer(data, size);
     std::free(data);
   } else {
-    status = GameLoader::LoadGame(path);
+    loaded = GameLoader::LoadGame(path);
   }
-  if (status != 0) return status;
+  if (!loaded) return false;
   // Named only now: a file that did not load leaves the running game its name
   // and its slots.
   SaveSlots::SetCurrentGame(WithoutExtension(path));
@@ -553,24 +553,24 @@ int LoadGameFile(const std::string& path, bool isArchive) {
   if (Exists(keyMap)) KeyMapping::Load(keyMap);
   const std::string joystick = SaveSlots::GameFile("joy", "joy");
   if (Exists(joystick)) JoystickOptions::Load(joystick);
-  CheatEngine::LoadFile(SaveSlots::GameFile("cht", "cht"));
-  SettingsMenu::LoadFile(SaveSlots::GameFile("set", "set"));
-  return 0;
+  CheatTable::LoadFile(SaveSlots::GameFile("cht", "cht"));  // none: the table is emptied
+  SettingsFile::LoadFile(SaveSlots::GameFile("set", "set"));  // none: the settings stay
+  return true;
 }
 
 int Dispatch(Kind kind, const std::string& path) {
   if (path.size() > size_t(kPathChars) || !Exists(path)) return kFailed;
-  int status = 0;
+  bool loaded = true;
   switch (Classify(path)) {
-    case kGameImage: status = LoadGameFile(path, false); break;
-    case kArchive: status = kind == kGames ? LoadGameFile(path, true) : 0; break;
-    case kKeyMapFile: status = KeyMapping::Load(path); break;
-    case kJoystickFile: status = JoystickOptions::Load(path); break;
-    case kCheatFile: status = CheatEngine::LoadFile(path); break;
-    case kSettingsFile: status = SettingsMenu::LoadFile(path); break;
+    case kGameImage: loaded = LoadGameFile(path, false); break;
+    case kArchive: loaded = kind != kGames || LoadGameFile(path, true); break;
+    case kKeyMapFile: loaded = KeyMapping::Load(path); break;
+    case kJoystickFile: loaded = JoystickOptions::Load(path); break;
+    case kCheatFile: loaded = CheatTable::LoadFile(path); break;
+    case kSettingsFile: loaded = SettingsFile::LoadFile(path); break;
     case kNoKind: break;
   }
-  return status != 0 ? kFailed : kLoaded;
+  return loaded ? kLoaded : kFailed;
 }
 
 int LoadPath(Kind kind, const std::string& path) {

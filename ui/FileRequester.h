@@ -59,8 +59,8 @@ int Dispatch(Kind kind, const std::string& path);
 int LoadPath(Kind kind, const std::string& path);
 // A game image or archive, then the game's key map, joystick options, cheats
 // and settings. The current game is renamed only once the image has loaded.
-// 0 ok, non-zero error.
-int LoadGameFile(const std::string& path, bool isArchive);
+// False when the image did not load.
+bool LoadGameFile(const std::string& path, bool isArchive);
 
 FileKind Classify(const std::string& name);
 

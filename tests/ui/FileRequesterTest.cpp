@@ -62,6 +62,8 @@ class FileRequesterTest : public HostFixture {
  protected:
   void SetUp() override {
     HostFixture::SetUp();
+    FileRequester::Reset();
+    MainMenu::Reset();
     MakeRunFolders();
   }
   // Taps each word 200 ms after the last (beyond the key repeat).

@@ -13,6 +13,10 @@ namespace {
 
 class HelpViewerTest : public HostFixture {
  protected:
+  void SetUp() override {
+    HostFixture::SetUp();
+    HelpViewer::Reset();
+  }
   // Thirty lines "line 0" .. "line 29", the first ending in CR LF.
   void WriteThirtyLines() {
     std::string text = "line 0\r\n";
