@@ -151,8 +151,9 @@ void Add(const std::string& name, bool directory) {
   ++state.count;
 }
 
-// Steps 2 to 4 of a listing: the directory's entries from index `first` on,
-// sorted behind what is already there. kinds < 0 keeps directories only.
+// Adds the directory's entries behind what the list already holds (the
+// leading ".."), up to limit, and sorts what it added. A kind below 0 keeps
+// directories only.
 void ReadDirectory(const std::string& directory, int kind, int limit) {
   const int first = state.count;
   if (DIR* dir = opendir(directory.c_str())) {
@@ -226,8 +227,7 @@ void BuildIndexes() {
     while (dirent* entry = readdir(dir)) {
       if (Hidden(entry->d_name) || IsDirectory(textDir, entry)) continue;
       const std::string name = entry->d_name;
-      if (strcasecmp(Extension(name).c_str(), "txt") != 0)
-        continue;
+      if (strcasecmp(Extension(name).c_str(), "txt") != 0) continue;
       AddKey(state.comments, WithoutExtension(name), entry->d_name);
     }
     closedir(dir);
