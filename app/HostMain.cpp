@@ -11,6 +11,7 @@
 #include "CheatTable.h"
 #include "DrawKit.h"
 #include "Frame.h"
+#include "FileRequester.h"
 #include "FrameOutput.h"
 #include "GameLoader.h"
 #include "HostSettings.h"
@@ -53,7 +54,10 @@ void HandleAction(ButtonInput::Action action) {
   }
 }
 
-void Wire() { ButtonInput::SetActionHook(HandleAction); }
+void Wire() {
+  ButtonInput::SetActionHook(HandleAction);
+  VirtualKeyboard::SetSkinLister(FileRequester::ListSubdirectories);
+}
 
 bool StartSdl() {
   if (SDL_Init(kSdlFlags) < 0) {
@@ -112,9 +116,18 @@ bool Start() {
   return true;
 }
 
-bool LoadDefaultGame() {
+bool LoadDefaultGame() { return LoadStartGame(nullptr); }
+
+bool LoadStartGame(const char* gamePath) {
   if (Bios::Load(kBiosFile)) Bios::SetEnabled(true);
-  if (!GameLoader::LoadGame(kDefaultCartridge)) return false;
+  bool loaded = false;
+  if (gamePath) {
+    const FileRequester::FileKind kind = FileRequester::Classify(gamePath);
+    loaded = (kind == FileRequester::kGameImage || kind == FileRequester::kArchive) &&
+             FileRequester::LoadPath(FileRequester::kGames, gamePath) == FileRequester::kLoaded;
+    if (!loaded) std::fprintf(stderr, "Can't load %s, playing %s\n", gamePath, kDefaultCartridge);
+  }
+  if (!loaded && !GameLoader::LoadGame(kDefaultCartridge)) return false;
   FrameOutput::BuildPalette();
   DrawKit::ClearPages();
   return true;
@@ -128,17 +141,17 @@ void Pass() {
   FrameOutput::PresentFrame(frame.picture);
 }
 
-void GameLoop() {
-  if (!LoadDefaultGame()) Shutdown::Stop(1);
+void GameLoop(const char* gamePath) {
+  if (!LoadStartGame(gamePath)) Shutdown::Stop(1);
   for (;;) Pass();
 }
 
-void Run() {
+void Run(const char* gamePath) {
   if (!Start()) {
     Platform::QuitSdl();
     Platform::Exit(1);
   }
-  GameLoop();
+  GameLoop(gamePath);
 }
 
 }  // namespace HostMain

@@ -9,7 +9,9 @@
 #include "ButtonInput.h"
 #include "CheatEngine.h"
 #include "DrawKit.h"
+#include "FileRequester.h"
 #include "FrameOutput.h"
+#include "HelpViewer.h"
 #include "HostSettings.h"
 #include "HwControl.h"
 #include "JoystickMenu.h"
@@ -129,7 +131,19 @@ bool Perform(int d) {
       state.lastWord = 0;
       return false;
     case kHelp:
-    case kLoadRom:
+      HelpViewer::Run();
+      state.lastWord = 0;
+      return false;
+    case kLoadRom: {
+      const int result = FileRequester::Open(FileRequester::kGames);
+      state.lastWord = 0;
+      if (result == FileRequester::kLoaded) {
+        Message("File loaded !", Yellow());
+        return true;
+      }
+      if (result == FileRequester::kFailed) Message("Can't load file !", Red());
+      return false;
+    }
     case kComment:
       // Their menus come later; the repeat word is cleared as after any menu.
       state.lastWord = 0;

@@ -3,9 +3,14 @@
 // and the stop without the default cartridge.
 #include "HostMain.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "AudioOut.h"
 #include "ButtonInput.h"
+#include "Cartridge.h"
 #include "DrawKit.h"
+#include "FileRequester.h"
 #include "HostFixture.h"
 #include "HostSettings.h"
 #include "KeyMapping.h"
@@ -13,6 +18,7 @@
 #include "Platform.h"
 #include "SaveSlots.h"
 #include "Tavoro.h"
+#include "VirtualKeyboard.h"
 
 using namespace HostTest;
 
@@ -23,6 +29,7 @@ class HostMainTest : public HostFixture {
   void SetUp() override {
     HostFixture::SetUp();
     MainMenu::Reset();
+    FileRequester::Reset();
     HostMain::Wire();
   }
   bool LoadCartridge() { return LoadProjectCartridge("default"); }
@@ -76,6 +83,45 @@ TEST_F(HostMainTest, WithoutTheDefaultCartridgeTheProgramStopsWithOne) {
   EXPECT_EQ(ExitStatusOf([] { HostMain::GameLoop(); }), 1);
   EXPECT_EQ(Platform::QuitSdlCalls(), 1u);
   EXPECT_GE(Platform::Ticks() - t0, 1000u);  // the orderly stop's second
+}
+
+TEST_F(HostMainTest, AGameOnTheCommandLineStartsAsAPickWouldOrGivesWayToTheDefault) {
+  const std::string roms = TAVORO_ROMS_DIR;
+  if (!FileExists(roms + "/default.a78") || !FileExists(roms + "/ports.a78"))
+    GTEST_SKIP() << "the project's cartridges are not built";
+  MakeRunFolders();
+  ASSERT_EQ(symlink((roms + "/default.a78").c_str(), "default.a78"), 0);
+  mkdir("roms/mine", 0755);
+  ASSERT_EQ(symlink((roms + "/ports.a78").c_str(), "roms/mine/Ports.a78"), 0);
+  WriteFile("set/Ports.set", "atari_speed_limiter=30\n");
+
+  // Not loadable, or no game at all: a line on stderr, and the default plays.
+  for (const char* bad : {"roms/mine/missing.a78", "set/Ports.set"}) {
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(HostMain::LoadStartGame(bad)) << bad;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("Can't load ") + bad + ", playing ./default.a78\n");
+    EXPECT_EQ(Cartridge::Info().title, "TAVORO DEMO") << bad;
+    EXPECT_STREQ(HostSettings::Get().gameName, "default") << bad;
+    EXPECT_EQ(FileRequester::StartDirectory(FileRequester::kGames), "./roms/");
+  }
+
+  ASSERT_TRUE(HostMain::LoadStartGame("roms/mine/Ports.a78"));
+  EXPECT_STREQ(HostSettings::Get().gameName, "Ports");
+  EXPECT_EQ(Cartridge::Info().title, "TAVORO PORTS");
+  EXPECT_EQ(HostSettings::Get().speedLimiter, 30);
+  EXPECT_EQ(FileRequester::StartDirectory(FileRequester::kGames), "./roms/mine/");
+}
+
+TEST_F(HostMainTest, TheKeyboardSkinsAreListedByTheFileRequester) {
+  // Folded order: apple/ before Bee/ (plain byte order would put Bee/ first).
+  MakeSkin("Bee");
+  MakeSkin("apple");
+  VirtualKeyboard::Reset();
+  HostMain::Wire();
+  VirtualKeyboard::LoadSkin();
+  EXPECT_EQ(VirtualKeyboard::Skins(), (std::vector<std::string>{"apple/", "Bee/"}));
+  EXPECT_EQ(VirtualKeyboard::CurrentSkin(), 0);
 }
 
 }  // namespace
