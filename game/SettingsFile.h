@@ -16,8 +16,8 @@ constexpr int32_t kSpeedMax = 60;
 // screenshot number goes back to 0, the clock back to 336 MHz.
 void ResetDefaults();
 // Reads a settings file into the live record: values as read, held to the
-// menu's ranges (the clock excepted); then the frame-skip countdown restarts and a changed clock is
-// applied. False when the file cannot be opened, and then nothing changes
+// menu's ranges (the clock excepted); then the frame-skip countdown restarts
+// and a changed clock is applied. False when the file cannot be opened, and then nothing changes
 // (at start-up and game loading a game without one keeps its settings).
 bool LoadFile(const std::string& path);
 bool LoadForGame();
