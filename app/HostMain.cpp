@@ -116,18 +116,9 @@ bool Start() {
   return true;
 }
 
-bool LoadDefaultGame() { return LoadStartGame(nullptr); }
-
-bool LoadStartGame(const char* gamePath) {
+bool LoadDefaultGame() {
   if (Bios::Load(kBiosFile)) Bios::SetEnabled(true);
-  bool loaded = false;
-  if (gamePath) {
-    const FileRequester::FileKind kind = FileRequester::Classify(gamePath);
-    loaded = (kind == FileRequester::kGameImage || kind == FileRequester::kArchive) &&
-             FileRequester::LoadPath(FileRequester::kGames, gamePath) == FileRequester::kLoaded;
-    if (!loaded) std::fprintf(stderr, "Can't load %s, playing %s\n", gamePath, kDefaultCartridge);
-  }
-  if (!loaded && !GameLoader::LoadGame(kDefaultCartridge)) return false;
+  if (!GameLoader::LoadGame(kDefaultCartridge)) return false;
   FrameOutput::BuildPalette();
   DrawKit::ClearPages();
   return true;
@@ -141,17 +132,17 @@ void Pass() {
   FrameOutput::PresentFrame(frame.picture);
 }
 
-void GameLoop(const char* gamePath) {
-  if (!LoadStartGame(gamePath)) Shutdown::Stop(1);
+void GameLoop() {
+  if (!LoadDefaultGame()) Shutdown::Stop(1);
   for (;;) Pass();
 }
 
-void Run(const char* gamePath) {
+void Run() {
   if (!Start()) {
     Platform::QuitSdl();
     Platform::Exit(1);
   }
-  GameLoop(gamePath);
+  GameLoop();
 }
 
 }  // namespace HostMain

@@ -85,34 +85,6 @@ TEST_F(HostMainTest, WithoutTheDefaultCartridgeTheProgramStopsWithOne) {
   EXPECT_GE(Platform::Ticks() - t0, 1000u);  // the orderly stop's second
 }
 
-TEST_F(HostMainTest, AGameOnTheCommandLineStartsAsAPickWouldOrGivesWayToTheDefault) {
-  const std::string roms = TAVORO_ROMS_DIR;
-  if (!FileExists(roms + "/default.a78") || !FileExists(roms + "/ports.a78"))
-    GTEST_SKIP() << "the project's cartridges are not built";
-  MakeRunFolders();
-  ASSERT_EQ(symlink((roms + "/default.a78").c_str(), "default.a78"), 0);
-  mkdir("roms/mine", 0755);
-  ASSERT_EQ(symlink((roms + "/ports.a78").c_str(), "roms/mine/Ports.a78"), 0);
-  WriteFile("set/Ports.set", "atari_speed_limiter=30\n");
-
-  // Not loadable, or no game at all: a line on stderr, and the default plays.
-  for (const char* bad : {"roms/mine/missing.a78", "set/Ports.set"}) {
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(HostMain::LoadStartGame(bad)) << bad;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string("Can't load ") + bad + ", playing ./default.a78\n");
-    EXPECT_EQ(Cartridge::Info().title, "TAVORO DEMO") << bad;
-    EXPECT_STREQ(HostSettings::Get().gameName, "default") << bad;
-    EXPECT_EQ(FileRequester::StartDirectory(FileRequester::kGames), "./roms/");
-  }
-
-  ASSERT_TRUE(HostMain::LoadStartGame("roms/mine/Ports.a78"));
-  EXPECT_STREQ(HostSettings::Get().gameName, "Ports");
-  EXPECT_EQ(Cartridge::Info().title, "TAVORO PORTS");
-  EXPECT_EQ(HostSettings::Get().speedLimiter, 30);
-  EXPECT_EQ(FileRequester::StartDirectory(FileRequester::kGames), "./roms/mine/");
-}
-
 TEST_F(HostMainTest, TheKeyboardSkinsAreListedByTheFileRequester) {
   // Folded order: apple/ before Bee/ (plain byte order would put Bee/ first).
   MakeSkin("Bee");
