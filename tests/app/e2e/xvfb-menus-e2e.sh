@@ -8,9 +8,10 @@
 # Plays: "Settings" -> "Display fps" on -> "Save settings" -> "Exit"; the
 # program started again draws the frame-rate line over the game. Then
 # "Keyboard": A mapped from "J1 FIRE2" to "J1 RIGHT", applied with Esc, and
-# A flies the default cartridge's ship right. Then "Joystick" is shown and
-# left. Exit status 0 when every check holds, 1 when one fails, 77 (skipped)
-# without Xvfb, xdotool or ImageMagick. The screenshots stay in SHOT_DIR.
+# A flies the default cartridge's ship right; "Save Keyboard" keeps that
+# over a restart. Then "Joystick" is shown and left. Exit status 0 when
+# every check holds, 1 when one fails, 77 (skipped) without Xvfb, xdotool or
+# ImageMagick. The screenshots stay in SHOT_DIR.
 set -u
 run_dir=$(cd "${1:?run folder}" && pwd)
 for tool in Xvfb xdotool import convert; do
@@ -143,10 +144,18 @@ key Control_L 0.6
 x1=$(ship_x)
 check "A flies the ship right ($x0 -> $x1)" [ "$x1" -gt $(( x0 + 40 )) ]
 check "the key map is not saved by leaving" [ ! -e kbd/default.kbd ]
-
-# 4. Joystick: shown and left.
 key Escape
 wait_cursor 145 >/dev/null
+key Alt_L
+wait_cursor 185 >/dev/null
+goto_item 195 Down
+key Alt_L
+check "Save Keyboard writes the game's key map" grep -qx 'A=0' kbd/default.kbd
+sleep 1
+key Escape
+wait_cursor 145 >/dev/null
+
+# 4. Joystick: shown and left.
 goto_item 155 Down
 key Alt_L
 check "Joystick opens with the cursor on Load joystick" wait_cursor 75
@@ -154,6 +163,21 @@ shot 40-joystick
 check "player 1 at x = 190" [ "$(count 40-joystick 8080F8 48 10 190 15)" -ge 30 ]
 key Shift_L
 check "Y goes back to the main menu" wait_cursor 155
+stop
+check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
+
+# 5. Started again: the saved key map is read with the game, A flies right.
+start
+check "main menu shown a third time" wait_cursor 105 10
+goto_item 195 Down
+key Alt_L
+sleep 1.5
+x0=$(ship_x)
+key Control_L 0.6
+x1=$(ship_x)
+check "after a restart A still flies the ship right ($x0 -> $x1)" [ "$x1" -gt $(( x0 + 40 )) ]
+key Escape
+wait_cursor 195 >/dev/null
 stop
 check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
 
