@@ -79,6 +79,10 @@ TEST_F(JoystickMenuTest, YDropsTheEditsAndSaveWritesTheAppliedValues) {
   JoystickMenu::SetCursor(JoystickMenu::kActiveJoystick);
   Run({A}, Y);
   EXPECT_EQ(s.activeJoystick, 0);
+  Run({A, UP, LEFT}, 0);  // "Back to Menu" leaves, applying, with Left too
+  EXPECT_EQ(s.activeJoystick, 1);
+  s.activeJoystick = 0;
+  JoystickMenu::SetCursor(JoystickMenu::kActiveJoystick);
   Messages messages(220, 80, 20);
   // Swap on, period 11, saved; then the fire button changed and dropped.
   Run({DOWN, A, DOWN, RIGHT, DOWN, DOWN, DOWN, DOWN, B, UP, UP, A}, Y);

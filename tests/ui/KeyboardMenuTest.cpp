@@ -126,6 +126,11 @@ TEST_F(KeyboardMenuTest, YKeepsTheLiveMapAndSaveKeepsWhatWasSaved) {
   KeyboardMenu::SetCursor(kUpItem);
   Run({RIGHT}, Y);
   EXPECT_EQ(Plain()[kEntryUp], ConsoleInput::J1Up);
+  Run({RIGHT, UP, UP, UP, RIGHT}, 0);  // "Back to Menu" leaves, applying, with Right too
+  EXPECT_EQ(Plain()[kEntryUp], ConsoleInput::J1Up + 1);
+  EXPECT_EQ(KeyboardMenu::Cursor(), KeyboardMenu::kBack);
+  Plain()[kEntryUp] = ConsoleInput::J1Up;
+  KeyboardMenu::SetCursor(kUpItem);
   Messages messages(220, 80, 20);
   // Up edited, saved (applied), edited again and dropped by Y.
   Run({RIGHT, UP, UP, UP, UP, UP, UP, B, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, RIGHT}, Y);

@@ -106,6 +106,8 @@ TEST_F(SettingsMenuTest, YDropsTheEditsWhileSelectAndBackToMenuApplyThem) {
   EXPECT_EQ(SettingsMenu::Cursor(), SettingsMenu::kBack);
   Run({DOWN}, Y);  // down from "Back to Menu" to the first item
   EXPECT_EQ(SettingsMenu::Cursor(), SettingsMenu::kSound);
+  Run({A, UP, LEFT}, 0);  // "Back to Menu" leaves, applying, with any direction
+  EXPECT_EQ(s.sndEnable, 1);
 }
 
 TEST_F(SettingsMenuTest, TheScreenShowsTheWorkingCopyAtItsPlaces) {
