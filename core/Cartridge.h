@@ -25,8 +25,22 @@ enum Flags : uint32_t {
   FlagWsyncIgnored = 128,   // writes to WSYNC do nothing
 };
 
+// Sound chips a cartridge can carry. Only the POKEY at 0x4000 and at 0x0450
+// are emulated; a cartridge with one of the others plays without its sound.
+enum Chip : uint8_t {
+  ChipPokey4000 = 1,  // header byte 54 bit 0; the database's "pokey"
+  ChipPokey0450 = 2,  // header byte 54 bit 6; the database's "pokey450"
+  ChipPokey0440 = 4,  // header byte 53 bit 2
+  ChipYm2151 = 8,     // header byte 53 bit 3, at 0x0460
+  ChipPokey0800 = 16, // header byte 53 bit 7
+};
+constexpr uint8_t kEmulatedChips = ChipPokey4000 | ChipPokey0450;
+
 constexpr uint32_t kHeaderSize = 128;
 constexpr uint32_t kBankSize = 16384;
+// SuperGame images of this size and more switch all their banks through
+// 0x8000, the last one fixed at 0xC000.
+constexpr uint32_t kLargeSuperGame = 16 * kBankSize;  // 256 KB
 
 struct Record {
   const uint8_t* image;  // without header; null when none is loaded
@@ -41,6 +55,7 @@ struct Record {
   uint8_t tvStandard;
   uint32_t flags;        // Flags
   uint8_t bank;          // the 16 KB bank StoreBank stored last
+  uint16_t headerType;   // header bytes 53 (high) and 54 (low) as read; 0 without header
 };
 
 bool Load(const std::string& fileName);
@@ -57,6 +72,11 @@ void Write(uint16_t address, uint8_t data);
 
 // A POKEY at either place: the frame loop runs it and the sound output mixes it.
 bool HasPokeySound();
+// The sound chips the cartridge carries (Chip bits), emulated or not.
+uint8_t Chips();
+// The bits of headerType that the loader does not honour: layouts it does not
+// have and chips it does not emulate. 0 for a cartridge without header.
+uint16_t IgnoredHeaderBits();
 
 // The record: read by the machine, bus, save states and audio; the game
 // database writes title, type, hasPokey, controllers, tvStandard and flags.
@@ -64,6 +84,7 @@ const Record& Info();
 void SetTitle(const std::string& title);
 void SetType(uint8_t type);
 void SetPokey(bool hasPokey);
+void SetPokey450(bool hasPokey450);
 void SetControllers(uint8_t controller1, uint8_t controller2);
 void SetTvStandard(uint8_t tvStandard);
 void SetFlags(uint32_t flags);

@@ -14,9 +14,16 @@ namespace {
 uint8_t memory[kSize];
 uint8_t romMap[kSize];
 
+// Until the BIOS hands over, its image fills the top of the address space; a
+// reset without BIOS maps the cartridge at once.
+bool cartridgeMapped = true;
+// The machine's position within the scanline, in clock units (4 per
+// processor cycle), for the registers that run on within a line.
+const uint32_t* lineClock = nullptr;
+constexpr uint32_t kUnitsPerCycle = 4;
+
 constexpr uint16_t kRomStart = 0x4000;
-constexpr uint8_t kSwitchToCartridge = 0x16;  // INPTCTRL value that maps the cartridge in
-constexpr uint8_t kSwitchToBios = 0x02;       // INPTCTRL value that maps the BIOS in
+constexpr uint8_t kCartridgeEnable = 0x04;  // INPTCTRL bit 2: the cartridge replaces the BIOS
 constexpr uint16_t kTimerInterruptOffset = 8;  // 0x29C-0x29F act as 0x294-0x297
 constexpr uint16_t kMirrorDistance = 0x2000;
 // Cartridges flagged in their header carry the POKEY here instead of at
@@ -24,6 +31,40 @@ constexpr uint16_t kMirrorDistance = 0x2000;
 constexpr uint16_t kPokey450 = 0x0450;
 constexpr uint16_t kPokey450Mask = 0xFFF0;
 constexpr uint16_t kPokeyRegisterMask = 0x000F;
+constexpr uint16_t kPokey4000Mask = 0xFFF0;  // 0x4000-0x400F: the POKEY on the cartridge
+
+// Pages whose reads may have side effects or come from a chip: page 2 (the
+// RIOT timer), page 4 (the POKEY at 0x0450) and page 0x40 (the POKEY at
+// 0x4000). Every other read is a plain array index.
+constexpr bool IsReadPage(uint32_t page) { return page == 0x02 || page == 0x04 || page == 0x40; }
+struct ReadPages {
+  bool page[256];
+  constexpr ReadPages() : page() {
+    for (uint32_t p = 0; p < 256; ++p) page[p] = IsReadPage(p);
+  }
+};
+constexpr ReadPages kReadPages;
+
+uint32_t LineCycles() { return lineClock ? *lineClock / kUnitsPerCycle : 0; }
+
+[[gnu::noinline]] uint8_t ReadRegister(uint16_t address) {
+  // The timer cells 0x284-0x287: reading the value or the flag clears the flag.
+  if ((address & 0xFFFC) == INTIM) {
+    if (address & 1) {
+      uint8_t flag = memory[TIMINT];
+      memory[TIMINT] = flag & 0x7F;
+      return flag;
+    }
+    memory[TIMINT] &= 0x7F;
+    return memory[INTIM];
+  }
+  const Cartridge::Record& cart = Cartridge::Info();
+  if ((address & kPokey450Mask) == kPokey450 && cart.hasPokey450) return Pokey::Read(address, LineCycles());
+  // Where the cartridge has made 0x4000 RAM, the chip is out of reach.
+  if ((address & kPokey4000Mask) == Pokey::AUDF1 && cart.hasPokey && romMap[address])
+    return Pokey::Read(address, LineCycles());
+  return memory[address];
+}
 
 // 0x0450-0x045F: the POKEY's registers on cartridges that carry it there,
 // plain memory (without a mirror) on all others. Kept out of line so that
@@ -39,10 +80,12 @@ constexpr uint16_t kPokeyRegisterMask = 0x000F;
 bool WriteRegister(uint16_t address, uint8_t data) {
   switch (address) {
     case INPTCTRL:
-      if (data == kSwitchToCartridge && Cartridge::IsLoaded())
+      // The first write with the cartridge bit maps the cartridge over the
+      // BIOS for good; every later write leaves the memory as it is.
+      if (!cartridgeMapped && (data & kCartridgeEnable) && Cartridge::IsLoaded()) {
+        cartridgeMapped = true;
         Cartridge::Store();
-      else if (data == kSwitchToBios && Bios::IsEnabled())
-        Bios::Store();
+      }
       return true;
     case INPT0: case INPT1: case INPT2: case INPT3: case INPT4: case INPT5:
       return true;
@@ -52,7 +95,8 @@ bool WriteRegister(uint16_t address, uint8_t data) {
     case WSYNC:
       if (!(Cartridge::Info().flags & Cartridge::FlagWsyncIgnored)) memory[WSYNC] = 1;
       return true;
-    case SWCHB: case CTLSWB:
+    case SWCHA: case CTLSWA: case SWCHB: case CTLSWB:
+      Riot::WritePort(address, data);
       return true;
     case TIM1T: case TIM8T: case TIM64T: case T1024T:
       Riot::SetTimer(address, data);
@@ -74,19 +118,16 @@ void Reset() {
   std::memset(memory, 0, sizeof memory);
   std::memset(romMap, 0, kRomStart);
   std::memset(romMap + kRomStart, 1, kSize - kRomStart);
+  // The machine's reset stores the BIOS when it is enabled, else the cartridge.
+  cartridgeMapped = !Bios::IsEnabled();
 }
 
+bool IsCartridgeMapped() { return cartridgeMapped; }
+
+void SetLineClock(const uint32_t* clockUnits) { lineClock = clockUnits; }
+
 uint8_t Read(uint16_t address) {
-  // Only the timer cells 0x284-0x287 have read side effects.
-  if ((address & 0xFFFC) == INTIM) {
-    if (address & 1) {
-      uint8_t flag = memory[TIMINT];
-      memory[TIMINT] = flag & 0x7F;
-      return flag;
-    }
-    memory[TIMINT] &= 0x7F;
-    return memory[INTIM];
-  }
+  if (kReadPages.page[address >> 8]) return ReadRegister(address);
   return memory[address];
 }
 

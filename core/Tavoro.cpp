@@ -82,6 +82,8 @@ void Reset() {
   Pokey::Clear();
   Pokey::Reset();
   MemoryMap::Reset();
+  MemoryMap::SetLineClock(&machine.cycles);
+  Riot::ResetPorts();
   Maria::Clear();
   Maria::Reset();
   if (Bios::IsEnabled())
