@@ -220,6 +220,7 @@ void Reset() {
   pokey.polyAdjust = 0;
   pokey.audctl = 0;
   pokey.skctl = 0;
+  pokey.clock = 0;
   pokey.baseMultiplier = kBase64kClocks;
   pokey.polySize = kPoly17Size;
   pokey.poly4Index = pokey.poly5Index = pokey.poly17Index = 0;

@@ -824,3 +824,37 @@ TEST(CartridgeRealTest, LoadsThePublishedImages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The processor reads the POKEY's registers where the cartridge carries one:
+// at 0x4000-0x400F over whatever ROM lies there, at 0x0450-0x045F over RAM;
+// elsewhere, and where the cartridge has made 0x4000 RAM, plain memory.
+TEST_F(CartridgeTest, PokeyReadRegistersThroughTheBus) {
+  struct Case {
+    uint8_t typeLow;
+    bool at4000, at0450;
+  } cases[] = {{0x00, false, false}, {0x01, true, false}, {0x40, false, true}, {0x41, true, true},
+               {0x05, false, false}};  // RAM at 0x4000 (128 KB SuperGame): the chip is out of reach
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "byte 54 0x" << std::hex << int(c.typeLow));
+    Header h;
+    h.typeLow = c.typeLow;
+    std::vector<uint8_t> data = WithHeader(Pattern(c.typeLow == 0x05 ? 128 * K : 48 * K), h);
+    ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+    ClearMemory();
+    Cartridge::Store();
+    MemoryMap::Ram()[0x045A] = 0x5A;
+    const uint8_t rom400A = MemoryMap::Ram()[0x400A];
+    // SKCTL = 0 holds the chip in reset: RANDOM reads 0xFF; POT0 228.
+    MemoryMap::Write(0x400F, 0);
+    MemoryMap::Write(0x045F, 0);
+    EXPECT_EQ(MemoryMap::Read(0x400A), c.at4000 ? 0xFF : rom400A);
+    EXPECT_EQ(MemoryMap::Read(0x4000), c.at4000 ? 228 : MemoryMap::Ram()[0x4000]);
+    EXPECT_EQ(MemoryMap::Read(0x045A), c.at0450 ? 0xFF : 0x5A);
+    EXPECT_EQ(MemoryMap::Read(0x0451), c.at0450 ? 228 : kSentinel);
+    EXPECT_EQ(MemoryMap::Read(0x045E), c.at0450 ? 0xFF : kSentinel);
+  }
+}
+
+}  // namespace
