@@ -67,13 +67,14 @@ TEST_F(Runner, ReportsWhatItRan) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(Field(r.out, "title"), "TAVORO TONES");
   EXPECT_EQ(Field(r.out, "type"), "0");
-  EXPECT_EQ(Field(r.out, "pokey"), "0x4000");
+  EXPECT_EQ(Field(r.out, "chips"), "POKEY at 0x4000");
+  EXPECT_EQ(Field(r.out, "mapped"), "");  // only with --bios
   EXPECT_EQ(Field(r.out, "digest").size(), 32u);
   EXPECT_EQ(Field(r.out, "frames"), "30");
   // DMA stays off: the picture is the cleared frame buffer, 71360 zero bytes.
   const std::string zeros = RunTool(Rom("tones450") + " --frames 1").out;
   EXPECT_EQ(Field(r.out, "picture"), Field(zeros, "picture"));
-  EXPECT_EQ(Field(zeros, "pokey"), "0x0450");
+  EXPECT_EQ(Field(zeros, "chips"), "POKEY at 0x0450");
   EXPECT_NE(Field(r.out, "speed").find("frames/s"), std::string::npos);
   // The same run gives the same digests.
   EXPECT_EQ(Field(RunTool(Rom("tones") + " --frames 30").out, "sound"), Field(r.out, "sound"));
