@@ -126,6 +126,8 @@ bool IsCartridgeMapped() { return cartridgeMapped; }
 
 void SetLineClock(const uint32_t* clockUnits) { lineClock = clockUnits; }
 
+uint8_t Fetch(uint16_t address) { return memory[address]; }
+
 uint8_t Read(uint16_t address) {
   if (kReadPages.page[address >> 8]) return ReadRegister(address);
   return memory[address];

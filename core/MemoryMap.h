@@ -59,6 +59,10 @@ void SetLineClock(const uint32_t* clockUnits);
 
 // The processor's accesses, with the bus side effects.
 uint8_t Read(uint16_t address);
+// The processor's fetches of opcodes and operands, stack pulls and zero-page
+// pointers: none of them reaches a register with read side effects (no
+// program runs code or keeps its stack there), so they are plain reads.
+uint8_t Fetch(uint16_t address);
 void Write(uint16_t address, uint8_t data);
 
 // Stores image bytes and marks them ROM / zeroes bytes and marks them writable.
