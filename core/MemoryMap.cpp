@@ -82,10 +82,7 @@ bool WriteRegister(uint16_t address, uint8_t data) {
     case INPTCTRL:
       // The first write with the cartridge bit maps the cartridge over the
       // BIOS for good; every later write leaves the memory as it is.
-      if (!cartridgeMapped && (data & kCartridgeEnable) && Cartridge::IsLoaded()) {
-        cartridgeMapped = true;
-        Cartridge::Store();
-      }
+      if (data & kCartridgeEnable) MapCartridge();
       return true;
     case INPT0: case INPT1: case INPT2: case INPT3: case INPT4: case INPT5:
       return true;
@@ -123,6 +120,12 @@ void Reset() {
 }
 
 bool IsCartridgeMapped() { return cartridgeMapped; }
+
+void MapCartridge() {
+  if (cartridgeMapped || !Cartridge::IsLoaded()) return;
+  cartridgeMapped = true;
+  Cartridge::Store();
+}
 
 void SetLineClock(const uint32_t* clockUnits) { lineClock = clockUnits; }
 

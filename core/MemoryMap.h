@@ -53,6 +53,8 @@ constexpr uint32_t kSize = 65536;
 void Reset();
 // The cartridge has replaced the BIOS (or there was none).
 bool IsCartridgeMapped();
+// Maps the cartridge in as the BIOS's hand-over does, if it is not yet.
+void MapCartridge();
 // The machine's position in the scanline in clock units, 4 per processor
 // cycle: read for chip registers that change within a line (POKEY RANDOM).
 void SetLineClock(const uint32_t* clockUnits);

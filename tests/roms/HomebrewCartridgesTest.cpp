@@ -14,6 +14,7 @@
 #include "GameDatabase.h"
 #include "GameLoader.h"
 #include "MemoryMap.h"
+#include "SaveState.h"
 #include "TestFiles.h"
 
 namespace {
@@ -151,6 +152,24 @@ TEST_F(HomebrewCartridges, StartedThroughTheProjectBios) {
     CartridgeRun::Run(29);
     for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) ASSERT_EQ(CartridgeRun::Row(y), direct[y]) << "row " << y;
   }
+}
+
+// A state saved in a game started through the BIOS loads into that game: the
+// reset of the state load stores the BIOS, which makes way for the cartridge.
+TEST_F(HomebrewCartridges, StateOfAGameStartedThroughTheBios) {
+  ASSERT_TRUE(Bios::Load(std::string(TAVORO_ROMS_DIR) + "/bios.rom"));
+  Bios::SetEnabled(true);
+  ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("default")));
+  CartridgeRun::Run(40);
+  const std::string state = scratch.File("bios.sta");
+  ASSERT_TRUE(Tavoro::SaveState(state, false));
+  CartridgeRun::Run(20);
+  std::vector<std::vector<uint8_t>> expected;
+  for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) expected.push_back(CartridgeRun::Row(y));
+  ASSERT_TRUE(Tavoro::LoadState(state));
+  EXPECT_TRUE(MemoryMap::IsCartridgeMapped());
+  CartridgeRun::Run(20);
+  for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) ASSERT_EQ(CartridgeRun::Row(y), expected[y]) << "row " << y;
 }
 
 }  // namespace
