@@ -50,7 +50,7 @@ struct Record {
   std::string fileName;  // empty after a load from memory
   uint8_t type;          // Type; 7..255 store nothing
   bool hasPokey;         // a POKEY at 0x4000
-  bool hasPokey450;      // a POKEY at 0x0450 (header byte 54 bit 6)
+  bool hasPokey450;      // a POKEY at 0x0450 (header byte 54 bit 6, or the database)
   uint8_t controller1, controller2;
   uint8_t tvStandard;
   uint32_t flags;        // Flags
@@ -79,7 +79,8 @@ uint8_t Chips();
 uint16_t IgnoredHeaderBits();
 
 // The record: read by the machine, bus, save states and audio; the game
-// database writes title, type, hasPokey, controllers, tvStandard and flags.
+// database writes title, type, hasPokey, hasPokey450, controllers, tvStandard
+// and flags.
 const Record& Info();
 void SetTitle(const std::string& title);
 void SetType(uint8_t type);

@@ -2,8 +2,9 @@
 // the processor or MARIA can see (RAM, register cells, the stored ROM images);
 // a second array marks which addresses count as ROM. The processor goes through
 // Read and Write, which add the hardware side effects (sound and timer register
-// writes, WSYNC, the BIOS/cartridge switch, two RAM mirrors, writes to ROM
-// handed to the cartridge). MARIA, the input ports and the timer's cells,
+// writes, the ports and their direction registers, WSYNC, the BIOS/cartridge
+// switch, two RAM mirrors, writes to ROM handed to the cartridge, the timer's
+// and the POKEY's read registers). MARIA, the input ports and the timer's cells,
 // save states and the cheat engine use the array directly, without side
 // effects.
 #pragma once

@@ -4,11 +4,11 @@
 // program wrote), and a write to a port or its direction register refreshes
 // the cell at once. The direction registers are cells too (0 = input), kept in
 // the memory array with the rest of a save state. Joystick directions and
-// console switches read 0 when pressed (the ports are active low), the two-button latches INPT0-INPT3
-// read bit 7 = 1 when pressed, and the one-button latches INPT4/INPT5 read bit
-// 7 = 0 when pressed. The interval timer counts processor cycles; it is not
-// cleared by a machine reset, so a timer left running by one game runs out in
-// the next one.
+// console switches read 0 when pressed (the ports are active low), the
+// two-button latches INPT0-INPT3 read bit 7 = 1 when pressed, and the
+// one-button latches INPT4/INPT5 read bit 7 = 0 when pressed. The interval
+// timer counts processor cycles; it is not cleared by a machine reset, so a
+// timer left running by one game runs out in the next one.
 #include "Riot.h"
 
 #include "MemoryMap.h"
