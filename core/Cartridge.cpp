@@ -375,7 +375,7 @@ void Write(uint16_t address, uint8_t data) {
     Pokey::SetRegister(address, data);
 }
 
-bool HasPokeySound() { return cart.record.hasPokey || cart.record.hasPokey450; }
+bool HasPokeySound() { return Chips() & kPokeyChips; }
 
 uint8_t Chips() {
   const uint8_t high = uint8_t(cart.record.headerType >> 8);
@@ -390,7 +390,7 @@ uint16_t IgnoredHeaderBits() {
   const uint8_t scheme = high & ~kChipBits;
   // Byte 53 without its chips is 0, 1 or 2, or it gives nothing at all; with
   // a bank scheme from byte 53, byte 54's layout bits play no part.
-  uint8_t ignoredHigh = high & kChipBits;
+  uint8_t ignoredHigh = high & kYm2151Bit;
   if (scheme > 2) ignoredHigh |= scheme;
   uint8_t ignoredLow = low & kIgnoredLowBits;
   if (scheme != 0) ignoredLow |= low & (kTypeBits & ~kPokey4000Bit);

@@ -25,8 +25,9 @@ enum Flags : uint32_t {
   FlagWsyncIgnored = 128,   // writes to WSYNC do nothing
 };
 
-// Sound chips a cartridge can carry. Only the POKEY at 0x4000 and at 0x0450
-// are emulated; a cartridge with one of the others plays without its sound.
+// Sound chips a cartridge can carry. One POKEY is emulated, reached at every
+// place the cartridge names; the YM2151 is not, and a cartridge with one plays
+// without its sound.
 enum Chip : uint8_t {
   ChipPokey4000 = 1,  // header byte 54 bit 0; the database's "pokey"
   ChipPokey0450 = 2,  // header byte 54 bit 6; the database's "pokey450"
@@ -34,7 +35,8 @@ enum Chip : uint8_t {
   ChipYm2151 = 8,     // header byte 53 bit 3, at 0x0460
   ChipPokey0800 = 16, // header byte 53 bit 7
 };
-constexpr uint8_t kEmulatedChips = ChipPokey4000 | ChipPokey0450;
+constexpr uint8_t kPokeyChips = ChipPokey4000 | ChipPokey0450 | ChipPokey0440 | ChipPokey0800;
+constexpr uint8_t kEmulatedChips = kPokeyChips;
 
 constexpr uint32_t kHeaderSize = 128;
 constexpr uint32_t kBankSize = 16384;
@@ -70,7 +72,7 @@ void StoreBank(uint8_t bank);
 // The hook for processor writes to ROM addresses.
 void Write(uint16_t address, uint8_t data);
 
-// A POKEY at either place: the frame loop runs it and the sound output mixes it.
+// A POKEY at any place: the frame loop runs it and the sound output mixes it.
 bool HasPokeySound();
 // The sound chips the cartridge carries (Chip bits), emulated or not.
 uint8_t Chips();

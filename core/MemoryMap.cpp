@@ -26,17 +26,32 @@ constexpr uint16_t kRomStart = 0x4000;
 constexpr uint8_t kCartridgeEnable = 0x04;  // INPTCTRL bit 2: the cartridge replaces the BIOS
 constexpr uint16_t kTimerInterruptOffset = 8;  // 0x29C-0x29F act as 0x294-0x297
 constexpr uint16_t kMirrorDistance = 0x2000;
-// Cartridges flagged in their header carry the POKEY here instead of at
-// 0x4000: 0x0450-0x045F reach its registers by the low four bits.
-constexpr uint16_t kPokey450 = 0x0450;
-constexpr uint16_t kPokey450Mask = 0xFFF0;
+// Cartridges flagged in their header carry the POKEY below 0x4000 instead of
+// (or beside) 0x4000: 16 addresses at 0x0440, 0x0450 or 0x0800 reach its
+// registers by their low four bits.
+constexpr uint16_t kPokeyWindowMask = 0xFFF0;
+struct PokeyWindow {
+  uint16_t base;
+  uint8_t chip;  // Cartridge::Chip
+};
+constexpr PokeyWindow kPokeyWindows[] = {{0x0440, Cartridge::ChipPokey0440},
+                                         {0x0450, Cartridge::ChipPokey0450},
+                                         {0x0800, Cartridge::ChipPokey0800}};
 constexpr uint16_t kPokeyRegisterMask = 0x000F;
 constexpr uint16_t kPokey4000Mask = 0xFFF0;  // 0x4000-0x400F: the POKEY on the cartridge
 
+// The address lies in a POKEY window below 0x4000 that the cartridge uses.
+bool InPokeyWindow(uint16_t address) {
+  const uint16_t base = address & kPokeyWindowMask;
+  for (const PokeyWindow& window : kPokeyWindows)
+    if (base == window.base) return Cartridge::Chips() & window.chip;
+  return false;
+}
+
 // Pages whose reads may have side effects or come from a chip: page 2 (the
-// RIOT timer), page 4 (the POKEY at 0x0450) and page 0x40 (the POKEY at
-// 0x4000). Every other read is a plain array index.
-constexpr bool IsReadPage(uint32_t page) { return page == 0x02 || page == 0x04 || page == 0x40; }
+// RIOT timer), pages 4 and 8 and 0x40 (the POKEY's windows). Every other read
+// is a plain array index.
+constexpr bool IsReadPage(uint32_t page) { return page == 0x02 || page == 0x04 || page == 0x08 || page == 0x40; }
 struct ReadPages {
   bool page[256];
   constexpr ReadPages() : page() {
@@ -59,24 +74,25 @@ uint32_t LineCycles() { return lineClock ? *lineClock / kUnitsPerCycle : 0; }
     return memory[INTIM];
   }
   const Cartridge::Record& cart = Cartridge::Info();
-  if ((address & kPokey450Mask) == kPokey450 && cart.hasPokey450) return Pokey::Read(address, LineCycles());
+  if (InPokeyWindow(address)) return Pokey::Read(address, LineCycles());
   // Where the cartridge has made 0x4000 RAM, the chip is out of reach.
   if ((address & kPokey4000Mask) == Pokey::AUDF1 && cart.hasPokey && romMap[address])
     return Pokey::Read(address, LineCycles());
   return memory[address];
 }
 
-// 0x0450-0x045F: the POKEY's registers on cartridges that carry it there,
-// plain memory (without a mirror) on all others. Kept out of line so that
-// the plain stores of Write need no stack frame.
+// 0x0440-0x045F and 0x0800-0x080F: the POKEY's registers on cartridges that
+// carry it there, plain memory (without a mirror) on all others. Kept out of
+// line so that the plain stores of Write need no stack frame.
 [[gnu::noinline]] void WritePokeyWindow(uint16_t address, uint8_t data) {
-  if (Cartridge::Info().hasPokey450)
+  if (InPokeyWindow(address))
     Pokey::SetRegister(Pokey::AUDF1 + (address & kPokeyRegisterMask), data);
   else
     memory[address] = data;
 }
 
-// Registers live in page 0, page 2 and, for some cartridges, at 0x0450.
+// Registers live in page 0, page 2 and, for some cartridges, in the POKEY's
+// windows at 0x0440, 0x0450 and 0x0800.
 bool WriteRegister(uint16_t address, uint8_t data) {
   switch (address) {
     case INPTCTRL:
@@ -103,7 +119,7 @@ bool WriteRegister(uint16_t address, uint8_t data) {
       Riot::SetTimer(address - kTimerInterruptOffset, data);
       return true;
     default:
-      if ((address & kPokey450Mask) != kPokey450) return false;
+      if ((address & 0xFFE0) != 0x0440 && (address & kPokeyWindowMask) != 0x0800) return false;
       WritePokeyWindow(address, data);
       return true;
   }
@@ -141,8 +157,10 @@ void Write(uint16_t address, uint8_t data) {
     Cartridge::Write(address, data);
     return;
   }
-  // Registers: page 0 below 0x40, page 2 (0x280-0x29F) and 0x450-0x45F.
-  if ((address < 0x0040 || (address & 0xFFE0) == 0x0280 || (address & kPokey450Mask) == kPokey450) &&
+  // Registers: page 0 below 0x40, page 2 (0x280-0x29F), 0x440-0x45F and
+  // 0x800-0x80F.
+  if ((address < 0x0040 || (address & 0xFFE0) == 0x0280 || (address & 0xFFE0) == 0x0440 ||
+       (address & kPokeyWindowMask) == 0x0800) &&
       WriteRegister(address, data))
     return;
   memory[address] = data;

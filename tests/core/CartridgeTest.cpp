@@ -10,6 +10,7 @@
 #include "ErrorLog.h"
 #include "Md5Digest.h"
 #include "MemoryMap.h"
+#include "Pokey.h"
 #include "TestCartridge.h"
 #include "TestFiles.h"
 
@@ -474,7 +475,7 @@ TEST_F(CartridgeTest, HeaderChipsAndIgnoredBits) {
       {0x00, 0x41, C::ChipPokey4000 | C::ChipPokey0450, 0},
       {0x00, 0x0F, C::ChipPokey4000, 0},
       {0x08, 0x02, C::ChipYm2151, 0x0800},
-      {0x84, 0x00, C::ChipPokey0440 | C::ChipPokey0800, 0x8400},
+      {0x84, 0x00, C::ChipPokey0440 | C::ChipPokey0800, 0},
       {0x20, 0x02, 0, 0x2002},   // banksets: byte 54's layout goes unused too
       {0x01, 0x02, 0, 0x0002},   // byte 53's bank scheme wins over byte 54's
       {0x00, 0xB2, 0, 0x00B0},   // bank 6 at 0x4000, banked RAM, mirrored RAM
@@ -827,33 +828,55 @@ TEST(CartridgeRealTest, LoadsThePublishedImages) {
 
 namespace {
 
-// The processor reads the POKEY's registers where the cartridge carries one:
-// at 0x4000-0x400F over whatever ROM lies there, at 0x0450-0x045F over RAM;
-// elsewhere, and where the cartridge has made 0x4000 RAM, plain memory.
-TEST_F(CartridgeTest, PokeyReadRegistersThroughTheBus) {
+// The processor reads and writes the POKEY's registers where the cartridge
+// carries one: at 0x4000-0x400F over whatever ROM lies there, and at 0x0440,
+// 0x0450 or 0x0800 over RAM; elsewhere, and where the cartridge has made 0x4000
+// RAM, plain memory.
+TEST_F(CartridgeTest, PokeyRegistersThroughTheBus) {
   struct Case {
-    uint8_t typeLow;
-    bool at4000, at0450;
-  } cases[] = {{0x00, false, false}, {0x01, true, false}, {0x40, false, true}, {0x41, true, true},
-               {0x05, false, false}};  // RAM at 0x4000 (128 KB SuperGame): the chip is out of reach
+    uint8_t typeHigh, typeLow;
+    bool at4000, at0450, at0440, at0800;
+  } cases[] = {{0x00, 0x00, false, false, false, false}, {0x00, 0x01, true, false, false, false},
+               {0x00, 0x40, false, true, false, false},  {0x00, 0x41, true, true, false, false},
+               {0x04, 0x00, false, false, true, false},  {0x80, 0x00, false, false, false, true},
+               {0x8C, 0x40, false, true, true, true},
+               {0x00, 0x05, false, false, false, false}};  // RAM at 0x4000 (128 KB SuperGame): out of reach
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "byte 54 0x" << std::hex << int(c.typeLow));
+    SCOPED_TRACE(testing::Message() << "bytes 53, 54: 0x" << std::hex << int(c.typeHigh) << " 0x" << int(c.typeLow));
     Header h;
+    h.typeHigh = c.typeHigh;
     h.typeLow = c.typeLow;
     std::vector<uint8_t> data = WithHeader(Pattern(c.typeLow == 0x05 ? 128 * K : 48 * K), h);
     ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+    // The chip runs wherever the header names it, reachable or not.
+    EXPECT_EQ(Cartridge::HasPokeySound(), (c.typeLow & 0x41) || (c.typeHigh & 0x84));
     ClearMemory();
     Cartridge::Store();
-    MemoryMap::Ram()[0x045A] = 0x5A;
     const uint8_t rom400A = MemoryMap::Ram()[0x400A];
-    // SKCTL = 0 holds the chip in reset: RANDOM reads 0xFF; POT0 228.
-    MemoryMap::Write(0x400F, 0);
-    MemoryMap::Write(0x045F, 0);
+    // SKCTL = 0 holds the chip in reset: RANDOM reads 0xFF; POT1 228.
+    for (uint16_t base : {0x4000, 0x0450, 0x0440, 0x0800}) MemoryMap::Write(uint16_t(base + 0x0F), 0);
     EXPECT_EQ(MemoryMap::Read(0x400A), c.at4000 ? 0xFF : rom400A);
     EXPECT_EQ(MemoryMap::Read(0x4000), c.at4000 ? 228 : MemoryMap::Ram()[0x4000]);
-    EXPECT_EQ(MemoryMap::Read(0x045A), c.at0450 ? 0xFF : 0x5A);
-    EXPECT_EQ(MemoryMap::Read(0x0451), c.at0450 ? 228 : kSentinel);
-    EXPECT_EQ(MemoryMap::Read(0x045E), c.at0450 ? 0xFF : kSentinel);
+    const struct {
+      uint16_t base;
+      bool present;
+    } windows[] = {{0x0450, c.at0450}, {0x0440, c.at0440}, {0x0800, c.at0800}};
+    for (const auto& w : windows) {
+      SCOPED_TRACE(testing::Message() << "window 0x" << std::hex << w.base);
+      EXPECT_EQ(MemoryMap::Read(uint16_t(w.base + 0x0A)), w.present ? 0xFF : kSentinel);
+      EXPECT_EQ(MemoryMap::Read(uint16_t(w.base + 0x01)), w.present ? 228 : kSentinel);
+      EXPECT_EQ(MemoryMap::Read(uint16_t(w.base + 0x0F)), w.present ? 0xFF : 0);  // the SKCTL write stored
+      if (w.present) {  // SKCTL = 3 written here lets RANDOM run
+        MemoryMap::Write(uint16_t(w.base + 0x0F), 3);
+        uint8_t all = 0xFF;
+        for (uint32_t clock = 0; clock < 32; ++clock) all &= Pokey::Read(0x400A, clock);
+        EXPECT_NE(all, 0xFF);
+        MemoryMap::Write(uint16_t(w.base + 0x0F), 0);
+      }
+      // The sixteen addresses past the window are plain memory.
+      MemoryMap::Write(uint16_t(w.base + 0x10 + (w.base == 0x0440 ? 0x10 : 0)), 0x77);
+      EXPECT_EQ(MemoryMap::Read(uint16_t(w.base + 0x10 + (w.base == 0x0440 ? 0x10 : 0))), 0x77);
+    }
   }
 }
 

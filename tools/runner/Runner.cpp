@@ -227,7 +227,7 @@ const char* const kHeaderBits[16] = {
 // may then play wrongly for a reason that is no fault of its own.
 void WarnIgnoredHeaderBits() {
   const uint16_t ignored = Cartridge::IgnoredHeaderBits();
-  constexpr uint16_t kChipBits = 1 << 10 | 1 << 11 | 1 << 15;
+  constexpr uint16_t kChipBits = 1 << 11;  // the YM2151
   for (int bit = 15; bit >= 0; --bit) {
     if (!(ignored >> bit & 1)) continue;
     std::fprintf(stderr, "tavoro-run: warning: header byte %d bit %d (%s) is %s\n", bit >= 8 ? 53 : 54,
