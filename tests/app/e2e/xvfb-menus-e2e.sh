@@ -5,7 +5,8 @@
 #
 #   xvfb-menus-e2e.sh RUN_DIR [SHOT_DIR]
 #
-# Plays: "Settings" -> "Display fps" on -> "Save settings" -> "Exit"; the
+# Plays: "Settings" -> "Display fps" on -> "Save settings" -> "Load
+# settings" picks the file in the requester -> "Exit"; the
 # program started again draws the frame-rate line over the game. Then
 # "Keyboard": A mapped from "J1 FIRE2" to "J1 RIGHT", applied with Esc, and
 # A flies the default cartridge's ship right; "Save Keyboard" keeps that
@@ -110,6 +111,18 @@ shot 12-saved
 check "File saved ! in yellow at (210, 110)" [ "$(count 12-saved F8FC00 72 10 210 110)" -ge 40 ]
 sleep 1
 check "the settings file holds the fps display" grep -qx 'atari_view_fps=1' set/default.set
+# "Load settings": the requester in set/ lists ".." and default.set.
+goto_item 105 Up
+key Alt_L
+sleep 0.3
+shot 13-requester
+check "Load settings opens the requester on .." [ "$(count 13-requester 00FCF8 12 10 0 15)" -ge 5 ]
+check "default.set is listed below it" [ "$(count 13-requester 8080F8 60 10 0 25)" -ge 40 ]
+key Down
+xdotool keydown Alt_L; sleep 0.06; xdotool keyup Alt_L; sleep 0.3
+shot 14-loaded
+check "File loaded ! in yellow" [ "$(count 14-loaded F8FC00 78 10 210 110)" -ge 40 ]
+sleep 1
 key Escape
 check "Esc goes back to the main menu" wait_cursor 165
 stop
