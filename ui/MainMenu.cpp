@@ -8,6 +8,7 @@
 #include "AudioOut.h"
 #include "ButtonInput.h"
 #include "CheatEngine.h"
+#include "CommentViewer.h"
 #include "DrawKit.h"
 #include "FrameOutput.h"
 #include "HostSettings.h"
@@ -113,13 +114,16 @@ bool Perform(int d) {
       CheatEngine::Run();
       state.lastWord = 0;
       return false;
+    case kComment:
+      CommentViewer::Edit();
+      state.lastWord = 0;
+      return false;
     case kSettings:
       SettingsMenu::Run();
       state.lastWord = 0;
       return false;
     case kHelp:
     case kLoadRom:
-    case kComment:
     case kKeyboard:
     case kJoystick:
       // Their menus come later; the repeat word is cleared as after any menu.
