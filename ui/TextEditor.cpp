@@ -617,6 +617,8 @@ void Edit(const std::string& path) {
   if (!state.loaded || path != state.path) Load(path);
   state.loaded = true;
   state.keyboardShown = false;
+  state.blinkOn = true;
+  state.blinkMs = Platform::Ticks();
   uint32_t lastWord = 0, firstActionUs = 0, lastActionUs = 0;
   for (;;) {
     Scroll();
