@@ -36,7 +36,7 @@ constexpr bool kExpandTabs = false;
 constexpr int kMaxColumn = 2047;  // the cursor column stays below 2048
 
 constexpr uint32_t kPollMs = 150;         // redraw at least this often (cursor blink)
-constexpr uint32_t kPollSleepMs = 5;
+constexpr uint32_t kPollSleepMs = 5;    // between empty reads
 constexpr uint32_t kBlinkMs = 500;
 constexpr uint32_t kRepeatUs = 150000;    // a held word acts again after this
 constexpr uint32_t kFastAfterUs = 300000; // then, held this long, every
@@ -93,7 +93,6 @@ uint16_t TextColour() { return DrawKit::MapColor(0, 255, 255); }
 
 // The characters a line may wrap at; they also part words.
 bool IsBreak(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
-bool IsSpace(char c) { return IsBreak(c); }
 
 // Splits t into screen lines: [begin, end) pieces. Each piece but the last
 // ends with the whitespace run it broke at, so the pieces put together are t.
@@ -234,12 +233,12 @@ char CharAt(int line, int col) { return state.lines[line].text[size_t(col)]; }
 
 void WordRight() {
   int line = state.cursorLine, col = std::min(state.cursorColumn, LineLength(line));
-  while (col < LineLength(line) && !IsSpace(CharAt(line, col))) ++col;
-  while (col < LineLength(line) && IsSpace(CharAt(line, col))) ++col;
+  while (col < LineLength(line) && !IsBreak(CharAt(line, col))) ++col;
+  while (col < LineLength(line) && IsBreak(CharAt(line, col))) ++col;
   if (col >= LineLength(line) && line < Count() - 1) {
     ++line;
     col = 0;
-    while (col < LineLength(line) && IsSpace(CharAt(line, col))) ++col;
+    while (col < LineLength(line) && IsBreak(CharAt(line, col))) ++col;
   }
   state.cursorLine = line;
   SetColumn(col);
@@ -251,8 +250,8 @@ void WordLeft() {
     --line;
     col = LineLength(line);
   }
-  while (col > 0 && IsSpace(CharAt(line, col - 1))) --col;
-  while (col > 0 && !IsSpace(CharAt(line, col - 1))) --col;
+  while (col > 0 && IsBreak(CharAt(line, col - 1))) --col;
+  while (col > 0 && !IsBreak(CharAt(line, col - 1))) --col;
   state.cursorLine = line;
   SetColumn(col);
 }
