@@ -450,6 +450,26 @@ TEST_F(TextEditorTest, AFileWithMoreLinesThanTheEditorHoldsIsReadOnly) {
   EXPECT_EQ(SetColour(x + 6 * 11, 230, 't'), kRed);
 }
 
+TEST_F(TextEditorTest, AFullEditorTakesNoMoreLinesSoItsFileOpensAgain) {
+  std::string full;
+  for (int i = 0; i < TextEditor::kMaxLines; ++i) full += "l\r\n";
+  WriteFile("full.txt", full);
+  Edit("full.txt", [] {
+    Tap(B);                       // a new line: refused
+    Chord(RTRIGGER, SELECT);
+    Tap(RIGHT);
+    Chord(RTRIGGER, X);
+    Chord(RTRIGGER, SELECT);
+    Chord(RTRIGGER, A);           // a paste that stays on its line is taken
+  });
+  EXPECT_EQ(TextEditor::ReadOnly(), TextEditor::kEditable);
+  EXPECT_EQ(TextEditor::LineCount(), TextEditor::kMaxLines);
+  EXPECT_EQ(TextEditor::LineText(0), "ll");
+  TextEditor::Reset();
+  Edit("full.txt");
+  EXPECT_EQ(TextEditor::ReadOnly(), TextEditor::kEditable);
+}
+
 TEST_F(TextEditorTest, AFileWithALineLongerThanTheEditorKeepsIsReadOnly) {
   const std::string text = "before\r\n" + std::string(3000, 'w') + "\r\nafter\r\n";
   WriteFile("long.txt", text);
@@ -512,6 +532,17 @@ TEST_F(TextEditorTest, AFailedSaveSaysSoKeepsTheTextChangedAndTheOldFileWhole) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success or the text lost its mark";
   EXPECT_EQ(ReadFile("txt/default.txt"), old);
   EXPECT_EQ(Listing("txt"), std::vector<std::string>{"default.txt"});
+}
+
+TEST_F(TextEditorTest, AReadOnlyFolderKeepsTheOldFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  WriteFile("txt/default.txt", "old\r\n");
+  ASSERT_EQ(chmod("txt", 0555), 0);
+  Edit(SaveSlots::CommentPath(), [] { Tap(A); });
+  chmod("txt", 0755);
+  EXPECT_TRUE(TextEditor::Modified());
+  EXPECT_FALSE(TextEditor::Saved());
+  EXPECT_EQ(ReadFile("txt/default.txt"), "old\r\n");
 }
 
 TEST_F(TextEditorTest, StartWithBothTriggersEndsTheProgramWithoutSaving) {
