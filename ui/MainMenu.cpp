@@ -8,6 +8,7 @@
 #include "AudioOut.h"
 #include "ButtonInput.h"
 #include "CheatEngine.h"
+#include "CommentViewer.h"
 #include "DrawKit.h"
 #include "FileRequester.h"
 #include "FrameOutput.h"
@@ -126,6 +127,10 @@ bool Perform(int d) {
       JoystickMenu::Run();
       state.lastWord = 0;
       return false;
+    case kComment:
+      CommentViewer::Edit();
+      state.lastWord = 0;
+      return false;
     case kSettings:
       SettingsMenu::Run();
       state.lastWord = 0;
@@ -144,10 +149,6 @@ bool Perform(int d) {
       if (result == FileRequester::kFailed) Message("Can't load file !", Red());
       return false;
     }
-    case kComment:
-      // Their menus come later; the repeat word is cleared as after any menu.
-      state.lastWord = 0;
-      return false;
     case kResetAtari:
       return ResetAtari();
     case kBackToAtari:
