@@ -1,7 +1,7 @@
 // Maria: the console's graphics chip.
 //
 // The frame loop calls RenderScanline once per scanline at clock unit 28. On
-// the display area's lines (16 to 258) with DMA on, MARIA first shows the line
+// the display area's lines (16 to 258 in NTSC, 16 to 308 in PAL) with DMA on, MARIA first shows the line
 // buffer built on the previous line as one row of the frame buffer, through the
 // read mode; then it walks the current zone's display list and draws the
 // objects of the next line into the line buffer; then it counts the zone down

@@ -22,25 +22,24 @@ constexpr uint16_t AUDF4 = 0x4006;   // channel 4 frequency divider
 constexpr uint16_t AUDC4 = 0x4007;   // channel 4 control
 constexpr uint16_t AUDCTL = 0x4008;  // base clock, joins, fast clocks, 9-bit noise
 
-// Samples per frame: the buffer wraps here, so every frame fills 0..523.
-constexpr uint32_t kBufferSize = 524;
-// The buffer holds room for 312 scanlines of two samples.
-constexpr uint32_t kBufferCapacity = 624;
+// The buffer holds the longest frame: PAL's 313 scanlines of two samples.
+constexpr uint32_t kBufferCapacity = 626;
 // Sample values: all channels silent, and all four at volume 15.
 constexpr uint8_t kSilence = 8;
 constexpr uint8_t kMaxSample = 248;
 
 // address AUDF1..AUDCTL (0x4000..0x4008); others ignored.
 void SetRegister(uint16_t address, uint8_t data);
-// Appends length samples to the buffer (wrapping at 524).
-void Process(uint32_t length);
+// Appends length samples to the buffer, wrapping at frameSamples (the
+// standard's samples per frame; the capacity when 0 or larger).
+void Process(uint32_t length, uint32_t frameSamples);
 // Registers, channels and pattern positions to their start; the noise table
 // refilled from rand(). The buffer and its position are left alone.
 void Reset();
 // Buffer zeroed only.
 void Clear();
 
-// Positions 0..523 hold the last frame's samples.
+// Positions from 0 on hold the last frame's samples.
 const uint8_t* Buffer();
 
 }  // namespace Pokey

@@ -199,7 +199,7 @@ TEST_F(AudioOutTest, ATiaToneReachesTheDeviceAtTheConsolesPitch) {
   Tia::SetRegister(MemoryMap::AUDC0, 4);
   Tia::SetRegister(MemoryMap::AUDF0, 10);
   Tia::SetRegister(MemoryMap::AUDV0, 15);
-  Tia::Process(524);
+  Tia::Process(524, 524);
   bool silent = true;
   for (uint32_t i = 0; i < 524; ++i) silent &= Tia::Buffer()[i] == 0;
   if (silent) GTEST_SKIP() << "the TIA makes no sound yet";
@@ -207,7 +207,7 @@ TEST_F(AudioOutTest, ATiaToneReachesTheDeviceAtTheConsolesPitch) {
   AudioOut::OpenRing(44100, 1024, 31440);
   std::vector<int16_t> stream;
   for (int f = 0; f < 120; ++f) {
-    if (f) Tia::Process(524);
+    if (f) Tia::Process(524, 524);
     AudioOut::QueueSamples(Tia::Buffer(), 524);
     auto out = Pull(735);
     stream.insert(stream.end(), out.begin(), out.end());
