@@ -13,6 +13,12 @@
 namespace Tavoro {
 namespace {
 
+// Every buffer sized for a frame holds the longest one, PAL's.
+static_assert(Tia::kBufferCapacity >= 2 * kMaxScanlines && Pokey::kBufferCapacity >= 2 * kMaxScanlines,
+              "two samples for every line of a PAL frame");
+// PAL's display area is lines 16 to 308; row r is line 16 + r.
+static_assert(Maria::kFrameRows >= 308 - 16, "a row for every line of the PAL display area");
+
 struct Machine {
   bool active;
   bool paused;
