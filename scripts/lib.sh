@@ -22,6 +22,11 @@ CROSS_PACKAGES=(g++-mipsel-linux-gnu qemu-user mmdebstrap debian-archive-keyring
 MIPSEL_FRONTEND=${TAVORO_MIPSEL_FRONTEND:-ON}
 MIPSEL_TOOLS=$MIPSEL_FRONTEND
 
+# The handheld toolchain (scripts/make-sysroot.sh): clang for a static, soft-float
+# MIPS32 release 1 target, its sysroot and libraries built from Debian's source
+# packages, kept outside the source tree.
+MIPSEL_TOOLCHAIN=${TAVORO_TOOLCHAIN:-${XDG_CACHE_HOME:-$HOME/.cache}/tavoro/toolchain-mipsel}
+
 # The mipsel sysroot: Debian 12's -dev packages for the handheld's architecture,
 # kept outside the source tree and reused while its package list is unchanged.
 MIPSEL_SYSROOT=${TAVORO_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/tavoro/sysroot-mipsel}
