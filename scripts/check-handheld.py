@@ -34,6 +34,7 @@ ALLOWED_RELEASE2 = {"rdhwr"}
 # in the player. With link-time optimisation some are folded into their callers:
 # those that are still functions are the roots.
 FRAME_ROOTS = [
+    "Frame::Run",
     "Tavoro::ExecuteFrame",
     "FrameOutput::PresentFrame",
     "FrameOutput::CopyPicture",
@@ -42,7 +43,8 @@ FRAME_ROOTS = [
     "AudioOut::Callback",
     "HostMain::Pass",
 ]
-REQUIRED_ROOTS = {"Tavoro::ExecuteFrame"}
+# At least one of these must be there, or the check would pass on nothing.
+REQUIRED_ROOTS = {"Frame::Run", "Tavoro::ExecuteFrame"}
 # Reached from them, but not each frame: the walk does not go into these.
 NOT_PER_FRAME = {"FrameOutput::SaveScreenshot"}
 
@@ -134,9 +136,9 @@ def check(build_dir, program):
     for address, function in functions.items():
         by_name.setdefault(short(function["name"]), []).append(address)
     found = [name for name in FRAME_ROOTS if name in by_name]
-    missing = REQUIRED_ROOTS - set(found)
-    if missing:
-        problems.append("%s: no function %s to start the frame check from" % (program, ", ".join(sorted(missing))))
+    if not REQUIRED_ROOTS & set(found):
+        problems.append("%s: no function %s to start the frame check from" % (
+            program, " or ".join(sorted(REQUIRED_ROOTS))))
     roots = [address for name in found for address in by_name[name]]
     parent = frame_path(functions, roots)
     for address in parent:
@@ -151,7 +153,7 @@ def check(build_dir, program):
 
     total = sum(counts.values())
     print("%s: %s, %d release 2 instructions (%s); frame path: %d functions from %s" % (
-        program, "; ".join(p.split(": ", 1)[1] for p in problems) or "static MIPS32 soft-float",
+        program, "%d problems (below)" % len(problems) if problems else "static MIPS32 soft-float",
         total - counts.get("rdhwr", 0), "rdhwr %d" % counts.get("rdhwr", 0),
         len(parent), ", ".join(found) or "nothing"))
     return problems
