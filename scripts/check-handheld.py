@@ -22,7 +22,7 @@ from pathlib import Path
 OBJDUMP = "mipsel-linux-gnu-objdump"
 READELF = "mipsel-linux-gnu-readelf"
 
-PROGRAMS = ["host/tavoro", "tools/runner/tavoro-run"]
+PROGRAMS = ["app/tavoro", "tools/runner/tavoro-run"]
 
 # Instructions that release 2 added to the integer instruction set.
 RELEASE2 = {"ext", "ins", "seb", "seh", "wsbh", "rotr", "rotrv", "di", "ei", "ehb",
@@ -30,8 +30,9 @@ RELEASE2 = {"ext", "ins", "seb", "seh", "wsbh", "rotr", "rotrv", "di", "ei", "eh
 ALLOWED_RELEASE2 = {"rdhwr"}
 
 # The per-frame functions, by their demangled names up to the argument list.
-# The frame and the sound are in every program; the screen and the device only
-# in the player. With link-time optimisation some are folded into their callers:
+# The frame and the sound are in every program; the screen, the device and the
+# buttons only in the player (whose menus, reached through the input step's
+# hook, are not per frame). With link-time optimisation some are folded into their callers:
 # those that are still functions are the roots.
 FRAME_ROOTS = [
     "Frame::Run",
@@ -41,6 +42,7 @@ FRAME_ROOTS = [
     "AudioOut::QueueFrame",
     "AudioOut::QueueSamples",
     "AudioOut::Callback",
+    "ButtonInput::Step",
     "HostMain::Pass",
 ]
 # At least one of these must be there, or the check would pass on nothing.

@@ -17,7 +17,7 @@ configure "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$TAVORO_ROOT/cmake/mipsel-linux-m
   -DTAVORO_FRONTEND=ON -DTAVORO_TOOLS=OFF -DTAVORO_TESTS=OFF
 build "$build_dir"
 # Static, release 1, soft-float, no floating point on the frame path.
-python3 "$TAVORO_ROOT/scripts/check-handheld.py" "$build_dir" host/tavoro
+python3 "$TAVORO_ROOT/scripts/check-handheld.py" "$build_dir" app/tavoro
 
 folder=$build_dir/tavoro
 rm -rf "$folder"
