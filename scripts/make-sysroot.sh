@@ -103,6 +103,25 @@ fetch_sources() {
   fetched=true
 }
 
+# prune PACKAGE: of LLVM's sources only the runtimes built here and the CMake
+# modules and helpers they use stay in the cache (some 250 of its 1500 MB).
+prune() {
+  [ "$1" = llvm-toolchain-14 ] || return 0
+  local dir=$srcdir/$1 part
+  for part in "$dir"/*; do
+    case ${part##*/} in
+      compiler-rt|libcxx|libcxxabi|libunwind|runtimes|cmake|llvm|debian) ;;
+      *) rm -rf "$part" ;;
+    esac
+  done
+  for part in "$dir"/llvm/*; do
+    case ${part##*/} in
+      cmake|utils|include) ;;
+      *) rm -rf "$part" ;;
+    esac
+  done
+}
+
 # unpack PACKAGE: the newest version of a source package that the mirror
 # serves in full, unpacked with Debian's patches applied into $srcdir/PACKAGE.
 # Where the mirror lacks a version's Debian part, its upstream tarball alone
@@ -123,6 +142,8 @@ unpack() {
       warn "cannot make the handheld toolchain: $pkg $version does not unpack (log: $log)"
       exit 1
     }
+    prune "$pkg"
+    rm -f "$srcdir/${pkg}_"*
     echo "$version" >"$srcdir/$pkg/.tavoro-version"
     echo "$version"
     return 0
@@ -134,12 +155,15 @@ unpack() {
     if [ -n "${file:-}" ] && /usr/lib/apt/apt-helper "${apt_options[@]}" download-file "$uri" "$srcdir/$file" "$sum" >>"$log" 2>&1; then
       rm -rf "$srcdir/$pkg" && mkdir -p "$srcdir/$pkg"
       tar -xf "$srcdir/$file" -C "$srcdir/$pkg" --strip-components=1
+      prune "$pkg"
+      rm -f "$srcdir/$file"
       warn "the mirror lacks Debian's changes to $pkg $version: building its upstream source"
       echo "$version (upstream source)" >"$srcdir/$pkg/.tavoro-version"
       echo "$version (upstream source)"
       return 0
     fi
   fi
+  rm -f "$srcdir/${pkg}_"*
   [ "${2:-}" = optional ] && return 1
   warn "cannot make the handheld toolchain: no version of the source package $pkg can be downloaded (log: $log)"
   exit 1
