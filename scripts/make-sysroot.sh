@@ -379,7 +379,10 @@ sdl_image() {
   local b=$build_root/sdl-image
   if [ -d "$srcdir/sdl-image1.2" ]; then
     cp -a "$srcdir/sdl-image1.2" "$b"
-    (cd "$b" && configure_target --with-sdl-prefix="$sys/usr" SDL_CONFIG="$sys/usr/bin/sdl-config" \
+    # sdl-config names /usr: this one names the sysroot, or the compiler would
+    # take this machine's SDL headers.
+    sed "s|^prefix=.*|prefix=$sys/usr|" "$sys/usr/bin/sdl-config" >"$b/sdl-config" && chmod +x "$b/sdl-config" &&
+    (cd "$b" && configure_target SDL_CONFIG="$b/sdl-config" \
         --enable-png --disable-png-shared --disable-jpg --disable-tif --disable-webp \
         LIBS="-lpng16 -lz -lm" &&
       make -j "$JOBS" && make DESTDIR="$sys" install)
