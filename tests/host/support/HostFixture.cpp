@@ -12,6 +12,7 @@
 
 #include "AudioOut.h"
 #include "ButtonInput.h"
+#include "CheatEngine.h"
 #include "DrawKit.h"
 #include "FrameOutput.h"
 #include "GameLoader.h"
@@ -83,6 +84,7 @@ void HostFixture::SetUp() {
   VirtualKeyboard::Reset();
   VirtualKeyboard::Attach(screen);
   MainMenu::Reset();
+  CheatEngine::Reset();
   AudioOut::OpenRing(44100, 1024, 60 * 524);
   Palette::LoadBuffer(Palette::BuiltIn());  // as a machine reset leaves it
   FrameOutput::BuildPalette();
