@@ -11,6 +11,7 @@
 #include "Font.h"
 #include "HostFixture.h"
 #include "HostSettings.h"
+#include "MainMenu.h"
 #include "MemoryMap.h"
 #include "Platform.h"
 
@@ -69,6 +70,31 @@ class CheatMenuTest : public HostFixture {
     }
     if (leave) Platform::ScriptTap(Y);
     CheatEngine::Run();
+  }
+  // Opens the import list from the "Import" item, plays the words in it,
+  // cancels it with Select unless a word imported a line (which closes it),
+  // and leaves the menu.
+  void RunList(std::initializer_list<uint32_t> words, bool cancel = true) {
+    CheatEngine::SetCursor(CheatEngine::kImport);
+    Platform::ScriptHold(10);
+    Platform::ScriptTap(B);
+    Platform::ScriptHold(200);
+    for (uint32_t w : words) {
+      Platform::ScriptTap(w);
+      Platform::ScriptHold(200);
+    }
+    if (cancel) {
+      Platform::ScriptTap(SELECT);
+      Platform::ScriptHold(200);
+    }
+    Platform::ScriptTap(Y);
+    CheatEngine::Run();
+  }
+  void ExpectCheat(int i, uint8_t status, uint16_t address, uint8_t value, const char* comment) {
+    EXPECT_EQ(table[i].status, status) << "entry " << i;
+    EXPECT_EQ(table[i].address, address) << "entry " << i;
+    EXPECT_EQ(table[i].value, value) << "entry " << i;
+    EXPECT_STREQ(table[i].comment, comment) << "entry " << i;
   }
   Cheat* table = nullptr;
 };
@@ -134,6 +160,295 @@ TEST_F(CheatMenuTest, TheScreen) {
   CheatEngine::SetCursor(CheatEngine::kDelete);
   CheatEngine::Draw();
   EXPECT_EQ(ColourAt(50, 135), kCyan);
+}
+
+TEST_F(CheatMenuTest, TwoScansFindTheByteThatWentFromOldToNewAndAddCheatPokesIt) {
+  uint8_t* memory = MemoryMap::Ram();
+  CheatEngine::SetCursor(CheatEngine::kSaveRam);
+  Run({B});  // the snapshot: all zero
+  memory[0x5A] = 1;  // a counter that went from 0 to 1
+  memory[0x80] = 1;
+  memory[0x90] = 2;
+  CheatEngine::SetCursor(CheatEngine::kScanOld);
+  // Old 3 -> 0, new 3 -> 1, poke 3 -> 9 (Left and Right wrap within a byte).
+  Run({LEFT, LEFT, LEFT, DOWN, LEFT, LEFT, DOWN, RIGHT, RIGHT, RIGHT, RIGHT, RIGHT, RIGHT});
+  EXPECT_EQ(CheatEngine::OldValue(), 0);
+  EXPECT_EQ(CheatEngine::NewValue(), 1);
+  EXPECT_EQ(CheatEngine::PokeValue(), 9);
+  ASSERT_EQ(CheatEngine::CurrentMatches().count, 2u);
+  CheatEngine::Draw();
+  EXPECT_EQ(TextAt(130, 45, 38), "005A,0080");
+  EXPECT_EQ(TextAt(130, 55, 38), "");
+
+  CheatEngine::SetCursor(CheatEngine::kAddCheat);
+  Run({B});
+  ExpectCheat(0, 1, 0x5A, 9, "Cheat 005A");
+  ExpectCheat(1, 1, 0x80, 9, "Cheat 0080");
+  EXPECT_EQ(table[2].status, 0);
+  CheatEngine::Apply();
+  EXPECT_EQ(memory[0x5A], 9);
+
+  // "Save RAM" takes the memory as it is now: nothing went from 0 to 1 since.
+  CheatEngine::SetCursor(CheatEngine::kSaveRam);
+  Run({B});
+  EXPECT_EQ(CheatEngine::CurrentMatches().count, 0u);
+}
+
+TEST_F(CheatMenuTest, ScanValuesWrapWithinAByte) {
+  CheatEngine::SetCursor(CheatEngine::kScanOld);
+  Run({LEFT, LEFT, LEFT, LEFT});
+  EXPECT_EQ(CheatEngine::OldValue(), 0xFF);
+  Run({RIGHT});
+  EXPECT_EQ(CheatEngine::OldValue(), 0x00);
+}
+
+TEST_F(CheatMenuTest, AddCheatFillsTheEmptyEntriesInAddressOrderOrElseTheSelectedOne) {
+  // Twelve addresses hold 3, the start value of both scan values, in the
+  // snapshot (taken at the first opening) and now.
+  const uint16_t at[12] = {0x2000, 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A};
+  for (uint16_t a : at) MemoryMap::Ram()[a] = 3;
+  for (int i : {0, 2, 4, 6, 8, 9}) table[i] = {2, uint16_t(0x100 + i), 0, "kept"};
+  CheatEngine::SetCursor(CheatEngine::kAddCheat);
+  Run({});
+  ASSERT_EQ(CheatEngine::CurrentMatches().count, 12u);
+  CheatEngine::Draw();
+  EXPECT_EQ(TextAt(130, 45, 38), "0040,0041,0042,0043,0044");
+  EXPECT_EQ(TextAt(130, 55, 38), "0045,0046,0047,0048,0049 ... (12)");
+
+  Run({B});  // four empty entries: exactly those four, lowest addresses first
+  ExpectCheat(1, 1, 0x40, 3, "Cheat 0040");
+  ExpectCheat(3, 1, 0x41, 3, "Cheat 0041");
+  ExpectCheat(5, 1, 0x42, 3, "Cheat 0042");
+  ExpectCheat(7, 1, 0x43, 3, "Cheat 0043");
+  for (int i : {0, 2, 4, 6, 8, 9}) EXPECT_STREQ(table[i].comment, "kept") << i;
+
+  // A full table: only the selected entry, with the lowest address.
+  CheatEngine::SetSelected(6);
+  Run({B});
+  ExpectCheat(6, 1, 0x40, 3, "Cheat 0040");
+  EXPECT_STREQ(table[4].comment, "kept");
+  EXPECT_EQ(table[7].address, 0x43);
+}
+
+TEST_F(CheatMenuTest, AddCheatWithOneMatchOrNone) {
+  MemoryMap::Ram()[0x1234] = 3;
+  CheatEngine::SetCursor(CheatEngine::kAddCheat);
+  Run({B});
+  ExpectCheat(0, 1, 0x1234, 3, "Cheat 1234");
+  EXPECT_EQ(table[1].status, 0);
+
+  MemoryMap::Ram()[0x1234] = 0;  // now nothing matches: a message, no entry
+  const uint32_t t0 = Platform::Ticks();
+  Run({B});
+  EXPECT_EQ(CheatEngine::CurrentMatches().count, 0u);
+  EXPECT_EQ(table[1].status, 0);
+  EXPECT_GE(Platform::Ticks() - t0, 1000u);  // "No address to add !" stays a second
+}
+
+TEST_F(CheatMenuTest, AllFollowsTheFirstCheat) {
+  struct Case {
+    std::vector<uint8_t> before;
+    uint8_t after;
+  };
+  for (const Case& c : std::vector<Case>{{{2, 1, 2}, 1}, {{1, 2, 5}, 2}, {{0, 0, 7}, 1}}) {
+    std::memset(table, 0, sizeof(Cheat) * HostSettings::kCheats);
+    for (size_t i = 0; i < c.before.size(); ++i) table[2 * i].status = c.before[i];
+    CheatEngine::SetCursor(CheatEngine::kAll);
+    Run({A});
+    for (size_t i = 0; i < c.before.size(); ++i)
+      EXPECT_EQ(table[2 * i].status, c.before[i] ? c.after : 0) << i;
+    EXPECT_EQ(table[1].status, 0);
+  }
+  // An empty table stays empty.
+  std::memset(table, 0, sizeof(Cheat) * HostSettings::kCheats);
+  Run({B});
+  for (int i = 0; i < HostSettings::kCheats; ++i) EXPECT_EQ(table[i].status, 0);
+}
+
+TEST_F(CheatMenuTest, EnableValueAndDeleteActOnTheSelectedEntry) {
+  table[0] = {1, 0x10, 0xFF, "a"};
+  table[1] = {7, 0x11, 0x00, "b"};
+  CheatEngine::SetSelected(9);
+  CheatEngine::SetCursor(CheatEngine::kEnable);
+  Run({RIGHT});  // from 9 to 0
+  EXPECT_EQ(CheatEngine::Selected(), 0);
+  Run({A});
+  EXPECT_EQ(table[0].status, 2);
+  Run({B, RIGHT, A});  // 2 -> 1; entry 1's 7 -> 1
+  EXPECT_EQ(table[0].status, 1);
+  EXPECT_EQ(table[1].status, 1);
+  Run({LEFT, LEFT});  // 1 -> 0 -> 9
+  EXPECT_EQ(CheatEngine::Selected(), 9);
+  Run({A});  // empty: "Cheat is empty !", nothing else
+  EXPECT_EQ(table[9].status, 0);
+
+  CheatEngine::SetCursor(CheatEngine::kValue);
+  Run({RIGHT, A});  // entry 0: FF + 1
+  EXPECT_EQ(table[0].value, 0x00);
+  Run({RIGHT, B, B});  // entry 1: 00 - 2
+  EXPECT_EQ(table[1].value, 0xFE);
+
+  CheatEngine::SetCursor(CheatEngine::kDelete);
+  Run({LEFT, B});
+  EXPECT_EQ(table[0].status, 0);
+  EXPECT_EQ(table[0].address, 0);
+  EXPECT_STREQ(table[0].comment, "");
+  EXPECT_EQ(table[1].status, 1);
+}
+
+TEST_F(CheatMenuTest, ImportReadsAddressValueAndCommentFromTheListFile) {
+  WriteFile("cheat.txt",
+            "Default cartridge\n"
+            "\n"
+            "    \n"
+            "5A-09 Stars held at nine\r\n"
+            "0x60-1f\n"
+            "1F00-FF   Lives and a comment longer than the table keeps\n"
+            "12345-1FF wide\n"
+            "Level codes - from the manual\n"
+            "70 - 01 spaced\n"
+            "7F-80 \xE9t\xE9");  // no line end at the end of the file
+  CheatEngine::ReadImportList();
+  ASSERT_EQ(CheatEngine::ImportLineCount(), 8);
+  EXPECT_EQ(CheatEngine::ImportLine(1), "5A-09 Stars held at nine");
+
+  RunList({DOWN, A}, false);  // the list closes on a line that reads
+  ExpectCheat(0, 1, 0x5A, 9, "Stars held at nine");
+  RunList({DOWN, B}, false);
+  ExpectCheat(1, 1, 0x60, 0x1F, "");
+  RunList({DOWN, A}, false);
+  RunList({DOWN, A}, false);
+  ExpectCheat(2, 1, 0x1F00, 0xFF, "Lives and a comment long");
+  ExpectCheat(3, 1, 0x2345, 0xFF, "wide");
+  // Lines that do not read import nothing and leave the list open.
+  RunList({DOWN, A, DOWN, A, UP, UP, UP, UP, UP, UP, A});
+  EXPECT_EQ(table[4].status, 0);
+  RunList({DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, A}, false);
+  ExpectCheat(4, 1, 0x7F, 0x80, "\xE9t\xE9");
+
+  // A full table: the selected entry.
+  for (int i = 5; i < HostSettings::kCheats; ++i) table[i] = {2, 1, 1, "x"};
+  CheatEngine::SetSelected(8);
+  RunList({UP, UP, UP, UP, UP, UP, A}, false);
+  ExpectCheat(8, 1, 0x5A, 9, "Stars held at nine");
+}
+
+TEST_F(CheatMenuTest, AMissingListFileShowsOneLineThatImportsNothing) {
+  RunList({A, B});
+  ASSERT_EQ(CheatEngine::ImportLineCount(), 1);
+  CheatEngine::DrawImportList();
+  EXPECT_EQ(TextAt(40, 0, 52), "no cheat file found !");
+  EXPECT_EQ(ColourAt(40, 0), kPink);
+  for (int i = 0; i < HostSettings::kCheats; ++i) EXPECT_EQ(table[i].status, 0);
+}
+
+TEST_F(CheatMenuTest, TheListPagesByTwentyTwo) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += std::to_string(i) + "-1 line " + std::to_string(i) + "\n";
+  WriteFile("cheat.txt", text);
+  RunList({RIGHT, RIGHT});
+  EXPECT_EQ(CheatEngine::ImportCursor(), 44);
+  // The cursor on the last of the 22 lines shown: the first shown is 44 - 21.
+  CheatEngine::DrawImportList();
+  EXPECT_EQ(TextAt(40, 0, 52), "23-1 line 23");
+  EXPECT_EQ(TextAt(40, 210, 52), "44-1 line 44");
+  EXPECT_EQ(ColourAt(40, 210), kPink);
+  EXPECT_EQ(ColourAt(40, 200), kPlain);
+  RunList({RIGHT});  // 44 + 23 is past the end: the last line
+  EXPECT_EQ(CheatEngine::ImportCursor(), 59);
+  RunList({DOWN});
+  EXPECT_EQ(CheatEngine::ImportCursor(), 59);
+  RunList({LEFT, LEFT});
+  EXPECT_EQ(CheatEngine::ImportCursor(), 15);
+  CheatEngine::DrawImportList();  // the first shown follows the cursor up
+  EXPECT_EQ(TextAt(40, 0, 52), "15-1 line 15");
+  RunList({LEFT});  // above line 23: the first line
+  EXPECT_EQ(CheatEngine::ImportCursor(), 0);
+  RunList({UP, LEFT});
+  EXPECT_EQ(CheatEngine::ImportCursor(), 0);
+}
+
+TEST_F(CheatMenuTest, TheListIsReadAgainAfterTheEditor) {
+  WriteFile("cheat.txt", "10-01 before\n");
+  RunList({});
+  EXPECT_EQ(CheatEngine::ImportLine(0), "10-01 before");
+  WriteFile("cheat.txt", "Heading\n20-02 written in the editor\n");
+  CheatEngine::SetCursor(CheatEngine::kEdit);
+  Run({B});
+  RunList({DOWN, A}, false);
+  ExpectCheat(0, 1, 0x20, 2, "written in the editor");
+}
+
+TEST_F(CheatMenuTest, StartAndBothTriggersEndTheProgramFromTheMenuAndTheList) {
+  // The buttons arrive one by one: R first resets the cheats, L last quits.
+  Platform::ScriptHold(10);
+  Platform::ScriptWord(START | RTRIGGER);
+  Platform::ScriptHold(10);
+  Platform::ScriptWord(START | RTRIGGER | LTRIGGER);
+  EXPECT_EQ(ExitStatusOf([] { CheatEngine::Run(); }), 0);
+  EXPECT_EQ(Platform::QuitSdlCalls(), 1u);
+
+  WriteFile("cheat.txt", "10-01 a\n");
+  CheatEngine::SetCursor(CheatEngine::kImport);
+  Platform::ScriptHold(10);
+  Platform::ScriptTap(B);
+  Platform::ScriptHold(200);
+  Platform::ScriptWord(START | RTRIGGER);
+  Platform::ScriptHold(10);
+  Platform::ScriptWord(START | RTRIGGER | LTRIGGER);
+  EXPECT_EQ(ExitStatusOf([] { CheatEngine::Run(); }), 0);
+  EXPECT_EQ(table[0].status, 0);
+}
+
+TEST_F(CheatMenuTest, TriggersResetTheTableOrLeaveThroughTheKeyboardMenu) {
+  table[3] = {1, 0x10, 1, "x"};
+  Run({RTRIGGER});
+  EXPECT_EQ(table[3].status, 0);
+  EXPECT_EQ(CheatEngine::Cursor(), CheatEngine::kLoadCheat);
+  // Each of these leaves the menu by itself (no Y in the script), black.
+  DrawKit::FillScreen(0xFFFF);
+  Run({LTRIGGER}, false);  // the keyboard menu, then out
+  EXPECT_EQ(ScreenPixel(200, 120), 0);
+  CheatEngine::SetCursor(CheatEngine::kBackToMenu);
+  Run({A}, false);
+  Run({SELECT}, false);
+}
+
+TEST_F(CheatMenuTest, SaveResetAndLoadTheGamesCheatFile) {
+  MakeRunFolders();
+  table[0] = {1, 0x00A5, 0x07, "Lives"};
+  table[4] = {2, 0x1F00, 0xFF, "a comment, with commas"};
+  CheatEngine::SetCursor(CheatEngine::kSaveCheat);
+  Run({B});
+  EXPECT_EQ(ReadFile("cht/default.cht"), "1,a5,7,Lives\n2,1f00,ff,a comment, with commas\n");
+  CheatEngine::SetCursor(CheatEngine::kResetCheat);
+  Run({A});
+  for (int i = 0; i < HostSettings::kCheats; ++i) EXPECT_EQ(table[i].status, 0);
+  CheatEngine::LoadForGame();
+  ExpectCheat(0, 1, 0xA5, 7, "Lives");
+  ExpectCheat(1, 2, 0x1F00, 0xFF, "a comment, with commas");
+
+  // Without the folder the save fails and writes nothing.
+  ASSERT_EQ(std::system("rm -rf cht"), 0);
+  CheatEngine::SetCursor(CheatEngine::kSaveCheat);
+  Run({B});
+  EXPECT_FALSE(FileExists("cht/default.cht"));
+  EXPECT_EQ(table[0].status, 1);
+}
+
+TEST_F(CheatMenuTest, TheMainMenusCheatsItemOpensTheMenu) {
+  MainMenu::SetCursor(MainMenu::kCheats);
+  Platform::ScriptHold(10);
+  Platform::ScriptTap(B);     // main menu: "Cheats"
+  Platform::ScriptHold(200);
+  Platform::ScriptTap(DOWN);  // cheat menu: "Load cheat" -> "Save cheat"
+  Platform::ScriptHold(200);
+  Platform::ScriptTap(Y);     // out of the cheat menu
+  Platform::ScriptHold(200);
+  Platform::ScriptTap(Y);     // out of the main menu
+  MainMenu::Run();
+  EXPECT_EQ(CheatEngine::Cursor(), CheatEngine::kSaveCheat);
+  EXPECT_EQ(MainMenu::Cursor(), MainMenu::kCheats);
 }
 
 }  // namespace
