@@ -98,7 +98,7 @@ void CopyComment(char* to, const char* from) {
   std::snprintf(to, HostSettings::kCommentSize, "%.*s", kCommentChars, from);
 }
 
-// Numbers read as the cheat file's fields: a whole field as a number in base.
+// Reads a whole field as a number in base; false when it is not one.
 bool Number(const char* text, int base, long& out) {
   char* end = nullptr;
   out = std::strtol(text, &end, base);
@@ -153,7 +153,7 @@ void DrawMatches(uint16_t colour) {
   }
   char padded[kMatchChars + 1];
   for (int n = 0; n < 2; ++n) {
-    std::snprintf(padded, sizeof padded, "%-*s", kMatchChars, line[n]);
+    std::snprintf(padded, sizeof padded, "%-*.*s", kMatchChars, kMatchChars, line[n]);
     DrawKit::Text(kValueX, kItemY[kAddCheat] + 10 * n, padded, colour);
   }
 }

@@ -451,4 +451,37 @@ TEST_F(CheatMenuTest, TheMainMenusCheatsItemOpensTheMenu) {
   EXPECT_EQ(MainMenu::Cursor(), MainMenu::kCheats);
 }
 
+TEST_F(CheatMenuTest, LinesThatDoNotFitAreCutNeverReadPastTheirEnd) {
+  const std::string longText(3000, 'x');
+  // The cheat file: numbers far beyond 32 bits, a 3000-character comment,
+  // bytes from 0x80, and no line end at the end of the file.
+  WriteFile("a.cht", "1,123456789abcdef0123,fffffffffffffffffffff," + longText + "\n"
+                     "1,10,1,\xC3\xA9\xFF\x80" + std::string(40, '\xE9') + "\n"
+                     "1,20,2,last");
+  CheatEngine::LoadFile("a.cht");
+  EXPECT_EQ(table[0].status, 1);
+  EXPECT_EQ(std::strlen(table[0].comment), 24u);
+  EXPECT_EQ(std::strlen(table[1].comment), 24u);
+  EXPECT_EQ(uint8_t(table[1].comment[2]), 0xFF);
+  ExpectCheat(2, 1, 0x20, 2, "last");
+
+  // The import list: the same in "ADDRESS-VALUE comment" lines.
+  WriteFile("cheat.txt", "123456789abcdef1234-1ff " + longText + "\n" + longText + "\n" +
+                             "30-3 \xE9\xE9\xE9");
+  CheatEngine::ReadImportList();
+  ASSERT_EQ(CheatEngine::ImportLineCount(), 3);
+  EXPECT_EQ(CheatEngine::ImportLine(1).size(), 3000u);
+  RunList({A}, false);
+  ExpectCheat(3, 1, 0x1234, 0xFF, "xxxxxxxxxxxxxxxxxxxxxxxx");
+  RunList({DOWN, A, DOWN, A}, false);  // the line of x's does not read
+  ExpectCheat(4, 1, 0x30, 3, "\xE9\xE9\xE9");
+  // Long lines are cut to the screen's width, not wrapped onto the rows below.
+  CheatEngine::DrawImportList();
+  EXPECT_EQ(TextAt(40, 10, 60), std::string(59, 'x'));
+  int lit = 0;
+  for (int y = 30; y < DrawKit::kScreenHeight; ++y)
+    for (int x = 0; x < DrawKit::kScreenWidth; ++x) lit += ScreenPixel(x, y) != 0;
+  EXPECT_EQ(lit, 0);
+}
+
 }  // namespace
