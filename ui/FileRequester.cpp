@@ -1,4 +1,5 @@
-// FileRequester: not built yet; Open cancels at once.
+// FileRequester: a stand-in until the file requester is built; Open cancels
+// at once.
 #include "FileRequester.h"
 
 namespace FileRequester {

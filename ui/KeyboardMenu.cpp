@@ -1,4 +1,5 @@
-// KeyboardMenu: not built yet; Run returns at once.
+// KeyboardMenu: a stand-in until the key mapping menu is built; Run returns
+// at once.
 #include "KeyboardMenu.h"
 
 namespace KeyboardMenu {
