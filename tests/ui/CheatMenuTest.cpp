@@ -57,6 +57,8 @@ class CheatMenuTest : public HostFixture {
  protected:
   void SetUp() override {
     HostFixture::SetUp();
+    CheatEngine::Reset();
+    MainMenu::Reset();
     std::memset(MemoryMap::Ram(), 0, MemoryMap::kSize);
     table = HostSettings::Get().cheats;
   }

@@ -12,7 +12,6 @@
 
 #include "AudioOut.h"
 #include "ButtonInput.h"
-#include "CheatEngine.h"
 #include "DrawKit.h"
 #include "FrameOutput.h"
 #include "GameLoader.h"
@@ -84,7 +83,6 @@ void HostFixture::SetUp() {
   VirtualKeyboard::Reset();
   VirtualKeyboard::Attach(screen);
   MainMenu::Reset();
-  CheatEngine::Reset();
   AudioOut::OpenRing(44100, 1024, 60 * 524);
   Palette::LoadBuffer(Palette::BuiltIn());  // as a machine reset leaves it
   FrameOutput::BuildPalette();
