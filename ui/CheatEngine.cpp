@@ -1,26 +1,22 @@
-// CheatEngine: the table, its file, the per-pass poke, and the cheat menu
-// with its memory search and the import list.
+// CheatEngine: the cheat menu with its memory search and the import list.
 #include "CheatEngine.h"
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <vector>
 
-#include "AtomicFile.h"
 #include "ButtonInput.h"
+#include "CheatTable.h"
 #include "DrawKit.h"
 #include "FileRequester.h"
 #include "Font.h"
-#include "HostMain.h"
 #include "HostSettings.h"
-#include "KeyValueFile.h"
 #include "KeyboardMenu.h"
 #include "MemoryMap.h"
 #include "Platform.h"
-#include "SaveSlots.h"
+#include "Shutdown.h"
 #include "TextEditor.h"
 
 namespace CheatEngine {
@@ -96,13 +92,6 @@ bool ReadHex(const char*& p, uint32_t& out) {
 
 void CopyComment(char* to, const char* from) {
   std::snprintf(to, HostSettings::kCommentSize, "%.*s", kCommentChars, from);
-}
-
-// Reads a whole field as a number in base; false when it is not one.
-bool Number(const char* text, int base, long& out) {
-  char* end = nullptr;
-  out = std::strtol(text, &end, base);
-  return end != text;
 }
 
 void TakeSnapshot() {
@@ -304,7 +293,7 @@ void Import() {
     lastWord = word;
     lastTimeUs = b.timeUs;
     if ((word & kQuit) == kQuit) {
-      HostMain::Stop(0);
+      Shutdown::Stop(0);
     } else if (word & UP) {
       if (cursor > 0) --cursor;
     } else if (word & DOWN) {
@@ -381,7 +370,7 @@ bool Activate(int d, uint32_t aOrB) {
       return false;
     }
     case kSaveCheat:
-      if (SaveForGame() == 0)
+      if (CheatTable::SaveForGame())
         Message("File saved !", false);
       else
         Message("Can't save file !", true);
@@ -404,51 +393,6 @@ void Scan(const uint8_t* snap, const uint8_t* memory, uint8_t oldValue, uint8_t 
     ++count;
   }
   out.count = count;
-}
-
-void Apply() {
-  uint8_t* memory = MemoryMap::Ram();
-  for (const HostSettings::Cheat& c : HostSettings::Get().cheats)
-    if (c.status == kEnabled) memory[c.address] = c.value;
-}
-
-int LoadFile(const std::string& path) {
-  HostSettings::Record& s = HostSettings::Get();
-  std::memset(s.cheats, 0, sizeof s.cheats);
-  int next = 0;
-  KeyValueFile::ReadLines(path, [&s, &next](char* line) {
-    if (next == HostSettings::kCheats) return;
-    char* c1 = std::strchr(line, ',');
-    char* c2 = c1 ? std::strchr(c1 + 1, ',') : nullptr;
-    char* c3 = c2 ? std::strchr(c2 + 1, ',') : nullptr;
-    if (!c3) return;
-    *c1 = *c2 = *c3 = 0;
-    long status, address, value;
-    if (!Number(line, 10, status) || !Number(c1 + 1, 16, address) ||
-        !Number(c2 + 1, 16, value) || status == 0)
-      return;
-    HostSettings::Cheat& cheat = s.cheats[next++];
-    cheat.status = uint8_t(status);
-    cheat.address = uint16_t(address);
-    cheat.value = uint8_t(value);
-    std::snprintf(cheat.comment, sizeof cheat.comment, "%s", c3 + 1);
-  });
-  return 0;
-}
-
-int LoadForGame() { return LoadFile(SaveSlots::GameFile("cht", "cht")); }
-
-int SaveForGame() {
-  std::string text;
-  char line[64];
-  for (const Cheat& c : HostSettings::Get().cheats) {
-    if (c.status == kEmpty) continue;
-    std::snprintf(line, sizeof line, "%d,%x,%x,", c.status, c.address, c.value);
-    text += line;
-    text.append(c.comment, strnlen(c.comment, kCommentChars));
-    text += '\n';
-  }
-  return AtomicFile::Write(SaveSlots::GameFile("cht", "cht"), text.data(), text.size()) ? 0 : 1;
 }
 
 void ReadImportList() {
@@ -485,7 +429,7 @@ void Run() {
     state.lastTimeUs = b.timeUs;
     bool leave = false;
     if ((word & kQuit) == kQuit) {
-      HostMain::Stop(0);
+      Shutdown::Stop(0);
     } else if (word & LTRIGGER) {
       KeyboardMenu::Run();
       leave = true;

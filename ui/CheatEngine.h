@@ -1,27 +1,16 @@
-// CheatEngine: up to ten cheats, each an address and a value forced into the
-// console's memory once per pass of the game loop. Stored per game in
-// "%s/cht/%s.cht", one "status,address,value,comment" line per cheat
-// (address and value in hexadecimal).
-//
-// The cheat menu finds the address of a game's counter by comparing a saved
-// copy of the memory with the memory now: a byte that held the old value
-// then and holds the new value now is a match. Matches become cheats; cheats
-// are enabled, changed and deleted there, imported from the free-form list
-// "%s/cheat.txt" ("ADDRESS-VALUE comment" lines among headings and notes),
-// loaded and saved.
+// CheatEngine: the cheat menu. It finds the address of a game's counter by
+// comparing a saved copy of the console's memory with the memory now: a byte
+// that held the old value then and holds the new value now is a match.
+// Matches become cheats; cheats are enabled, changed and deleted there,
+// imported from the free-form list "%s/cheat.txt" ("ADDRESS-VALUE comment"
+// lines among headings and notes), loaded and saved. The table, its file and
+// the per-pass poke are CheatTable's.
 #pragma once
 #include <cstdint>
 #include <string>
 
 namespace CheatEngine {
 
-// Writes every enabled cheat's value straight into the memory array.
-void Apply();
-// Always 0: empties the table, then reads the file if it opens.
-int LoadFile(const std::string& path);
-int LoadForGame();
-// 0 ok, 1 when the file cannot be written (the old file is then kept).
-int SaveForGame();
 // The cheat menu; returns when the user leaves it.
 void Run();
 

@@ -7,6 +7,7 @@
 
 #include "ButtonInput.h"
 #include "CheatEngine.h"
+#include "CheatTable.h"
 #include "DrawKit.h"
 #include "Font.h"
 #include "HostFixture.h"
@@ -187,7 +188,7 @@ TEST_F(CheatMenuTest, TwoScansFindTheByteThatWentFromOldToNewAndAddCheatPokesIt)
   ExpectCheat(0, 1, 0x5A, 9, "Cheat 005A");
   ExpectCheat(1, 1, 0x80, 9, "Cheat 0080");
   EXPECT_EQ(table[2].status, 0);
-  CheatEngine::Apply();
+  CheatTable::Apply();
   EXPECT_EQ(memory[0x5A], 9);
 
   // "Save RAM" takes the memory as it is now: nothing went from 0 to 1 since.
@@ -426,7 +427,7 @@ TEST_F(CheatMenuTest, SaveResetAndLoadTheGamesCheatFile) {
   CheatEngine::SetCursor(CheatEngine::kResetCheat);
   Run({A});
   for (int i = 0; i < HostSettings::kCheats; ++i) EXPECT_EQ(table[i].status, 0);
-  CheatEngine::LoadForGame();
+  CheatTable::LoadForGame();
   ExpectCheat(0, 1, 0xA5, 7, "Lives");
   ExpectCheat(1, 2, 0x1F00, 0xFF, "a comment, with commas");
 
@@ -460,7 +461,7 @@ TEST_F(CheatMenuTest, LinesThatDoNotFitAreCutNeverReadPastTheirEnd) {
   WriteFile("a.cht", "1,123456789abcdef0123,fffffffffffffffffffff," + longText + "\n"
                      "1,10,1,\xC3\xA9\xFF\x80" + std::string(40, '\xE9') + "\n"
                      "1,20,2,last");
-  CheatEngine::LoadFile("a.cht");
+  CheatTable::LoadFile("a.cht");
   EXPECT_EQ(table[0].status, 1);
   EXPECT_EQ(std::strlen(table[0].comment), 24u);
   EXPECT_EQ(std::strlen(table[1].comment), 24u);
