@@ -52,10 +52,15 @@ bool Browse(Kind kind, std::string& path);
 // -1 failed. Archives load only in the games requester; elsewhere, and for
 // names of no kind, nothing is loaded and the result is 1.
 int Dispatch(Kind kind, const std::string& path);
+// A path given from outside the requester (the command line), loaded as a
+// pick of it in the kind's requester would be: a relative path is taken from
+// the home directory, and once it has loaded, its directory becomes the
+// kind's start directory. 1 loaded, -1 failed.
+int LoadPath(Kind kind, const std::string& path);
 // A game image or archive, then the game's key map, joystick options, cheats
 // and settings. The current game is renamed only once the image has loaded.
-// 0 ok, non-zero error.
-int LoadGameFile(const std::string& path, bool isArchive);
+// False when the image did not load.
+bool LoadGameFile(const std::string& path, bool isArchive);
 
 FileKind Classify(const std::string& name);
 
