@@ -9,6 +9,7 @@
 #include "CheatEngine.h"
 #include "CheatTable.h"
 #include "DrawKit.h"
+#include "FileRequester.h"
 #include "Font.h"
 #include "HostFixture.h"
 #include "HostSettings.h"
@@ -60,6 +61,7 @@ class CheatMenuTest : public HostFixture {
     HostFixture::SetUp();
     CheatEngine::Reset();
     MainMenu::Reset();
+    FileRequester::Reset();
     std::memset(MemoryMap::Ram(), 0, MemoryMap::kSize);
     table = HostSettings::Get().cheats;
   }
@@ -485,6 +487,26 @@ TEST_F(CheatMenuTest, LinesThatDoNotFitAreCutNeverReadPastTheirEnd) {
   for (int y = 30; y < DrawKit::kScreenHeight; ++y)
     for (int x = 0; x < DrawKit::kScreenWidth; ++x) lit += ScreenPixel(x, y) != 0;
   EXPECT_EQ(lit, 0);
+}
+
+TEST_F(CheatMenuTest, LoadCheatPicksAFileInTheCheatFolder) {
+  MakeRunFolders();
+  WriteFile("cht/other.cht", "1,44,5,from another game\n");
+  table[0] = {1, 0x10, 1, "replaced"};
+  // The requester lists ".." first, then the file.
+  Platform::ScriptHold(10);
+  Platform::ScriptTap(B);
+  Platform::ScriptHold(200);
+  Platform::ScriptTap(DOWN);
+  Platform::ScriptHold(200);
+  Platform::ScriptTap(B);
+  Platform::ScriptHold(200);
+  const uint32_t t0 = Platform::Ticks();
+  Platform::ScriptTap(Y);
+  CheatEngine::Run();
+  ExpectCheat(0, 1, 0x44, 5, "from another game");
+  EXPECT_EQ(table[1].status, 0);
+  EXPECT_GE(Platform::Ticks() - t0, 1000u);  // "File loaded !" stays a second
 }
 
 }  // namespace
