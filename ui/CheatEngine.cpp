@@ -351,7 +351,7 @@ bool Activate(int d, uint32_t aOrB) {
     case kEdit:
       TextEditor::Edit(ImportListPath());
       // What the player just wrote is what the next import shows.
-      state.importListRead = false;
+      if (TextEditor::Saved()) state.importListRead = false;
       WaitRelease();
       state.lastWord = 0;
       return false;

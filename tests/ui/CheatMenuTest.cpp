@@ -16,6 +16,7 @@
 #include "MainMenu.h"
 #include "MemoryMap.h"
 #include "Platform.h"
+#include "TextEditor.h"
 
 using namespace HostTest;
 using namespace ButtonInput;
@@ -62,6 +63,7 @@ class CheatMenuTest : public HostFixture {
     CheatEngine::Reset();
     MainMenu::Reset();
     FileRequester::Reset();
+    TextEditor::Reset();
     std::memset(MemoryMap::Ram(), 0, MemoryMap::kSize);
     table = HostSettings::Get().cheats;
   }
@@ -373,15 +375,24 @@ TEST_F(CheatMenuTest, TheListPagesByTwentyTwo) {
   EXPECT_EQ(CheatEngine::ImportCursor(), 0);
 }
 
-TEST_F(CheatMenuTest, TheListIsReadAgainAfterTheEditor) {
+TEST_F(CheatMenuTest, TheListIsReadAgainAfterTheEditorSavedIt) {
   WriteFile("cheat.txt", "10-01 before\n");
   RunList({});
   EXPECT_EQ(CheatEngine::ImportLine(0), "10-01 before");
-  WriteFile("cheat.txt", "Heading\n20-02 written in the editor\n");
+  // In the editor a space (A) goes before "10-01"; SELECT saves and leaves.
   CheatEngine::SetCursor(CheatEngine::kEdit);
-  Run({B});
-  RunList({DOWN, A}, false);
-  ExpectCheat(0, 1, 0x20, 2, "written in the editor");
+  Platform::ScriptHold(10);
+  Platform::ScriptTap(B);  // the cheat menu: "Edit"
+  Platform::ScriptHold(200);
+  Platform::ScriptTap(A);  // the editor: a space before "10-01"
+  Platform::ScriptHold(200);
+  Platform::ScriptTap(SELECT);
+  Platform::ScriptHold(200);
+  Platform::ScriptTap(Y);
+  CheatEngine::Run();
+  ASSERT_EQ(ReadFile("cheat.txt").substr(0, 13), " 10-01 before");
+  RunList({});
+  EXPECT_EQ(CheatEngine::ImportLine(0), " 10-01 before");
 }
 
 TEST_F(CheatMenuTest, StartAndBothTriggersEndTheProgramFromTheMenuAndTheList) {
