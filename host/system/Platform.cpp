@@ -25,6 +25,7 @@ struct State {
   uint32_t holdStart = 0;
   uint32_t lastActivity = 0;
   std::function<void(int)> exitHook;
+  std::function<void(uint32_t)> delayHook;
   void (*quitHandler)() = nullptr;
   uint32_t quitCalls = 0;
 };
@@ -76,6 +77,7 @@ uint32_t Ticks() {
 
 void Delay(uint32_t ms) {
   if (state.virtualClock) {
+    if (state.delayHook) state.delayHook(ms);
     state.now += ms;
     return;
   }
@@ -154,6 +156,7 @@ void UseVirtualClock() {
   state.holdStarted = false;
   state.lastActivity = 0;
   state.quitCalls = 0;
+  state.delayHook = nullptr;
 }
 
 void UseRealClock() { state.virtualClock = false; }
@@ -173,6 +176,7 @@ void ScriptTap(uint32_t word, uint32_t holdMs) {
 }
 bool ScriptDone() { return state.script.empty(); }
 void SetExitHook(std::function<void(int)> hook) { state.exitHook = std::move(hook); }
+void SetDelayHook(std::function<void(uint32_t)> hook) { state.delayHook = std::move(hook); }
 void InjectEvent(Event event) { state.injected.push_back(event); }
 
 }  // namespace Platform

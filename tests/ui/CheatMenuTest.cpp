@@ -13,6 +13,7 @@
 #include "Font.h"
 #include "HostFixture.h"
 #include "HostSettings.h"
+#include "KeyboardMenu.h"
 #include "MainMenu.h"
 #include "MemoryMap.h"
 #include "Platform.h"
@@ -422,8 +423,12 @@ TEST_F(CheatMenuTest, TriggersResetTheTableOrLeaveThroughTheKeyboardMenu) {
   EXPECT_EQ(table[3].status, 0);
   EXPECT_EQ(CheatEngine::Cursor(), CheatEngine::kLoadCheat);
   // Each of these leaves the menu by itself (no Y in the script), black.
+  // L: the keyboard menu (a cursor move there, Y out of it), then out.
   DrawKit::FillScreen(0xFFFF);
-  Run({LTRIGGER}, false);  // the keyboard menu, then out
+  KeyboardMenu::Reset();
+  const int keyboardCursor = KeyboardMenu::Cursor();
+  Run({LTRIGGER, DOWN, Y}, false);
+  EXPECT_NE(KeyboardMenu::Cursor(), keyboardCursor);
   EXPECT_EQ(ScreenPixel(200, 120), 0);
   CheatEngine::SetCursor(CheatEngine::kBackToMenu);
   Run({A}, false);
