@@ -147,38 +147,6 @@ void DrawMatches(uint16_t colour) {
   }
 }
 
-}  // namespace
-
-void Draw() {
-  DrawKit::HelpBackground();
-  DrawGameName();
-  const uint16_t cursorColour = DrawKit::MapColor(0, 255, 255);
-  char text[64];
-  for (int i = 0; i < kItems; ++i) {
-    const uint16_t colour = i == state.cursor ? cursorColour : i == kDelete ? Yellow() : Plain();
-    DrawKit::Text(kLabelX, kItemY[i], kLabels[i], colour);
-    if (i == kScanOld || i == kScanNew || i == kPokeValue) {
-      const uint8_t v = i == kScanOld ? state.oldValue : i == kScanNew ? state.newValue : state.pokeValue;
-      std::snprintf(text, sizeof text, "%02X  ", v);
-      DrawKit::Text(kValueX, kItemY[i], text, colour);
-    }
-    if (i == kAddCheat) DrawMatches(colour);
-  }
-  for (int i = 0; i < HostSettings::kCheats; ++i) {
-    const Cheat& c = Table()[i];
-    char entry[64];
-    if (c.status == kEmpty)
-      std::snprintf(entry, sizeof entry, "[ ]     -   Empty");
-    else
-      std::snprintf(entry, sizeof entry, "[%c] %04X-%02X %s", c.status == kEnabled ? 'X' : ' ',
-                    c.address, c.value, c.comment);
-    std::snprintf(text, sizeof text, "%-*s", kEntryChars, entry);
-    DrawKit::Text(kValueX, kEntryY + 10 * i, text, i == state.selected ? Pink() : Plain());
-  }
-}
-
-namespace {
-
 void Message(const char* text, bool failure, int x = kMessageX) {
   Draw();
   DrawKit::Text(x, kMessageY, text, failure ? Red() : Yellow());
@@ -254,21 +222,6 @@ bool ImportLineInto(const std::string& line, Cheat& target) {
   }
   return true;
 }
-
-}  // namespace
-
-void DrawImportList() {
-  DrawKit::HelpBackground();
-  const int lines = int(state.importList.size());
-  char text[kListFitChars + 1];
-  for (int i = 0; i < kImportPage && state.importTop + i < lines; ++i) {
-    const int n = state.importTop + i;
-    std::snprintf(text, sizeof text, "%-*.*s", kListChars, kListFitChars, state.importList[n].c_str());
-    DrawKit::Text(kListX, 10 * i, text, n == state.importCursor ? Pink() : Plain());
-  }
-}
-
-namespace {
 
 // The list screen; the picked line goes into the target entry.
 void Import() {
@@ -383,6 +336,45 @@ bool Activate(int d, uint32_t aOrB) {
 }
 
 }  // namespace
+
+void Draw() {
+  DrawKit::HelpBackground();
+  DrawGameName();
+  const uint16_t cursorColour = DrawKit::MapColor(0, 255, 255);
+  char text[64];
+  for (int i = 0; i < kItems; ++i) {
+    const uint16_t colour = i == state.cursor ? cursorColour : i == kDelete ? Yellow() : Plain();
+    DrawKit::Text(kLabelX, kItemY[i], kLabels[i], colour);
+    if (i == kScanOld || i == kScanNew || i == kPokeValue) {
+      const uint8_t v = i == kScanOld ? state.oldValue : i == kScanNew ? state.newValue : state.pokeValue;
+      std::snprintf(text, sizeof text, "%02X  ", v);
+      DrawKit::Text(kValueX, kItemY[i], text, colour);
+    }
+    if (i == kAddCheat) DrawMatches(colour);
+  }
+  for (int i = 0; i < HostSettings::kCheats; ++i) {
+    const Cheat& c = Table()[i];
+    char entry[64];
+    if (c.status == kEmpty)
+      std::snprintf(entry, sizeof entry, "[ ]     -   Empty");
+    else
+      std::snprintf(entry, sizeof entry, "[%c] %04X-%02X %s", c.status == kEnabled ? 'X' : ' ',
+                    c.address, c.value, c.comment);
+    std::snprintf(text, sizeof text, "%-*s", kEntryChars, entry);
+    DrawKit::Text(kValueX, kEntryY + 10 * i, text, i == state.selected ? Pink() : Plain());
+  }
+}
+
+void DrawImportList() {
+  DrawKit::HelpBackground();
+  const int lines = int(state.importList.size());
+  char text[kListFitChars + 1];
+  for (int i = 0; i < kImportPage && state.importTop + i < lines; ++i) {
+    const int n = state.importTop + i;
+    std::snprintf(text, sizeof text, "%-*.*s", kListChars, kListFitChars, state.importList[n].c_str());
+    DrawKit::Text(kListX, 10 * i, text, n == state.importCursor ? Pink() : Plain());
+  }
+}
 
 void Scan(const uint8_t* snap, const uint8_t* memory, uint8_t oldValue, uint8_t newValue,
           Matches& out) {
