@@ -256,7 +256,8 @@ bool WritePng(SDL_Surface* surface, const std::string& path) {
 void RenderPicture() {
   SDL_Surface* p = state.picture;
   if (!p) return;
-  FrameOutput::CopyPicture(FrameOutput::Place(Frame::Last().picture).shown, PixelRow(p, 0), p->pitch / 2);
+  const Frame::Picture shown = FrameOutput::Place(Frame::Last().picture).shown;
+  FrameOutput::CopyPicture(shown, PixelRow(p, 0), p->pitch / 2);
 }
 
 bool SaveThumbnail(SDL_Surface* thumbnail, const std::string& path) {

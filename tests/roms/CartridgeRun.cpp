@@ -54,7 +54,8 @@ std::vector<uint8_t> Row(uint32_t y) { return std::vector<uint8_t>(VisibleRow(y)
 
 uint32_t Colours() {
   std::set<uint8_t> colours;
-  for (uint32_t y = 0; y < Frame::Last().picture.height; ++y) colours.insert(VisibleRow(y), VisibleRow(y) + kWidth);
+  const uint32_t height = Frame::Last().picture.height;
+  for (uint32_t y = 0; y < height; ++y) colours.insert(VisibleRow(y), VisibleRow(y) + kWidth);
   return static_cast<uint32_t>(colours.size());
 }
 
