@@ -1,6 +1,6 @@
 // FrameOutput: the host's hot path. One table look-up per pixel, four pixels
-// per step, two pixels per 32-bit store; no clipping, since the core's
-// visible area always fits the screen at (40, 8).
+// per step, two pixels per 32-bit store; no clipping in the copy, since
+// Place cuts a picture taller than the screen to the rows shown.
 //
 // The speed limit advances its deadline by 1000 / fps milliseconds and
 // carries the remainder, so 60 frames take 1000 ms and not 960: the sound
@@ -15,12 +15,33 @@
 #include "HostSettings.h"
 #include "Palette.h"
 #include "Platform.h"
+#include "Tavoro.h"
 #include "VirtualKeyboard.h"
 
 namespace FrameOutput {
 namespace {
 
 constexpr int kKeyboardDx = -10, kKeyboardDy = -65;  // keyboard at (240, 25) during play
+
+// Writes value in decimal, padded on the left with pad to width digits (as
+// printf's %03d and %3d do), and returns the end. The counter is drawn every
+// frame: this keeps printf, and its floating-point conversions, off the frame.
+char* AppendNumber(char* out, int value, int width, char pad) {
+  char digits[12];
+  int count = 0;
+  unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+  do {
+    digits[count++] = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  int length = count + (value < 0 ? 1 : 0);
+  if (pad != '0')
+    for (; length < width; ++length) *out++ = pad;
+  if (value < 0) *out++ = '-';
+  for (; length < width; ++length) *out++ = '0';
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
 
 struct State {
   uint16_t palette16[256];
@@ -78,6 +99,24 @@ void CopyPicture(const Frame::Picture& picture, uint16_t* dest, uint32_t pitchPi
   }
 }
 
+Placement Place(const Frame::Picture& picture) {
+  Placement p = {picture, kPictureX, kPictureY};
+  if (picture.height <= uint32_t(kScreenRows - kPictureY)) return p;
+  p.y = 0;
+  if (picture.height > uint32_t(kScreenRows)) {
+    const uint32_t skip = (picture.height - kScreenRows) / 2;
+    p.shown.pixels += skip * picture.pitch;
+    p.shown.height = kScreenRows;
+  }
+  return p;
+}
+
+int PacedRate() {
+  const int setting = HostSettings::Get().speedLimiter;
+  if (setting <= 0) return 0;
+  return setting == kConsoleRate ? int(Tavoro::Standard().frequency) : setting;
+}
+
 void PresentFrame(const Frame::Picture& picture) {
   HostSettings::Record& s = HostSettings::Get();
   if (s.skipCountdown > 0) {
@@ -90,11 +129,12 @@ void PresentFrame(const Frame::Picture& picture) {
   if (screen) {
     uint16_t* pixels = static_cast<uint16_t*>(screen->pixels);
     const uint32_t pitch = screen->pitch / 2;
-    CopyPicture(picture, pixels + kPictureY * pitch + kPictureX, pitch);
+    const Placement place = Place(picture);
+    CopyPicture(place.shown, pixels + place.y * pitch + place.x, pitch);
   }
 
   uint32_t now = Platform::Ticks();
-  if (s.speedLimiter > 0) SpeedLimit(now, s.speedLimiter);
+  if (const int rate = PacedRate()) SpeedLimit(now, rate);
 
   if (s.viewFps) {
     ++state.counter;
@@ -112,7 +152,9 @@ void PresentFrame(const Frame::Picture& picture) {
 
   if (s.viewFps) {
     char text[32];
-    std::snprintf(text, sizeof text, "%03d %3d", s.appliedClock, s.frameRate);
+    char* end = AppendNumber(text, s.appliedClock, 3, '0');
+    *end++ = ' ';
+    *AppendNumber(end, s.frameRate, 3, ' ') = '\0';
     DrawKit::TextOpaque(0, 0, text, 0xFFFF, 0);
   }
 
@@ -128,7 +170,9 @@ void PresentFrame(const Frame::Picture& picture) {
 
 void RequestScreenshot(int frames) { state.screenshotCountdown = frames; }
 
-bool SaveScreenshot() {
+// Out of line, so that the frame's code holds none of it: it runs only when a
+// screenshot is asked for, and its formatted file name is no per-frame work.
+[[gnu::noinline]] bool SaveScreenshot() {
   HostSettings::Record& s = HostSettings::Get();
   char path[HostSettings::kNameSize + 32];
   std::snprintf(path, sizeof path, "%s/scr/screenshot_%d.png", s.homeDir, s.screenshotNumber);
