@@ -1,0 +1,63 @@
+// MenuKit: the shared menu pieces over DrawKit and the button reads.
+#include "MenuKit.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "DrawKit.h"
+#include "HostSettings.h"
+#include "Platform.h"
+
+namespace MenuKit {
+namespace {
+
+constexpr int kGameNameChars = 29;
+constexpr int kGameNameEnd = 360, kGameNameY = 5;
+
+}  // namespace
+
+bool Take(Repeat& repeat, const ButtonInput::ButtonState& b, uint32_t& word) {
+  const uint32_t w = b.buttons & 0xFFFF;
+  if (w == repeat.lastWord && b.timeUs - repeat.lastTimeUs <= kRepeatUs) return false;
+  repeat.lastWord = w;
+  repeat.lastTimeUs = b.timeUs;
+  word = w;
+  return true;
+}
+
+int Step(int cursor, int d, int count) {
+  if (d < 0) return cursor == 0 ? count - 1 : cursor - 1;
+  if (d > 0) return cursor == count - 1 ? 0 : cursor + 1;
+  return cursor;
+}
+
+uint16_t Yellow() { return DrawKit::MapColor(255, 255, 0); }
+uint16_t Red() { return DrawKit::MapColor(255, 0, 0); }
+uint16_t Plain() { return DrawKit::MapColor(128, 128, 255); }
+uint16_t Highlight() { return DrawKit::MapColor(0, 255, 255); }
+
+void ShowText(void (*draw)(), int x, int y, const char* text, uint16_t colour) {
+  draw();
+  DrawKit::Text(x, y, text, colour);
+  DrawKit::Flip();
+}
+
+void Message(void (*draw)(), int x, int y, const char* text, uint16_t colour) {
+  ShowText(draw, x, y, text, colour);
+  Platform::Delay(kMessageMs);
+}
+
+void DrawItem(int labelX, int valueX, int y, const char* label, const char* value,
+              uint16_t colour) {
+  DrawKit::Text(labelX, y, label, colour);
+  if (value && value[0]) DrawKit::Text(valueX, y, value, colour);
+}
+
+void DrawGameName() {
+  char name[kGameNameChars + 1];
+  std::snprintf(name, sizeof name, "Game: %.*s", kGameNameChars - 6, HostSettings::Get().gameName);
+  DrawKit::Text(kGameNameEnd - 6 * int(std::strlen(name)), kGameNameY, name,
+                DrawKit::MapColor(255, 255, 255));
+}
+
+}  // namespace MenuKit
