@@ -301,16 +301,12 @@ bool Activate(int d, uint32_t aOrB) {
       return false;
     case kLoadCheat: {
       const int result = FileRequester::Open(FileRequester::kCheats);
-      if (result == FileRequester::kLoaded) Message("File loaded !", false);
-      if (result == FileRequester::kFailed) Message("Can't load file !", true);
+      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
       state.repeat.lastWord = 0;
       return false;
     }
     case kSaveCheat:
-      if (CheatTable::SaveForGame())
-        Message("File saved !", false);
-      else
-        Message("Can't save file !", true);
+      MenuKit::SaveMessage(Draw, kMessageX, kMessageY, CheatTable::SaveForGame());
       state.repeat.lastWord = 0;
       return false;
     case kResetCheat: ResetCheat(); return false;

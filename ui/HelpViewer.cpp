@@ -78,12 +78,7 @@ void Run() {
   MenuKit::Repeat repeat;
   const int count = LineCount();
   for (;;) {
-    Draw();
-    DrawKit::Flip();
-    ButtonState b;
-    WaitAny(b);
-    uint32_t word;
-    if (!MenuKit::Take(repeat, b, word)) continue;
+    const uint32_t word = MenuKit::NextWord(Draw, repeat);
     if (word & SELECT) {
       WaitRelease();
       return;

@@ -17,6 +17,7 @@ namespace JoystickMenu {
 namespace {
 
 using namespace ButtonInput;
+using MenuKit::Toggle;
 
 
 const char* const kLabels[kItems] = {
@@ -58,8 +59,6 @@ void Message(const char* text, uint16_t colour) {
   MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
 }
 
-int32_t Toggle(int32_t v) { return v ? 0 : 1; }
-
 // Changes the item under the cursor; true when the menu is to be left.
 bool Change(int d) {
   Values& w = state.work;
@@ -77,21 +76,15 @@ bool Change(int d) {
       break;
     case kLoad: {
       const int result = FileRequester::Open(FileRequester::kJoystick);
-      if (result > 0) {
-        Message("File loaded !", Yellow());
-        state.work = FromLive();
-      } else if (result < 0) {
-        Message("Can't load file !", Red());
-      }
+      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
+      if (result == FileRequester::kLoaded) state.work = FromLive();
       state.repeat.lastWord = 0;
       break;
     }
     case kSave:
       Apply();
-      if (JoystickOptions::Save(SaveSlots::GameFile("joy", "joy")))
-        Message("File saved !", Yellow());
-      else
-        Message("Can't save file !", Red());
+      MenuKit::SaveMessage(Draw, kMessageX, kMessageY,
+                           JoystickOptions::Save(SaveSlots::GameFile("joy", "joy")));
       state.repeat.lastWord = 0;
       break;
     case kReset:
@@ -142,12 +135,7 @@ void Run() {
   state.work = FromLive();
   state.repeat.lastWord = 0;
   for (;;) {
-    Draw();
-    DrawKit::Flip();
-    ButtonState b;
-    WaitAny(b);
-    uint32_t word;
-    if (!MenuKit::Take(state.repeat, b, word)) continue;
+    const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
     bool leave = false;
     if (word & RTRIGGER) {
       // The settings' reset, as their menu's "Reset settings" does it.

@@ -115,8 +115,7 @@ bool Activate(int d) {
       break;
     case kLoad: {
       const int result = FileRequester::Open(FileRequester::kKeyMaps);
-      if (result > 0) Message("File loaded !", Yellow());
-      if (result < 0) Message("Can't load file !", Red());
+      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
       // Loaded or not, what the menu shows is the live key map again.
       FromLive();
       state.shown = kStandard;
@@ -125,10 +124,8 @@ bool Activate(int d) {
     }
     case kSave:
       ToLive();
-      if (KeyMapping::Save(SaveSlots::GameFile("kbd", "kbd")))
-        Message("File saved !", Yellow());
-      else
-        Message("Can't save file !", Red());
+      MenuKit::SaveMessage(Draw, kMessageX, kMessageY,
+                           KeyMapping::Save(SaveSlots::GameFile("kbd", "kbd")));
       break;
     case kHotkeys:
       Message("Set Hotkeys !", Red());

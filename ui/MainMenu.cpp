@@ -89,10 +89,8 @@ bool Perform(int d) {
     case kSaveSlot:
       if (d != 0)
         ChangeSlot(d);
-      else if (SaveSlots::Save(slot))
-        Message("File saved !", Yellow());
       else
-        Message("Can't save file !", Red());
+        MenuKit::SaveMessage(Draw, kMessageX, kMessageY, SaveSlots::Save(slot));
       return false;
     case kDeleteSlot:
       if (d != 0)
@@ -131,12 +129,8 @@ bool Perform(int d) {
     case kLoadRom: {
       const int result = FileRequester::Open(FileRequester::kGames);
       state.repeat.lastWord = 0;
-      if (result == FileRequester::kLoaded) {
-        Message("File loaded !", Yellow());
-        return true;
-      }
-      if (result == FileRequester::kFailed) Message("Can't load file !", Red());
-      return false;
+      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
+      return result == FileRequester::kLoaded;
     }
     case kResetAtari:
       return ResetAtari();
@@ -195,12 +189,7 @@ void Run() {
   WaitRelease();
   state.repeat.lastWord = 0;
   for (;;) {
-    Draw();
-    DrawKit::Flip();
-    ButtonState b;
-    WaitAny(b);
-    uint32_t word;
-    if (!MenuKit::Take(state.repeat, b, word)) continue;
+    const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
     bool leave = false;
     if (word & LTRIGGER) {
       SettingsMenu::Run();

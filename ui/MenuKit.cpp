@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "DrawKit.h"
+#include "FileRequester.h"
 #include "HostSettings.h"
 #include "Platform.h"
 
@@ -23,6 +24,17 @@ bool Take(Repeat& repeat, const ButtonInput::ButtonState& b, uint32_t& word) {
   repeat.lastTimeUs = b.timeUs;
   word = w;
   return true;
+}
+
+uint32_t NextWord(void (*draw)(), Repeat& repeat) {
+  for (;;) {
+    draw();
+    DrawKit::Flip();
+    ButtonInput::ButtonState b;
+    ButtonInput::WaitAny(b);
+    uint32_t word;
+    if (Take(repeat, b, word)) return word;
+  }
 }
 
 int Step(int cursor, int d, int count) {
@@ -45,6 +57,18 @@ void ShowText(void (*draw)(), int x, int y, const char* text, uint16_t colour) {
 void Message(void (*draw)(), int x, int y, const char* text, uint16_t colour) {
   ShowText(draw, x, y, text, colour);
   Platform::Delay(kMessageMs);
+}
+
+void SaveMessage(void (*draw)(), int x, int y, bool saved) {
+  if (saved)
+    Message(draw, x, y, "File saved !", Yellow());
+  else
+    Message(draw, x, y, "Can't save file !", Red());
+}
+
+void LoadMessage(void (*draw)(), int x, int y, int result) {
+  if (result == FileRequester::kLoaded) Message(draw, x, y, "File loaded !", Yellow());
+  if (result == FileRequester::kFailed) Message(draw, x, y, "Can't load file !", Red());
 }
 
 void DrawItem(int labelX, int valueX, int y, const char* label, const char* value,

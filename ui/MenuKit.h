@@ -22,9 +22,14 @@ struct Repeat {
 // has been held longer than kRepeatUs; it becomes the last one. False for a
 // repeat that comes too soon.
 bool Take(Repeat& repeat, const ButtonInput::ButtonState& b, uint32_t& word);
+// The menu's key wait: draws the screen with draw and shows it, waits for a
+// button, and again until Take accepts the word; returns that word.
+uint32_t NextWord(void (*draw)(), Repeat& repeat);
 
 // The cursor one item up (d < 0) or down (d > 0), wrapping over count items.
 int Step(int cursor, int d, int count);
+// A yes/no setting flipped.
+inline int32_t Toggle(int32_t v) { return v ? 0 : 1; }
 
 uint16_t Yellow();     // messages
 uint16_t Red();        // failures, resets, "Exit"
@@ -35,6 +40,12 @@ uint16_t Highlight();  // the item under the cursor
 void ShowText(void (*draw)(), int x, int y, const char* text, uint16_t colour);
 // ShowText, then the kMessageMs pause.
 void Message(void (*draw)(), int x, int y, const char* text, uint16_t colour);
+// The message for a save: "File saved !" in yellow, or "Can't save file !"
+// in red.
+void SaveMessage(void (*draw)(), int x, int y, bool saved);
+// The message for a file requester's result: "File loaded !" in yellow,
+// "Can't load file !" in red, none when it was cancelled.
+void LoadMessage(void (*draw)(), int x, int y, int result);
 
 // An item's label at labelX and, when value is not empty, its value at
 // valueX, both at height y.

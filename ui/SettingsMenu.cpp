@@ -16,6 +16,7 @@ namespace SettingsMenu {
 namespace {
 
 using namespace ButtonInput;
+using MenuKit::Toggle;
 using Record = HostSettings::Record;
 
 using SettingsFile::kSkipMax;
@@ -78,8 +79,6 @@ void Message(const char* text, uint16_t colour) {
   MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
 }
 
-int32_t Toggle(int32_t v) { return v ? 0 : 1; }
-
 // Changes the item under the cursor; true when the menu is to be left.
 bool Change(int d) {
   Values& w = state.work;
@@ -112,21 +111,14 @@ bool Change(int d) {
       break;
     case kLoad: {
       const int result = FileRequester::Open(FileRequester::kSettings);
-      if (result > 0) {
-        Message("File loaded !", Yellow());
-        state.work = FromLive();
-      } else if (result < 0) {
-        Message("Can't load file !", Red());
-      }
+      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
+      if (result == FileRequester::kLoaded) state.work = FromLive();
       state.repeat.lastWord = 0;
       break;
     }
     case kSave:
       Apply();
-      if (SettingsFile::SaveForGame())
-        Message("File saved !", Yellow());
-      else
-        Message("Can't save file !", Red());
+      MenuKit::SaveMessage(Draw, kMessageX, kMessageY, SettingsFile::SaveForGame());
       state.repeat.lastWord = 0;
       break;
     case kReset: ResetWithMessage(); break;
@@ -145,12 +137,7 @@ void Leave(bool apply) {
 // The key loop; returns when the menu has been left.
 void Loop() {
   for (;;) {
-    Draw();
-    DrawKit::Flip();
-    ButtonState b;
-    WaitAny(b);
-    uint32_t word;
-    if (!MenuKit::Take(state.repeat, b, word)) continue;
+    const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
     if (word & RTRIGGER) {
       // The message is drawn before the reset; leaving then applies the
       // working copy, which holds the defaults now.
