@@ -398,6 +398,7 @@ void Run() {
     uint32_t word;
     if (!MenuKit::Take(state.repeat, b, word)) continue;
     bool leave = false;
+    int d = 0;
     if ((word & kQuit) == kQuit) {
       Shutdown::Stop(0);
     } else if (word & LTRIGGER) {
@@ -405,8 +406,8 @@ void Run() {
       leave = true;
     } else if (word & RTRIGGER) {
       ResetCheat();
-    } else if (word == LEFT || word == RIGHT || word == A || word == B) {
-      leave = Activate(word == LEFT ? -1 : word == RIGHT ? 1 : 0, word & (A | B));
+    } else if (MenuKit::ItemAction(word, d)) {
+      leave = Activate(d, word & (A | B));
     } else if (word & UP) {
       state.cursor = MenuKit::Step(state.cursor, -1, kItems);
     } else if (word & DOWN) {

@@ -137,16 +137,13 @@ void Run() {
   for (;;) {
     const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
     bool leave = false;
+    int d = 0;
     if (word & RTRIGGER) {
       // The settings' reset, as their menu's "Reset settings" does it.
       SettingsMenu::ResetWithMessage();
       leave = true;
-    } else if (word == LEFT) {
-      leave = Change(-1);
-    } else if (word == RIGHT) {
-      leave = Change(+1);
-    } else if (word == B || word == A) {
-      leave = Change(0);
+    } else if (MenuKit::ItemAction(word, d)) {
+      leave = Change(d);
     } else if (word & UP) {
       state.cursor = MenuKit::Step(state.cursor, -1, kItems);
     } else if (word & DOWN) {

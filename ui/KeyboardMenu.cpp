@@ -225,6 +225,7 @@ void Run() {
       Platform::Delay(kPollMs);
     }
     first = false;
+    int d = 0;
     if (state.keyboardShown) {
       KeyboardWord(b);
     } else if (word & LTRIGGER) {
@@ -235,8 +236,8 @@ void Run() {
       state.shown = (state.shown + 1) % 3;  // standard, left, right
       Synchronise();
       WaitRelease();
-    } else if (word == LEFT || word == RIGHT || word == A || word == B) {
-      if (Activate(word == LEFT ? -1 : word == RIGHT ? +1 : 0)) break;
+    } else if (MenuKit::ItemAction(word, d)) {
+      if (Activate(d)) break;
     } else if (word & UP) {
       state.cursor = MenuKit::Step(state.cursor, -1, kItems);
     } else if (word & DOWN) {

@@ -191,17 +191,14 @@ void Run() {
   for (;;) {
     const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
     bool leave = false;
+    int d = 0;
     if (word & LTRIGGER) {
       SettingsMenu::Run();
       state.repeat.lastWord = 0;
     } else if (word & RTRIGGER) {
       leave = ResetAtari();
-    } else if (word == LEFT) {
-      leave = Perform(-1);
-    } else if (word == RIGHT) {
-      leave = Perform(+1);
-    } else if (word == B || word == A) {
-      leave = Perform(0);
+    } else if (MenuKit::ItemAction(word, d)) {
+      leave = Perform(d);
     } else if (word & UP) {
       state.cursor = MenuKit::Step(state.cursor, -1, kItems);
     } else if (word & DOWN) {

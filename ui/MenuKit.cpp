@@ -37,6 +37,13 @@ uint32_t NextWord(void (*draw)(), Repeat& repeat) {
   }
 }
 
+bool ItemAction(uint32_t word, int& d) {
+  using namespace ButtonInput;
+  if (word != LEFT && word != RIGHT && word != A && word != B) return false;
+  d = word == LEFT ? -1 : word == RIGHT ? +1 : 0;
+  return true;
+}
+
 int Step(int cursor, int d, int count) {
   if (d < 0) return cursor == 0 ? count - 1 : cursor - 1;
   if (d > 0) return cursor == count - 1 ? 0 : cursor + 1;

@@ -26,6 +26,9 @@ bool Take(Repeat& repeat, const ButtonInput::ButtonState& b, uint32_t& word);
 // button, and again until Take accepts the word; returns that word.
 uint32_t NextWord(void (*draw)(), Repeat& repeat);
 
+// Left, Right, and A or B, each pressed alone, act on the item under the
+// cursor: true for them, with d -1, +1 and 0.
+bool ItemAction(uint32_t word, int& d);
 // The cursor one item up (d < 0) or down (d > 0), wrapping over count items.
 int Step(int cursor, int d, int count);
 // A yes/no setting flipped.

@@ -146,12 +146,9 @@ void Loop() {
       return;
     }
     bool leave = false;
-    if (word == LEFT) {
-      leave = Change(-1);
-    } else if (word == RIGHT) {
-      leave = Change(+1);
-    } else if (word == B || word == A) {
-      leave = Change(0);
+    int d = 0;
+    if (MenuKit::ItemAction(word, d)) {
+      leave = Change(d);
     } else if (word & UP) {
       state.cursor = MenuKit::Step(state.cursor, -1, kItems);
     } else if (word & DOWN) {
