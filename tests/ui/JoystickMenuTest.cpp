@@ -201,14 +201,7 @@ TEST_F(JoystickMenuTest, FileValuesOutOfRangeAreHeldToTheirEnds) {
 TEST_F(JoystickMenuTest, TheMainMenusJoystickItemOpensIt) {
   MainMenu::SetCursor(MainMenu::kJoystick);
   JoystickMenu::SetCursor(JoystickMenu::kActiveJoystick);
-  Platform::ScriptHold(10);
-  Platform::ScriptTap(B);
-  Platform::ScriptHold(200);
-  Platform::ScriptTap(RIGHT);
-  Platform::ScriptHold(200);
-  Platform::ScriptTap(SELECT);
-  Platform::ScriptHold(200);
-  Platform::ScriptTap(Y);
+  ScriptWords({B, RIGHT, SELECT}, Y);
   MainMenu::Run();
   EXPECT_TRUE(Platform::ScriptDone());
   EXPECT_EQ(HostSettings::Get().activeJoystick, 1);

@@ -263,14 +263,7 @@ TEST_F(KeyboardMenuTest, HoldingRightStepsOncePerPressAndEveryHundredFiftyMs) {
 TEST_F(KeyboardMenuTest, TheMainMenusKeyboardItemOpensIt) {
   MainMenu::SetCursor(MainMenu::kKeyboard);
   KeyboardMenu::SetCursor(kUpItem);
-  Platform::ScriptHold(10);
-  Platform::ScriptTap(B);
-  Platform::ScriptHold(200);
-  Platform::ScriptTap(RIGHT);
-  Platform::ScriptHold(200);
-  Platform::ScriptTap(SELECT);
-  Platform::ScriptHold(200);
-  Platform::ScriptTap(Y);
+  ScriptWords({B, RIGHT, SELECT}, Y);
   MainMenu::Run();
   EXPECT_TRUE(Platform::ScriptDone());
   EXPECT_EQ(Plain()[kEntryUp], ConsoleInput::J1Up + 1);
