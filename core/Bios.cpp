@@ -69,10 +69,14 @@ bool Load(const std::string& fileName) {
   Release();
   ErrorLog::Report("Opening bios file " + fileName + ".", kSource);
 
-  bios.size = static_cast<uint16_t>(Archive::FirstEntrySize(fileName));
-  if (bios.size != 0) {
+  // An archive loads its entry or fails, whatever the entry's size modulo
+  // 65536: a 64 KB entry gives an empty image, never the archive's own bytes.
+  const uint32_t entrySize = Archive::FirstEntrySize(fileName);
+  if (entrySize != 0) {
+    bios.size = static_cast<uint16_t>(entrySize);
     bios.bytes.assign(bios.size, 0);
-    if (!Archive::ReadFirstEntry(fileName, bios.bytes.data(), bios.size)) {
+    uint8_t none = 0;  // the read still checks the archive when nothing is kept
+    if (!Archive::ReadFirstEntry(fileName, bios.size ? bios.bytes.data() : &none, bios.size)) {
       Release();
       return false;
     }
