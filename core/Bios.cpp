@@ -6,11 +6,10 @@
 // stores the BIOS again.
 #include "Bios.h"
 
-#include <cstdio>
 #include <vector>
 
-#include "Archive.h"
 #include "ErrorLog.h"
+#include "FileData.h"
 #include "MemoryMap.h"
 
 namespace Bios {
@@ -27,38 +26,6 @@ struct Image {
 };
 Image bios;
 
-bool LoadPlain(const std::string& fileName) {
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (!file) {
-    ErrorLog::Report("Failed to open the bios file " + fileName + " for reading.", kSource);
-    return false;
-  }
-  if (std::fseek(file, 0, SEEK_END) != 0) {
-    std::fclose(file);
-    ErrorLog::Report("Failed to find the end of the bios file.", kSource);
-    return false;
-  }
-  long end = std::ftell(file);
-  if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-    std::fclose(file);
-    ErrorLog::Report("Failed to find the size of the bios file.", kSource);
-    return false;
-  }
-  bios.size = static_cast<uint16_t>(end);
-  // Zero-filled, so a file that yields fewer bytes than it measured leaves
-  // zeros behind rather than old memory.
-  bios.bytes.assign(bios.size, 0);
-  size_t count = std::fread(bios.bytes.data(), 1, bios.size, file);
-  if (count < bios.size && std::ferror(file)) {
-    std::fclose(file);
-    ErrorLog::Report("Failed to read the bios data.", kSource);
-    Release();
-    return false;
-  }
-  std::fclose(file);
-  return true;
-}
-
 }  // namespace
 
 bool Load(const std::string& fileName) {
@@ -69,19 +36,37 @@ bool Load(const std::string& fileName) {
   Release();
   ErrorLog::Report("Opening bios file " + fileName + ".", kSource);
 
-  // An archive loads its entry or fails, whatever the entry's size modulo
-  // 65536: a 64 KB entry gives an empty image, never the archive's own bytes.
-  const uint32_t entrySize = Archive::FirstEntrySize(fileName);
-  if (entrySize != 0) {
-    bios.size = static_cast<uint16_t>(entrySize);
-    bios.bytes.assign(bios.size, 0);
-    uint8_t none = 0;  // the read still checks the archive when nothing is kept
-    if (!Archive::ReadFirstEntry(fileName, bios.size ? bios.bytes.data() : &none, bios.size)) {
+  // The stored size is the file's size modulo 65536; the bytes are
+  // zero-filled, so a file that yields fewer bytes than it measured leaves
+  // zeros behind rather than old memory.
+  const FileData::Result read =
+      FileData::Read(fileName, [](uint64_t size, bool, FileData::Target& target) {
+        bios.size = static_cast<uint16_t>(size);
+        bios.bytes.assign(bios.size + 1u, 0);  // never empty, so the buffer is never null
+        target = {bios.bytes.data(), bios.size};
+        return true;
+      });
+  switch (read.status) {
+    case FileData::Status::Read:
+      break;
+    case FileData::Status::OpenFailed:
+      ErrorLog::Report("Failed to open the bios file " + fileName + " for reading.", kSource);
+      return false;
+    case FileData::Status::EndFailed:
+      ErrorLog::Report("Failed to find the end of the bios file.", kSource);
+      return false;
+    case FileData::Status::TellFailed:
+    case FileData::Status::StartFailed:
+      ErrorLog::Report("Failed to find the size of the bios file.", kSource);
+      return false;
+    case FileData::Status::ReadFailed:
+      ErrorLog::Report("Failed to read the bios data.", kSource);
       Release();
       return false;
-    }
-  } else if (!LoadPlain(fileName)) {
-    return false;
+    case FileData::Status::Refused:
+    case FileData::Status::ArchiveFailed:
+      Release();
+      return false;
   }
   bios.loaded = true;
   bios.fileName = fileName;

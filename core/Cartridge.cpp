@@ -16,8 +16,8 @@
 #include <memory>
 #include <new>
 
-#include "Archive.h"
 #include "ErrorLog.h"
+#include "FileData.h"
 #include "Md5Digest.h"
 #include "MemoryMap.h"
 #include "Pokey.h"
@@ -189,44 +189,37 @@ bool Load(const std::string& fileName) {
   Report("Opening cartridge file " + fileName + ".");
 
   std::unique_ptr<uint8_t[]> buffer;
-  uint32_t size = Archive::FirstEntrySize(fileName);
-  if (size != 0) {
-    if (size > kMaxFileSize || !(buffer = Allocate(size))) {
-      Report("Failed to load the cartridge data into memory.");
-      return false;
-    }
-    if (!Archive::ReadFirstEntry(fileName, buffer.get(), size)) return false;
-  } else {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file) {
+  uint32_t size = 0;
+  const FileData::Result read =
+      FileData::Read(fileName, [&](uint64_t measured, bool, FileData::Target& target) {
+        if (measured > kMaxFileSize || !(buffer = Allocate(uint32_t(measured)))) return false;
+        size = uint32_t(measured);
+        target = {buffer.get(), size};
+        return true;
+      });
+  switch (read.status) {
+    case FileData::Status::Read:
+      // A short read without a stream error is accepted; the rest stays zero.
+      break;
+    case FileData::Status::OpenFailed:
       Report("Failed to open the cartridge file " + fileName + " for reading.");
       return false;
-    }
-    long end = -1;
-    if (std::fseek(file, 0, SEEK_END) != 0 || (end = std::ftell(file)) < 0) {
-      std::fclose(file);
+    case FileData::Status::EndFailed:
+    case FileData::Status::TellFailed:
       Report("Failed to find the end of the cartridge file.");
       return false;
-    }
-    if (std::fseek(file, 0, SEEK_SET) != 0) {
-      std::fclose(file);
+    case FileData::Status::StartFailed:
       Report("Failed to find the size of the cartridge file.");
       return false;
-    }
-    if (static_cast<unsigned long>(end) > kMaxFileSize || !(buffer = Allocate(uint32_t(end)))) {
-      std::fclose(file);
+    case FileData::Status::Refused:
       Report("Failed to load the cartridge data into memory.");
       return false;
-    }
-    size = uint32_t(end);
-    // A short read without a stream error is accepted; the rest stays zero.
-    if (std::fread(buffer.get(), 1, size, file) < size && std::ferror(file)) {
-      std::fclose(file);
+    case FileData::Status::ReadFailed:
       Report("Failed to read the cartridge data.");
       Release();
       return false;
-    }
-    std::fclose(file);
+    case FileData::Status::ArchiveFailed:
+      return false;
   }
 
   if (!Parse(buffer.get(), size)) {

@@ -6,7 +6,8 @@
 // read mode; then it walks the current zone's display list and draws the
 // objects of the next line into the line buffer; then it counts the zone down
 // and, at its end, fetches the next entry of the display-list list (DLL),
-// raising the display-list interrupt when that entry asks for one. The first
+// reporting the display-list interrupt when that entry asks for one (the frame
+// loop raises it on the processor). The first
 // DLL entry is fetched afresh on line 16 of every frame.
 //
 // Display-list headers: four bytes (address low, palette and width, address
@@ -23,9 +24,7 @@
 
 #include <cstring>
 
-#include "Cpu6502.h"
 #include "MemoryMap.h"
-#include "Tavoro.h"
 
 namespace Maria {
 namespace {
@@ -424,25 +423,24 @@ void WalkDisplayList(const uint8_t* memory, uint8_t ctrl) {
 
 }  // namespace
 
-int32_t RenderScanline() {
+Line RenderScanline(uint16_t scanline, const Tavoro::VideoStandard& standard) {
   uint8_t* memory = MemoryMap::Ram();
   const uint8_t ctrl = memory[MemoryMap::CTRL];
-  const uint16_t scanline = Tavoro::Scanline();
-  const Tavoro::VideoStandard& standard = Tavoro::Standard();
   const Tavoro::DisplayRect& display = standard.displayArea;
   const Tavoro::DisplayRect& visible = standard.visibleArea;
 
   state.dmaCycles = 0;
   if ((ctrl & kCtrlDmaMask) != kCtrlDmaOn || scanline < display.top || scanline > display.bottom)
-    return 0;
+    return {0, false};
   state.dmaCycles = kLineStartCost;
+  bool interrupt = false;
 
   if (scanline == display.top) {
     state.dllPointer = static_cast<uint16_t>(memory[MemoryMap::DPPH] << 8 | memory[MemoryMap::DPPL]);
     FetchDllEntry(memory);
     state.dmaCycles = kFrameStartCost;
     state.dlPointer = Address(memory, static_cast<uint16_t>(state.dllPointer + 1));
-    if (DllEntryInterrupts(memory)) Cpu6502::ExecuteNmi();
+    interrupt = DllEntryInterrupts(memory);
   } else if (scanline >= visible.top && scanline <= visible.bottom) {
     const uint8_t readMode = ctrl & kCtrlReadMode;
     const uint32_t rowLength = display.right + 1 - display.left;
@@ -450,7 +448,7 @@ int32_t RenderScanline() {
       WriteRow(memory, readMode, state.frameBuffer + (scanline - display.top) * rowLength);
   }
 
-  if (scanline == display.bottom) return state.dmaCycles;
+  if (scanline == display.bottom) return {state.dmaCycles, interrupt};
 
   state.dlPointer = Address(memory, static_cast<uint16_t>(state.dllPointer + 1));
   if (state.lineDrawn) {
@@ -465,9 +463,11 @@ int32_t RenderScanline() {
   if (--state.zoneOffset < 0) {
     state.dllPointer = static_cast<uint16_t>(state.dllPointer + kDllEntrySize);
     FetchDllEntry(memory);
-    if (DllEntryInterrupts(memory)) Cpu6502::ExecuteNmi();
+    // On line 16 of a one-line first zone both entries may ask; the processor
+    // takes the interrupt once.
+    interrupt = interrupt || DllEntryInterrupts(memory);
   }
-  return state.dmaCycles;
+  return {state.dmaCycles, interrupt};
 }
 
 void Reset() {
@@ -475,7 +475,6 @@ void Reset() {
   // loader, which resets first) does not depend on what ran before.
   std::memset(&state, 0, sizeof state);
   state.readModeSeen = 0xFF;
-  Tavoro::SetScanline(1);
 }
 
 void Clear() { std::memset(state.frameBuffer, 0, sizeof state.frameBuffer); }

@@ -1,10 +1,12 @@
 // Maria: the console's graphics chip. Once per scanline, at the frame loop's
 // DMA point, it turns the line buffer built on the previous line into a row of
 // the frame buffer, walks the display list for the next line, and steps the
-// display-list list, raising the display-list interrupt on the processor.
-// It reads its registers and graphics straight from the memory array.
+// display-list list, telling the frame loop when the display-list interrupt
+// fires. It reads its registers and graphics straight from the memory array.
 #pragma once
 #include <cstdint>
+
+#include "VideoStandard.h"
 
 namespace Maria {
 
@@ -12,9 +14,15 @@ constexpr uint32_t kFrameWidth = 320;  // bytes per frame-buffer row
 constexpr uint32_t kFrameRows = 242;   // row r is scanline 16 + r
 constexpr uint32_t kFrameSize = kFrameWidth * kFrameRows;
 
-// The line's DMA; returns its cost in clock units.
-int32_t RenderScanline();
-// Scanline 1 and the frame buffer cleared.
+// What one line's DMA did.
+struct Line {
+  int32_t dmaCycles;  // its cost in clock units
+  bool interrupt;     // a DLL entry fetched on this line asks for the interrupt
+};
+
+// The DMA of scanline (1..standard.scanlines) under the standard's areas.
+Line RenderScanline(uint16_t scanline, const Tavoro::VideoStandard& standard);
+// The chip's state and the frame buffer cleared.
 void Reset();
 // The frame buffer cleared.
 void Clear();

@@ -12,13 +12,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Cartridge.h"
 #include "HostSettings.h"
 #include "HwControl.h"
 #include "Platform.h"
-#include "Pokey.h"
 #include "Tavoro.h"
-#include "Tia.h"
 
 namespace AudioOut {
 namespace {
@@ -62,11 +59,6 @@ uint32_t SourceRate() {
 
 int16_t LevelToSample(uint8_t level) { return int16_t(int8_t(level) * 256); }
 
-uint8_t MixLevels(uint8_t tia, uint8_t pokey) {
-  uint32_t sum = uint32_t(tia) + pokey;
-  return uint8_t((sum > 255 ? 255 : sum) / 2);
-}
-
 bool Open() {
   SDL_AudioSpec wanted, granted;
   std::memset(&wanted, 0, sizeof wanted);
@@ -104,12 +96,9 @@ void OpenRing(int deviceRate, int deviceSamples, int sourceRate) {
   state.sourceRate = uint32_t(sourceRate);
 }
 
-void QueueFrame() {
-  const uint8_t* pokey = Cartridge::HasPokeySound() ? Pokey::Buffer() : nullptr;
-  QueueSamples(Tia::Buffer(), pokey, Tavoro::Standard().tiaSamples);
-}
+void QueueFrame(const Frame::Sound& sound) { QueueSamples(sound.levels, sound.count); }
 
-void QueueSamples(const uint8_t* tia, const uint8_t* pokey, uint32_t count) {
+void QueueSamples(const uint8_t* levels, uint32_t count) {
   if (state.ring.empty() || count == 0) return;
   // Resample outside the lock: only the copy into the ring is shared.
   const uint64_t src = state.sourceRate, dst = uint64_t(state.deviceRate);
@@ -118,9 +107,7 @@ void QueueSamples(const uint8_t* tia, const uint8_t* pokey, uint32_t count) {
   size_t n = 0;
   uint64_t phase = state.phase;
   while (phase < end && n < room) {
-    uint32_t i = uint32_t(phase / dst);
-    uint8_t level = pokey ? MixLevels(tia[i], pokey[i]) : tia[i];
-    state.frame[n++] = LevelToSample(level);
+    state.frame[n++] = LevelToSample(levels[phase / dst]);
     phase += src;
   }
   state.phase = phase >= end ? phase - end : 0;

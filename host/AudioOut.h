@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "Frame.h"
+
 namespace AudioOut {
 
 constexpr int kRequestedRate = 44100;
@@ -27,10 +29,10 @@ struct Stats {
 // Opens the device; false (and a message on standard error) when it cannot.
 bool Open();
 void Close();
-// After every emulated frame: the frame's TIA and POKEY samples.
-void QueueFrame();
-// The same with given samples (tests, tools).
-void QueueSamples(const uint8_t* tia, const uint8_t* pokey, uint32_t count);
+// After every emulated frame: the frame's mixed sound.
+void QueueFrame(const Frame::Sound& sound);
+// The same with given levels (tests, tools).
+void QueueSamples(const uint8_t* levels, uint32_t count);
 void Pause();
 void Resume();
 // SDL's audio callback.
@@ -44,8 +46,5 @@ uint32_t Buffered();
 Stats Statistics();
 // A level (0..127) as the 16-bit value it is played at.
 int16_t LevelToSample(uint8_t level);
-// The mixed level of a TIA and a POKEY sample: half their sum, the sum held
-// at 255.
-uint8_t MixLevels(uint8_t tia, uint8_t pokey);
 
 }  // namespace AudioOut

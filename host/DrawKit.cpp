@@ -8,9 +8,9 @@
 
 #include "ButtonInput.h"
 #include "Font.h"
+#include "Frame.h"
 #include "FrameOutput.h"
 #include "PngFile.h"
-#include "Tavoro.h"
 
 namespace DrawKit {
 namespace {
@@ -256,14 +256,14 @@ int WritePng(SDL_Surface* surface, const std::string& path) {
 void RenderPicture() {
   SDL_Surface* p = state.picture;
   if (!p) return;
-  FrameOutput::CopyPicture(PixelRow(p, 0), p->pitch / 2);
+  FrameOutput::CopyPicture(Frame::Last().picture, PixelRow(p, 0), p->pitch / 2);
 }
 
 int SaveThumbnail(SDL_Surface* thumbnail, const std::string& path) {
   if (!thumbnail || !state.picture) return 0;
   RenderPicture();
-  const Tavoro::DisplayRect& v = Tavoro::Standard().visibleArea;
-  const int w = v.right + 1 - v.left, h = v.bottom + 1 - v.top;
+  const Frame::Picture& picture = Frame::Last().picture;
+  const int w = int(picture.width), h = int(picture.height);
   for (int r = 0; r < kThumbHeight && r < thumbnail->h; ++r) {
     const uint16_t* src = PixelRow(state.picture, r * h / kThumbHeight);
     uint16_t* dst = PixelRow(thumbnail, r);

@@ -13,10 +13,8 @@
 
 #include "DrawKit.h"
 #include "HostSettings.h"
-#include "Maria.h"
 #include "Palette.h"
 #include "Platform.h"
-#include "Tavoro.h"
 #include "VirtualKeyboard.h"
 
 namespace FrameOutput {
@@ -64,15 +62,13 @@ void BuildPalette() {
 
 const uint16_t* Palette16() { return state.palette16; }
 
-void CopyPicture(uint16_t* dest, uint32_t pitchPixels) {
-  const Tavoro::VideoStandard& standard = Tavoro::Standard();
-  const Tavoro::DisplayRect& v = standard.visibleArea;
-  const uint32_t w = v.right + 1 - v.left, h = v.bottom + 1 - v.top;
-  const uint8_t* src = Maria::FrameBuffer() + w * (v.top - standard.displayArea.top);
+void CopyPicture(const Frame::Picture& picture, uint16_t* dest, uint32_t pitchPixels) {
   const uint16_t* pal = state.palette16;
-  for (uint32_t y = 0; y < h; ++y) {
+  const uint8_t* row = picture.pixels;
+  for (uint32_t y = 0; y < picture.height; ++y, row += picture.pitch) {
     uint32_t* out = reinterpret_cast<uint32_t*>(dest);
-    for (uint32_t x = 0; x < w; x += 4, src += 4) {
+    const uint8_t* src = row;
+    for (uint32_t x = 0; x < picture.width; x += 4, src += 4) {
       // The first pixel goes in the lower half-word: little-endian order.
       out[0] = pal[src[0]] | (uint32_t(pal[src[1]]) << 16);
       out[1] = pal[src[2]] | (uint32_t(pal[src[3]]) << 16);
@@ -82,7 +78,7 @@ void CopyPicture(uint16_t* dest, uint32_t pitchPixels) {
   }
 }
 
-void PresentFrame() {
+void PresentFrame(const Frame::Picture& picture) {
   HostSettings::Record& s = HostSettings::Get();
   if (s.skipCountdown > 0) {
     --s.skipCountdown;
@@ -94,7 +90,7 @@ void PresentFrame() {
   if (screen) {
     uint16_t* pixels = static_cast<uint16_t*>(screen->pixels);
     const uint32_t pitch = screen->pitch / 2;
-    CopyPicture(pixels + kPictureY * pitch + kPictureX, pitch);
+    CopyPicture(picture, pixels + kPictureY * pitch + kPictureX, pitch);
   }
 
   uint32_t now = Platform::Ticks();

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "Frame.h"
+
 namespace FrameOutput {
 
 constexpr int kPictureX = 40;
@@ -17,11 +19,11 @@ constexpr int kScreenshots = 10;      // rotating screenshot files
 void BuildPalette();
 const uint16_t* Palette16();
 
-// Copies the visible picture of the frame buffer to dest, whose rows are
-// pitchPixels apart: the screen's copy and the thumbnail's share it.
-void CopyPicture(uint16_t* dest, uint32_t pitchPixels);
+// Copies the picture through Palette16 to dest, whose rows are pitchPixels
+// apart: the screen's copy and the thumbnail's share it.
+void CopyPicture(const Frame::Picture& picture, uint16_t* dest, uint32_t pitchPixels);
 
-void PresentFrame();
+void PresentFrame(const Frame::Picture& picture);
 void RequestScreenshot(int frames);
 void SaveScreenshot();
 

@@ -2,6 +2,7 @@
 
 #include "Cartridge.h"
 #include "GameDatabase.h"
+#include "SaveState.h"
 #include "Tavoro.h"
 
 namespace GameLoader {

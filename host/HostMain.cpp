@@ -12,6 +12,7 @@
 #include "ButtonInput.h"
 #include "CheatEngine.h"
 #include "DrawKit.h"
+#include "Frame.h"
 #include "FrameOutput.h"
 #include "GameLoader.h"
 #include "HostSettings.h"
@@ -111,9 +112,9 @@ bool LoadDefaultGame() {
 void Pass() {
   ButtonInput::Step();
   if (!Tavoro::IsActive() || Tavoro::IsPaused()) return;
-  Tavoro::ExecuteFrame(HostSettings::Get().consoleInput);
-  AudioOut::QueueFrame();
-  FrameOutput::PresentFrame();
+  const Frame::Output& frame = Frame::Run(HostSettings::Get().consoleInput);
+  AudioOut::QueueFrame(frame.sound);
+  FrameOutput::PresentFrame(frame.picture);
 }
 
 void GameLoop() {

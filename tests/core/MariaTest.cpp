@@ -3,10 +3,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "Cpu6502.h"
 #include "Maria.h"
 #include "MemoryMap.h"
-#include "Tavoro.h"
+#include "VideoStandard.h"
 
 // Display lists are built straight into memory; the line buffer is observed
 // through the frame-buffer row of the line after the one that drew it.
@@ -44,10 +43,7 @@ class MariaTest : public ::testing::Test {
   void Entry(int n, uint8_t flags, uint16_t list) {
     Put(uint16_t(kDll + 3 * n), {flags, uint8_t(list >> 8), uint8_t(list & 0xFF)});
   }
-  int32_t Render(uint16_t scanline) {
-    Tavoro::SetScanline(scanline);
-    return Maria::RenderScanline();
-  }
+  int32_t Render(uint16_t scanline) { return Maria::RenderScanline(scanline, Tavoro::Ntsc()).dmaCycles; }
   const uint8_t* Row(uint16_t scanline) { return Maria::FrameBuffer() + (scanline - 16) * 320; }
 
   // Line 16 walks kList (as the one line of the first zone); line 26 shows it.
@@ -450,9 +446,7 @@ TEST_F(MariaTest, ResetStartsTheChipAfresh) {
   Put(kList, {kGfx & 0xFF, 0xC0, kGfx >> 8, 0x1F, 0, 0, 0});  // write mode 0x80
   Draw();
   EXPECT_NE(Row(26)[0], 0);
-  Tavoro::SetScanline(100);
   Maria::Reset();
-  EXPECT_EQ(Tavoro::Scanline(), 1);
   for (uint32_t i = 0; i < Maria::kFrameSize; ++i) ASSERT_EQ(Maria::FrameBuffer()[i], 0) << i;
   // A four-byte header now draws in write mode 0: 0x9C is 2, 1, 3, 0.
   Put(kList, {kGfx & 0xFF, 0x1F, kGfx >> 8, 0, 0, 0});
@@ -479,26 +473,10 @@ TEST_F(MariaTest, ListWithoutAnEndStopsOnceTheLineIsFull) {
   ExpectPixel(Row(26), 39 * 4, kBackground);
 }
 
-// Counts the display-list interrupts a line raises through the processor's
-// interrupt entry (three bytes pushed, PC from the NMI vector).
+// Whether a line asks the frame loop for the display-list interrupt.
 class MariaInterruptTest : public MariaTest {
  protected:
-  bool Interrupted(uint16_t scanline) {
-    Cpu6502::Registers r = Cpu6502::GetRegisters();
-    r.s = 0xFF;
-    r.pc = 0x1234;
-    Cpu6502::SetRegisters(r);
-    Render(scanline);
-    const Cpu6502::Registers after = Cpu6502::GetRegisters();
-    if (after.s == 0xFF) return false;
-    EXPECT_EQ(after.s, 0xFC);
-    EXPECT_EQ(after.pc, 0x5000);
-    return true;
-  }
-  void SetUp() override {
-    MariaTest::SetUp();
-    Put(MemoryMap::NMI_VECTOR, {0x00, 0x50});
-  }
+  bool Interrupted(uint16_t scanline) { return Maria::RenderScanline(scanline, Tavoro::Ntsc()).interrupt; }
 };
 
 TEST_F(MariaInterruptTest, FirstEntryInterruptsOnLine16AndSetsAnEightLineZone) {

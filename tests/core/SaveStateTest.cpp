@@ -19,6 +19,7 @@
 #include "Maria.h"
 #include "Md5Digest.h"
 #include "MemoryMap.h"
+#include "SaveState.h"
 #include "SaveStateCartridges.h"
 #include "Tavoro.h"
 #include "TestFiles.h"

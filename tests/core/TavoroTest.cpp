@@ -124,6 +124,29 @@ TEST_F(TavoroTest, MstatShowsVerticalBlankFromLine258ToLine15) {
   EXPECT_EQ(ram[kTable + 20], 0x00);  // line 16
 }
 
+TEST_F(TavoroTest, TheFrameLoopRaisesTheDisplayListInterrupt) {
+  // A DLL at 0x1A00 whose first entry (16 lines) asks for the interrupt and
+  // whose later entries (zeros) do not: one interrupt per frame, on line 16.
+  std::vector<uint8_t> program = {
+      0xA9, 0x8F, 0x8D, 0x00, 0x1A,  // LDA #$8F; STA $1A00
+      0xA9, 0x1A, 0x8D, 0x01, 0x1A,  // LDA #$1A; STA $1A01
+      0xA9, 0x10, 0x8D, 0x02, 0x1A,  // LDA #$10; STA $1A02: list at 0x1A10, empty
+      0xA9, 0x1A, 0x85, 0x2C,        // LDA #$1A; STA DPPH
+      0xA9, 0x00, 0x85, 0x30,        // LDA #$00; STA DPPL
+      0xA9, 0x40, 0x85, 0x3C,        // LDA #$40; STA CTRL: DMA on
+      0x4C, 0x1B, 0xC0,              // C01B JMP $C01B
+  };
+  program.resize(0x100, 0xEA);
+  program.insert(program.end(), {0xEE, 0x00, 0x18, 0x40});  // C100 INC $1800; RTI
+  program.resize(0x3FFA, 0xEA);
+  program.insert(program.end(), {0x00, 0xC1});  // NMI vector 0xC100
+  Load(program);
+  const uint8_t stack = Cpu6502::GetRegisters().s;
+  for (int f = 0; f < 3; ++f) Frame();
+  EXPECT_EQ(ram[kCounter], 3);
+  EXPECT_EQ(Cpu6502::GetRegisters().s, stack);  // every interrupt returned
+}
+
 TEST_F(TavoroTest, UndefinedOpcodesCannotFreezeTheFrame) {
   Load({}, 0, 0x02);  // every byte an undefined opcode: 0 cycles each
   const uint16_t before = Cpu6502::GetRegisters().pc;

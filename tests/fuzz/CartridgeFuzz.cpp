@@ -5,6 +5,7 @@
 
 #include "Cartridge.h"
 #include "ConsoleInput.h"
+#include "Frame.h"
 #include "FuzzFile.h"
 #include "Tavoro.h"
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t input[ConsoleInput::Count] = {};
   for (int frame = 0; frame < kFrames; ++frame) {
     for (int i = 0; i < ConsoleInput::Count; ++i) input[i] = uint8_t((frame + i) & 1);
-    Tavoro::ExecuteFrame(input);
+    Frame::Run(input);
   }
   return 0;
 }

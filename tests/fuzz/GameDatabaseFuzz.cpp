@@ -9,6 +9,7 @@
 
 #include "Cartridge.h"
 #include "ConsoleInput.h"
+#include "Frame.h"
 #include "FuzzFile.h"
 #include "GameDatabase.h"
 #include "Tavoro.h"
@@ -32,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GameDatabase::Load(Cartridge::Info().digest);
   Tavoro::Reset();
   const uint8_t input[ConsoleInput::Count] = {};
-  Tavoro::ExecuteFrame(input);
+  Frame::Run(input);
   return 0;
 }

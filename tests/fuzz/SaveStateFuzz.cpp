@@ -15,8 +15,9 @@
 #include "Archive.h"
 #include "Cartridge.h"
 #include "ConsoleInput.h"
+#include "Frame.h"
 #include "FuzzFile.h"
-#include "Md5Digest.h"
+#include "SaveState.h"
 #include "Tavoro.h"
 
 namespace {
@@ -84,6 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Tavoro::Reset();
   if (!Tavoro::LoadState(path)) return 0;
   const uint8_t input[ConsoleInput::Count] = {};
-  for (int frame = 0; frame < kFrames; ++frame) Tavoro::ExecuteFrame(input);
+  for (int frame = 0; frame < kFrames; ++frame) Frame::Run(input);
   return 0;
 }

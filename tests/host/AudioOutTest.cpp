@@ -6,12 +6,15 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "HostFixture.h"
 #include "HostSettings.h"
 #include "HwControl.h"
 #include "Cartridge.h"
+#include "Frame.h"
 #include "MemoryMap.h"
 #include "Pokey.h"
 #include "Tavoro.h"
@@ -43,7 +46,7 @@ TEST_F(AudioOutTest, LevelsBecomeSamplesAndSumsAboveTwoFiftyFiveAreHeld) {
     uint8_t tia, pokey, level;
   } mixes[] = {{0, 8, 4}, {120, 128, 124}, {120, 135, 127}, {120, 136, 127}, {120, 248, 127}};
   for (const auto& m : mixes) {
-    uint8_t level = AudioOut::MixLevels(m.tia, m.pokey);
+    uint8_t level = Frame::MixLevels(m.tia, m.pokey);
     EXPECT_EQ(level, m.level) << int(m.tia) << "+" << int(m.pokey);
     EXPECT_GE(AudioOut::LevelToSample(level), 0);  // never turns negative
   }
@@ -60,7 +63,7 @@ TEST_F(AudioOutTest, EachFrameBecomesItsShareOfDeviceSamples) {
   std::vector<uint8_t> tia(524, 60);
   for (const auto& c : cases) {
     AudioOut::OpenRing(c.rate, 2048, 31440);
-    for (uint32_t f = 0; f < c.frames; ++f) AudioOut::QueueSamples(tia.data(), nullptr, 524);
+    for (uint32_t f = 0; f < c.frames; ++f) AudioOut::QueueSamples(tia.data(), 524);
     EXPECT_EQ(AudioOut::Buffered(), c.total) << c.rate;
   }
 }
@@ -76,7 +79,7 @@ TEST_F(AudioOutTest, AMinuteAtSixtyFramesNeitherDropsNorRepeats) {
   uint64_t sourceIndex = 0, deviceClock = 0;  // in 1/(60*44100) s
   for (int f = 0; f < frames; ++f) {
     for (int i = 0; i < 524; ++i) frame[i] = uint8_t((sourceIndex + i) % 127);
-    AudioOut::QueueSamples(frame.data(), nullptr, 524);
+    AudioOut::QueueSamples(frame.data(), 524);
     sourceIndex += 524;
     // The device plays 1024 samples every 1024/44100 s.
     const uint64_t now = uint64_t(f + 1) * 44100;
@@ -106,7 +109,7 @@ TEST_F(AudioOutTest, AWriterTooFarAheadDropsTheOldestAndAnEmptyRingIsSilence) {
   std::vector<uint8_t> frame(524, 1);
   for (int f = 0; f < 10; ++f) {
     std::fill(frame.begin(), frame.end(), uint8_t(f + 1));
-    AudioOut::QueueSamples(frame.data(), nullptr, 524);
+    AudioOut::QueueSamples(frame.data(), 524);
   }
   const uint32_t capacity = 1024 * AudioOut::kRingBuffers;
   EXPECT_EQ(AudioOut::Buffered(), capacity);
@@ -127,7 +130,7 @@ TEST_F(AudioOutTest, AWriterTooFarAheadDropsTheOldestAndAnEmptyRingIsSilence) {
 TEST_F(AudioOutTest, SoundOffPlaysZerosWhileTheRingFillsAndVolumeScales) {
   std::vector<uint8_t> frame(524, 100);
   HostSettings::Get().sndEnable = 0;
-  AudioOut::QueueSamples(frame.data(), nullptr, 524);
+  AudioOut::QueueSamples(frame.data(), 524);
   for (int16_t v : Pull(256)) ASSERT_EQ(v, 0);
   EXPECT_EQ(AudioOut::Buffered(), 735u);
 
@@ -146,19 +149,48 @@ TEST_F(AudioOutTest, APokeyAtEitherPlaceIsMixedWithTheTia) {
   uint8_t input[ConsoleInput::Count] = {};
   for (int f = 0; f < 30; ++f) Tavoro::ExecuteFrame(input);  // past the program's set-up
   AudioOut::OpenRing(44100, 1024, 31440);
-  Tavoro::ExecuteFrame(input);
-  AudioOut::QueueFrame();
+  AudioOut::QueueFrame(Frame::Run(input).sound);
   std::vector<int16_t> out = Pull(735);
   const uint8_t* tia = Tia::Buffer();
   const uint8_t* pokey = Pokey::Buffer();
   bool heard = false;
   for (uint32_t k = 0; k < 735; ++k) {
     uint32_t i = k * 31440 / 44100;
-    ASSERT_EQ(out[k], AudioOut::LevelToSample(AudioOut::MixLevels(tia[i], pokey[i]))) << k;
+    ASSERT_EQ(out[k], AudioOut::LevelToSample(Frame::MixLevels(tia[i], pokey[i]))) << k;
     heard |= pokey[i] == 40;
   }
   EXPECT_TRUE(heard);
 }
+
+#ifdef TAVORO_RUNNER
+TEST_F(AudioOutTest, TheRunnersSoundIsWhatThePlayerPlays) {
+  // tones: both chips sound at once, so every sample shows the mixing rule.
+  if (!LoadProjectCartridge("tones")) GTEST_SKIP() << "roms/tones.a78 is not built";
+  ASSERT_TRUE(Cartridge::Info().hasPokey);
+  constexpr uint32_t kFrames = 20;
+  // A device at the console's own rate takes the levels one to one.
+  AudioOut::OpenRing(31440, 1024, 31440);
+  uint8_t input[ConsoleInput::Count] = {};
+  std::vector<int16_t> played;
+  for (uint32_t f = 0; f < kFrames; ++f) {
+    AudioOut::QueueFrame(Frame::Run(input).sound);
+    std::vector<int16_t> out = Pull(524);
+    played.insert(played.end(), out.begin(), out.end());
+  }
+  const std::string command = std::string(TAVORO_RUNNER) + " " + TAVORO_ROMS_DIR +
+                              "/tones.a78 --frames 20 --wav runner.wav > runner.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string wav = ReadFile("runner.wav");
+  ASSERT_EQ(wav.size(), 44u + kFrames * 524);
+  bool bothChips = false;
+  for (uint32_t k = 0; k < kFrames * 524; ++k) {
+    const uint8_t level = uint8_t(wav[44 + k]);
+    ASSERT_EQ(played[k], AudioOut::LevelToSample(level)) << "sample " << k;
+    bothChips |= level > 24;  // above what either chip reaches alone, halved
+  }
+  EXPECT_TRUE(bothChips);
+}
+#endif
 
 TEST_F(AudioOutTest, ATiaToneReachesTheDeviceAtTheConsolesPitch) {
   // AUDC 4 toggles the output at every channel step, one step every
@@ -176,7 +208,7 @@ TEST_F(AudioOutTest, ATiaToneReachesTheDeviceAtTheConsolesPitch) {
   std::vector<int16_t> stream;
   for (int f = 0; f < 120; ++f) {
     if (f) Tia::Process(524);
-    AudioOut::QueueSamples(Tia::Buffer(), nullptr, 524);
+    AudioOut::QueueSamples(Tia::Buffer(), 524);
     auto out = Pull(735);
     stream.insert(stream.end(), out.begin(), out.end());
   }

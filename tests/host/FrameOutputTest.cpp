@@ -6,6 +6,7 @@
 
 #include "DrawKit.h"
 #include "Font.h"
+#include "Frame.h"
 #include "HostFixture.h"
 #include "HostMain.h"
 #include "HostSettings.h"
@@ -35,7 +36,7 @@ TEST_F(FrameOutputTest, ThePictureGoesThroughThePaletteToFortyEight) {
   DrawKit::FillScreen(0x1234);
   Paint(0);
   HostSettings::Get().speedLimiter = 0;
-  FrameOutput::PresentFrame();
+  FrameOutput::PresentFrame(Frame::Last().picture);
   const uint16_t* pal = FrameOutput::Palette16();
   for (int r = 0; r < 223; ++r)
     for (int c = 0; c < 320; ++c)
@@ -58,7 +59,7 @@ TEST_F(FrameOutputTest, WithSkipTwoOneFrameInThreeIsPresented) {
   std::vector<int> presented;
   for (int frame = 1; frame <= 9; ++frame) {
     Paint(2 * frame);  // even indices: each a colour of its own
-    FrameOutput::PresentFrame();
+    FrameOutput::PresentFrame(Frame::Last().picture);
     if (ScreenPixel(40, 8) == FrameOutput::Palette16()[uint8_t(2 * frame)]) presented.push_back(frame);
   }
   EXPECT_EQ(presented, (std::vector<int>{1, 4, 7}));
@@ -67,9 +68,9 @@ TEST_F(FrameOutputTest, WithSkipTwoOneFrameInThreeIsPresented) {
 TEST_F(FrameOutputTest, TheSpeedLimitPacesToTheSecondWithoutCatchingUp) {
   HostSettings::Get().speedLimiter = 60;
   Platform::Delay(100);
-  FrameOutput::PresentFrame();  // late first frame: the deadline moves to now
+  FrameOutput::PresentFrame(Frame::Last().picture);  // late first frame: the deadline moves to now
   const uint32_t start = Platform::Ticks();
-  for (int i = 0; i < 60; ++i) FrameOutput::PresentFrame();
+  for (int i = 0; i < 60; ++i) FrameOutput::PresentFrame(Frame::Last().picture);
   const uint32_t elapsed = Platform::Ticks() - start;
   // 60 frames at 60 per second: one second, not 60 x 16 ms.
   EXPECT_GE(elapsed, 999u);
@@ -77,14 +78,14 @@ TEST_F(FrameOutputTest, TheSpeedLimitPacesToTheSecondWithoutCatchingUp) {
 
   // After a long stop (the menu) the next frames are not run fast.
   Platform::Delay(5000);
-  FrameOutput::PresentFrame();
+  FrameOutput::PresentFrame(Frame::Last().picture);
   const uint32_t resumed = Platform::Ticks();
-  FrameOutput::PresentFrame();
+  FrameOutput::PresentFrame(Frame::Last().picture);
   EXPECT_GE(Platform::Ticks() - resumed, 16u);
 
   HostSettings::Get().speedLimiter = 0;
   const uint32_t free = Platform::Ticks();
-  for (int i = 0; i < 60; ++i) FrameOutput::PresentFrame();
+  for (int i = 0; i < 60; ++i) FrameOutput::PresentFrame(Frame::Last().picture);
   EXPECT_LE(Platform::Ticks() - free, 61u);  // one clock read a frame
 }
 
@@ -94,7 +95,7 @@ TEST_F(FrameOutputTest, OverlayIsClockAndRateFormattedThreeAndThree) {
   s.viewFps = 1;
   s.appliedClock = 336;
   Platform::Delay(10);
-  FrameOutput::PresentFrame();  // first measurement: rate 1
+  FrameOutput::PresentFrame(Frame::Last().picture);  // first measurement: rate 1
   s.frameRate = 5;
   // Keep the measurement from running again: present within the second.
   const char* want = "336   1";
@@ -113,9 +114,9 @@ TEST_F(FrameOutputTest, ScreenshotsComeTenFramesLaterAndRotateThroughTen) {
   MakeRunFolders();
   HostSettings::Get().speedLimiter = 0;
   FrameOutput::RequestScreenshot(FrameOutput::kScreenshotDelay);
-  for (int i = 0; i < 9; ++i) FrameOutput::PresentFrame();
+  for (int i = 0; i < 9; ++i) FrameOutput::PresentFrame(Frame::Last().picture);
   EXPECT_FALSE(FileExists("scr/screenshot_0.png"));
-  FrameOutput::PresentFrame();
+  FrameOutput::PresentFrame(Frame::Last().picture);
   EXPECT_TRUE(FileExists("scr/screenshot_0.png"));
   EXPECT_EQ(HostSettings::Get().screenshotNumber, 1);
   for (int i = 1; i < 11; ++i) FrameOutput::SaveScreenshot();

@@ -5,16 +5,18 @@
 #include <set>
 
 #include "Cpu6502.h"
+#include "Frame.h"
 #include "GameLoader.h"
-#include "Maria.h"
 #include "Pokey.h"
-#include "Tavoro.h"
 #include "Tia.h"
 
 namespace CartridgeRun {
 namespace {
-constexpr uint32_t kFirstRow = 10;  // frame-buffer row of scanline 26
+const uint8_t* VisibleRow(uint32_t y) {
+  const Frame::Picture& picture = Frame::Last().picture;
+  return picture.pixels + y * picture.pitch;
 }
+}  // namespace
 
 std::string Project(const std::string& name) { return std::string(TAVORO_ROMS_DIR) + "/" + name + ".a78"; }
 
@@ -28,7 +30,7 @@ bool Load(const std::string& path) { return GameLoader::LoadGame(path) == 0; }
 
 void Run(uint32_t frames, const uint8_t input[ConsoleInput::Count]) {
   const uint8_t released[ConsoleInput::Count] = {};
-  for (uint32_t i = 0; i < frames; ++i) Tavoro::ExecuteFrame(input ? input : released);
+  for (uint32_t i = 0; i < frames; ++i) Frame::Run(input ? input : released);
 }
 
 std::vector<Undefined> RunWatched(uint32_t frames, const uint8_t input[ConsoleInput::Count]) {
@@ -37,7 +39,7 @@ std::vector<Undefined> RunWatched(uint32_t frames, const uint8_t input[ConsoleIn
   std::set<uint32_t> places;
   for (uint32_t frame = 1; frame <= frames; ++frame) {
     const uint32_t before = Cpu6502::Undefined().count;
-    Tavoro::ExecuteFrame(input ? input : released);
+    Frame::Run(input ? input : released);
     const Cpu6502::UndefinedRun& run = Cpu6502::Undefined();
     if (run.count != before && places.insert(uint32_t(run.pc) << 8 | run.opcode).second)
       seen.push_back({run.pc, run.opcode, frame});
@@ -45,22 +47,23 @@ std::vector<Undefined> RunWatched(uint32_t frames, const uint8_t input[ConsoleIn
   return seen;
 }
 
-uint8_t Pixel(uint32_t x, uint32_t y) { return Maria::FrameBuffer()[(kFirstRow + y) * kWidth + x]; }
+uint8_t Pixel(uint32_t x, uint32_t y) { return VisibleRow(y)[x]; }
 
-std::vector<uint8_t> Row(uint32_t y) {
-  const uint8_t* row = Maria::FrameBuffer() + (kFirstRow + y) * kWidth;
-  return std::vector<uint8_t>(row, row + kWidth);
-}
+std::vector<uint8_t> Row(uint32_t y) { return std::vector<uint8_t>(VisibleRow(y), VisibleRow(y) + kWidth); }
 
 uint32_t Colours() {
-  const uint8_t* picture = Maria::FrameBuffer() + kFirstRow * kWidth;
-  std::set<uint8_t> colours(picture, picture + kWidth * kHeight);
+  std::set<uint8_t> colours;
+  for (uint32_t y = 0; y < kHeight; ++y) colours.insert(VisibleRow(y), VisibleRow(y) + kWidth);
   return static_cast<uint32_t>(colours.size());
 }
 
 std::vector<uint8_t> TiaSamples() { return std::vector<uint8_t>(Tia::Buffer(), Tia::Buffer() + Tia::kBufferSize); }
 std::vector<uint8_t> PokeySamples() {
   return std::vector<uint8_t>(Pokey::Buffer(), Pokey::Buffer() + Pokey::kBufferSize);
+}
+std::vector<uint8_t> Sound() {
+  const Frame::Sound& sound = Frame::Last().sound;
+  return std::vector<uint8_t>(sound.levels, sound.levels + sound.count);
 }
 
 }  // namespace CartridgeRun

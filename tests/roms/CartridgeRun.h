@@ -1,7 +1,7 @@
 // CartridgeRun: what the cartridge tests share. Loads a cartridge the way the
-// front end does and runs frames with given input; reads back the visible
-// picture (row 0 is the first of the 223 visible rows, scanline 26) and the
-// last frame's sound.
+// front end does and runs frames through the core's frame interface with given
+// input; reads back the visible picture (row 0 is the first of the 223 visible
+// rows, scanline 26) and the last frame's sound.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -42,8 +42,10 @@ std::vector<uint8_t> Row(uint32_t y);
 // The number of different colour bytes in the visible picture.
 uint32_t Colours();
 
-// The last frame's samples: TIA, and POKEY (524 each).
+// The last frame's samples of each chip: TIA, and POKEY (524 each).
 std::vector<uint8_t> TiaSamples();
 std::vector<uint8_t> PokeySamples();
+// The last frame's sound as it is played: the two chips mixed.
+std::vector<uint8_t> Sound();
 
 }  // namespace CartridgeRun

@@ -23,16 +23,14 @@
 #include "Cartridge.h"
 #include "ConsoleInput.h"
 #include "ErrorLog.h"
+#include "Frame.h"
 #include "GameDatabase.h"
 #include "GameLoader.h"
 #include "InputScript.h"
-#include "Maria.h"
 #include "Md5Digest.h"
 #include "OutputFiles.h"
 #include "Palette.h"
-#include "Pokey.h"
-#include "Tavoro.h"
-#include "Tia.h"
+#include "SaveState.h"
 
 namespace {
 
@@ -44,7 +42,6 @@ constexpr uint32_t kDefaultFrames = 600;
 // The whole run's sound is held for its digest and the WAV file: an hour of
 // frames at most (113 MB).
 constexpr uint32_t kMaxFrames = 60 * 60 * 60;
-constexpr uint32_t kSamplesPerFrame = Tia::kBufferSize;  // 524, two per scanline
 
 const char kUsage[] =
     "usage: tavoro-run CARTRIDGE [options]\n"
@@ -58,7 +55,8 @@ const char kUsage[] =
     "  --png FILE            the last picture (320x223 RGB)\n"
     "  --png-every N PATTERN a picture after every N frames; PATTERN holds one %d\n"
     "                        for the frame number, e.g. shot-%04d.png\n"
-    "  --wav FILE            the sound (8-bit mono, 31440 samples/s)\n"
+    "  --wav FILE            the sound as the player mixes it (8-bit mono,\n"
+    "                        31440 samples/s)\n"
     "  --load-state FILE     load a save state before the first frame\n"
     "  --save-state FILE     save the state after the last frame (zipped when\n"
     "                        FILE ends in .zip)\n";
@@ -200,26 +198,24 @@ const char* PokeyName(const Cartridge::Record& cart) {
   return "none";
 }
 
-// The visible rows of the frame buffer, 320 colour bytes each.
-struct Visible {
-  const uint8_t* pixels;
-  uint32_t width, height;
-};
-
-Visible VisibleArea() {
-  const Tavoro::VideoStandard& standard = Tavoro::Standard();
-  const uint32_t top = standard.visibleArea.top - standard.displayArea.top;
-  const uint32_t height = standard.visibleArea.bottom - standard.visibleArea.top + 1;
-  return {Maria::FrameBuffer() + static_cast<size_t>(top) * Maria::kFrameWidth, Maria::kFrameWidth,
-          height};
+// The last picture's colour bytes, row after row.
+std::vector<uint8_t> PictureBytes() {
+  const Frame::Picture& picture = Frame::Last().picture;
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(picture.width) * picture.height);
+  for (uint32_t y = 0; y < picture.height; ++y) {
+    const uint8_t* row = picture.pixels + static_cast<size_t>(y) * picture.pitch;
+    bytes.insert(bytes.end(), row, row + picture.width);
+  }
+  return bytes;
 }
 
 bool WritePicture(const std::string& fileName, std::vector<uint8_t>& rgb) {
-  const Visible visible = VisibleArea();
+  const Frame::Picture& picture = Frame::Last().picture;
+  const std::vector<uint8_t> pixels = PictureBytes();
   const uint8_t* palette = Palette::Table();
-  const size_t count = static_cast<size_t>(visible.width) * visible.height;
-  for (size_t i = 0; i < count; ++i) std::memcpy(&rgb[i * 3], palette + visible.pixels[i] * 3, 3);
-  return OutputFiles::WritePng(fileName, rgb.data(), visible.width, visible.height);
+  for (size_t i = 0; i < pixels.size(); ++i) std::memcpy(&rgb[i * 3], palette + pixels[i] * 3, 3);
+  return OutputFiles::WritePng(fileName, rgb.data(), picture.width, picture.height);
 }
 
 bool Exists(const std::string& fileName) {
@@ -270,10 +266,10 @@ int main(int argc, char** argv) {
       return Fail(kExitOutput, "cannot write " + *output);
 
   const Cartridge::Record& cart = Cartridge::Info();
-  const bool pokey = Cartridge::HasPokeySound();
-  std::vector<uint8_t> sound, rgb(static_cast<size_t>(Maria::kFrameSize) * 3);
+  const Frame::Picture& picture = Frame::Last().picture;
+  std::vector<uint8_t> sound, rgb(static_cast<size_t>(picture.width) * picture.height * 3);
   try {
-    sound.resize(static_cast<size_t>(options.frames) * kSamplesPerFrame);
+    sound.reserve(static_cast<size_t>(options.frames) * Frame::Last().sound.count);
   } catch (const std::bad_alloc&) {
     return Fail(kExitLoad, "no memory for the sound of " + std::to_string(options.frames) + " frames");
   }
@@ -284,18 +280,10 @@ int main(int argc, char** argv) {
   for (uint32_t frame = 1; frame <= options.frames; ++frame) {
     const auto start = std::chrono::steady_clock::now();
     InputScript::Apply(script, frame, nextSetting, input);
-    Tavoro::ExecuteFrame(input);
-    uint8_t* out = &sound[static_cast<size_t>(frame - 1) * kSamplesPerFrame];
-    const uint8_t* tia = Tia::Buffer();
-    if (pokey) {
-      const uint8_t* pokeySamples = Pokey::Buffer();
-      for (uint32_t i = 0; i < kSamplesPerFrame; ++i) {
-        const uint32_t sum = tia[i] + pokeySamples[i];
-        out[i] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
-      }
-    } else {
-      std::memcpy(out, tia, kSamplesPerFrame);
-    }
+    // The sound as the player mixes it, so that a digest checked here is
+    // the sound that is heard.
+    const Frame::Sound& levels = Frame::Run(input).sound;
+    sound.insert(sound.end(), levels.levels, levels.levels + levels.count);
     emulated += std::chrono::steady_clock::now() - start;
     if (options.pngEvery && frame % options.pngEvery == 0) {
       const std::string name = PatternName(options.pngPattern, frame);
@@ -303,15 +291,15 @@ int main(int argc, char** argv) {
     }
   }
 
-  const Visible visible = VisibleArea();
-  const std::string pictureDigest = Md5Digest::Compute(visible.pixels, visible.width * visible.height);
+  const std::vector<uint8_t> pixels = PictureBytes();
+  const std::string pictureDigest = Md5Digest::Compute(pixels.data(), static_cast<uint32_t>(pixels.size()));
   const std::string soundDigest = Md5Digest::Compute(sound.data(), static_cast<uint32_t>(sound.size()));
 
   if (!options.png.empty() && !WritePicture(options.png, rgb))
     return Fail(kExitOutput, "cannot write " + options.png);
   if (!options.wav.empty() &&
       !OutputFiles::WriteWav(options.wav, sound.data(), static_cast<uint32_t>(sound.size()),
-                             Tavoro::Standard().frequency * Tavoro::Standard().tiaSamples))
+                             Frame::Last().sound.rate))
     return Fail(kExitOutput, "cannot write " + options.wav);
   if (!options.saveState.empty() && !SaveState(options.saveState))
     return Fail(kExitOutput, "cannot write the state " + options.saveState + CoreReason());

@@ -142,10 +142,11 @@ TEST_F(Runner, SoundMixesThePokeyOfEitherAddress) {
     const char* cartridge;
     std::set<uint8_t> levels;
   } cases[] = {
-      // TIA levels 0, 16, 32, 48 plus POKEY levels 8, 16, 24, 32.
-      {"tones", {8, 16, 24, 32, 40, 48, 56, 64, 72, 80}},
-      // A silent TIA and the POKEY at 0x0450 between 8 and 40.
-      {"tones450", {8, 40}},
+      // As the player mixes them: half the sum of TIA levels 0, 16, 32, 48
+      // and POKEY levels 8, 16, 24, 32.
+      {"tones", {4, 8, 12, 16, 20, 24, 28, 32, 36, 40}},
+      // A silent TIA and the POKEY at 0x0450 between 8 and 40, halved.
+      {"tones450", {4, 20}},
       // No POKEY: the TIA alone, silent.
       {"maria160", {0}},
   };

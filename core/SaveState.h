@@ -1,0 +1,22 @@
+// SaveState: the machine's save states. A state holds the processor's
+// registers, the cartridge bank and RAM 0x0000-0x3FFF (and 0x4000-0x7FFF for
+// cartridges with RAM there), keyed by the cartridge digest; everything else
+// comes from the machine reset that every load performs first. States are
+// files of their own, plain or as a zip archive with the one entry
+// "Save.sav". The operations keep the machine's names, Tavoro::SaveState and
+// Tavoro::LoadState, and report with the source "Tavoro".
+#pragma once
+#include <string>
+
+namespace Tavoro {
+
+// compress writes the zip form. A save replaces the file only once the new
+// state is complete (and, zipped, read back intact); on failure the old file
+// stays.
+bool SaveState(const std::string& fileName, bool compress);
+// Accepts both forms. Size, header, digest and the size a cartridge with RAM
+// needs are checked before the machine is touched; a state that loads resets
+// the machine first and then restores it.
+bool LoadState(const std::string& fileName);
+
+}  // namespace Tavoro
