@@ -208,6 +208,16 @@ bool WriteWith(const std::string& fileName, const std::function<bool(const std::
   return Replace(target, mode);
 }
 
+bool CanWrite(const std::string& fileName) {
+  std::string target;
+  mode_t mode;
+  if (fileName.empty() || !FollowLinks(fileName, target) || !ModeFor(target, mode)) return false;
+  const std::string folder = FolderOf(target);
+  struct stat info;
+  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 bool IsTemporaryName(const std::string& name) {
   const std::size_t at = name.rfind(kMarker);
   return at != std::string::npos && at > 0 &&

@@ -30,6 +30,12 @@ bool Write(const std::string& fileName, const void* data, std::size_t size);
 // Write.
 bool WriteWith(const std::string& fileName, const std::function<bool(const std::string&)>& fill);
 
+// True when Write could put a file of that name in place: the name (its
+// links followed) is no folder, and its folder exists and can be written.
+// Touches nothing, so a program can refuse an output before long work
+// without emptying the file it would replace.
+bool CanWrite(const std::string& fileName);
+
 // True for the names of temporary files this writer makes (name.XXXXXX with
 // the writer's marker), which folder listings skip.
 bool IsTemporaryName(const std::string& name);

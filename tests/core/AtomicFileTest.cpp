@@ -189,6 +189,37 @@ TEST(AtomicFileTest, AFolderIsNoFileToReplace) {
   EXPECT_FALSE(WriteText("", "state"));
 }
 
+TEST(AtomicFileTest, CanWriteTellsWithoutTouchingAnything) {
+  ScratchDir dir;
+  const std::string file = dir.Write("run.sta", Bytes("a state to keep"));
+  ASSERT_EQ(mkdir(dir.File("folder").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("folder/linked.wav", dir.File("link.wav").c_str()), 0);
+  ASSERT_EQ(symlink("folder", dir.File("folder-link").c_str()), 0);
+  struct Case {
+    std::string name;
+    bool writable;
+  } cases[] = {
+      {file, true},
+      {dir.File("new.png"), true},
+      {dir.File("link.wav"), true},             // the link's target, in folder/
+      {dir.File("folder"), false},
+      {dir.File("folder-link"), false},         // a link to a folder
+      {dir.File("no-folder/new.png"), false},
+      {dir.File("run.sta/new.png"), false},     // a file is no folder
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AtomicFile::CanWrite(c.name), c.writable) << c.name;
+  EXPECT_EQ(ReadFile(file), Bytes("a state to keep"));
+  EXPECT_EQ(Listing(dir.Path()),
+            (std::vector<std::string>{"folder", "folder-link", "link.wav", "run.sta"}));
+  EXPECT_TRUE(Listing(dir.File("folder")).empty());
+  if (geteuid() != 0) {  // the superuser writes into any folder
+    ASSERT_EQ(chmod(dir.File("folder").c_str(), 0555), 0);
+    EXPECT_FALSE(AtomicFile::CanWrite(dir.File("folder/new.png")));
+    chmod(dir.File("folder").c_str(), 0755);
+  }
+}
+
 // Runs body in a child process and returns its wait status.
 template <typename Body>
 int InChild(Body body) {
