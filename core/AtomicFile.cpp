@@ -20,11 +20,15 @@ constexpr std::size_t kRandomLength = 6;
 // Links followed before a name counts as a loop (the kernel's own limit).
 constexpr int kMaxLinks = 40;
 
-// The temporary file being written, where a stop signal's handler can reach
-// it: a fixed buffer, since the handler may only call async-signal-safe
-// functions (unlink, sigaction, raise).
-char pending[PATH_MAX];
-volatile sig_atomic_t pendingSet = 0;
+// The temporary files being written, where a stop signal's handler can
+// reach them: fixed buffers, since the handler may only call
+// async-signal-safe functions (unlink, sigaction, raise). More than one when
+// a fill saves through this writer itself (the PNG writer is atomic on its
+// own, and may be handed a temporary file to fill).
+constexpr int kMaxNesting = 4;
+char pendingName[kMaxNesting][PATH_MAX];
+volatile sig_atomic_t pendingSet[kMaxNesting];
+int depth = 0;  // writes under way, one inside the other
 
 // Signals whose default action ends the process; a handler is installed for
 // them only while they still have that default.
@@ -32,9 +36,12 @@ constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kStopSignalCount = sizeof kStopSignals / sizeof kStopSignals[0];
 struct sigaction previousStop[kStopSignalCount];
 bool installedStop[kStopSignalCount];
+struct sigaction previousSizeLimit;
+bool ignoringSizeLimit = false;
 
 extern "C" void RemovePendingAndStop(int signal) {
-  if (pendingSet) unlink(pending);
+  for (int i = 0; i < kMaxNesting; ++i)
+    if (pendingSet[i]) unlink(pendingName[i]);
   for (int i = 0; i < kStopSignalCount; ++i)
     if (kStopSignals[i] == signal) sigaction(signal, &previousStop[i], nullptr);
   // Delivered with the default action as soon as this handler returns.
@@ -44,46 +51,97 @@ extern "C" void RemovePendingAndStop(int signal) {
 // While a temporary file exists: a stop signal removes it before the
 // process ends, and a file size limit (SIGXFSZ, which would end the process
 // at once) makes the write fail instead, so the failure path removes it.
-class StopGuard {
- public:
-  StopGuard() {
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = RemovePendingAndStop;
-    sigemptyset(&action.sa_mask);
-    for (int i = 0; i < kStopSignalCount; ++i) {
-      installedStop[i] = false;
-      if (sigaction(kStopSignals[i], nullptr, &previousStop[i]) == 0 &&
-          previousStop[i].sa_handler == SIG_DFL && !(previousStop[i].sa_flags & SA_SIGINFO))
-        installedStop[i] = sigaction(kStopSignals[i], &action, nullptr) == 0;
-    }
-    struct sigaction ignore;
-    std::memset(&ignore, 0, sizeof ignore);
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    if (sigaction(SIGXFSZ, nullptr, &previousSizeLimit_) == 0 &&
-        previousSizeLimit_.sa_handler == SIG_DFL && !(previousSizeLimit_.sa_flags & SA_SIGINFO))
-      ignoringSizeLimit_ = sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+void InstallHandlers() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = RemovePendingAndStop;
+  sigemptyset(&action.sa_mask);
+  for (int i = 0; i < kStopSignalCount; ++i) {
+    installedStop[i] = false;
+    if (sigaction(kStopSignals[i], nullptr, &previousStop[i]) == 0 &&
+        previousStop[i].sa_handler == SIG_DFL && !(previousStop[i].sa_flags & SA_SIGINFO))
+      installedStop[i] = sigaction(kStopSignals[i], &action, nullptr) == 0;
   }
-  ~StopGuard() {
-    pendingSet = 0;
-    for (int i = 0; i < kStopSignalCount; ++i)
-      if (installedStop[i]) sigaction(kStopSignals[i], &previousStop[i], nullptr);
-    if (ignoringSizeLimit_) sigaction(SIGXFSZ, &previousSizeLimit_, nullptr);
-  }
-  StopGuard(const StopGuard&) = delete;
-  StopGuard& operator=(const StopGuard&) = delete;
+  struct sigaction ignore;
+  std::memset(&ignore, 0, sizeof ignore);
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ignoringSizeLimit = false;
+  if (sigaction(SIGXFSZ, nullptr, &previousSizeLimit) == 0 &&
+      previousSizeLimit.sa_handler == SIG_DFL && !(previousSizeLimit.sa_flags & SA_SIGINFO))
+    ignoringSizeLimit = sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+}
 
- private:
-  struct sigaction previousSizeLimit_;
-  bool ignoringSizeLimit_ = false;
-};
+void RestoreHandlers() {
+  for (int i = 0; i < kStopSignalCount; ++i)
+    if (installedStop[i]) sigaction(kStopSignals[i], &previousStop[i], nullptr);
+  if (ignoringSizeLimit) sigaction(SIGXFSZ, &previousSizeLimit, nullptr);
+}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+// One write's temporary file, from its creation beside the target to its
+// rename over it or its removal; the handlers stand while the outermost
+// write lasts.
+class Pending {
+ public:
+  Pending() : slot_(depth < kMaxNesting ? depth : -1) {
+    if (slot_ < 0) return;
+    if (depth++ == 0) InstallHandlers();
+  }
+  ~Pending() {
+    if (slot_ < 0) return;
+    pendingSet[slot_] = 0;
+    if (--depth == 0) RestoreHandlers();
+  }
+  Pending(const Pending&) = delete;
+  Pending& operator=(const Pending&) = delete;
+
+  const char* Name() const { return pendingName[slot_]; }
+
+  // A new file beside the target; -1 when none can be made.
+  int Create(const std::string& target) {
+    if (slot_ < 0) return -1;
+    const std::string pattern = target + kMarker + std::string(kRandomLength, 'X');
+    if (pattern.size() >= PATH_MAX) return -1;
+    std::memcpy(pendingName[slot_], pattern.c_str(), pattern.size() + 1);
+    pendingSet[slot_] = 1;
+    const int fd = mkstemp(pendingName[slot_]);
+    if (fd < 0) pendingSet[slot_] = 0;
+    return fd;
+  }
+
+  void Remove() {
+    unlink(Name());
+    pendingSet[slot_] = 0;
+  }
+
+  // The completed file takes the target's place, with the given permission
+  // bits, and the folder is synced so that the rename itself survives a
+  // power cut. The folder's sync result does not change the answer: the new
+  // file is in place either way.
+  bool Replace(const std::string& target, mode_t mode) {
+    if (chmod(Name(), mode) != 0 || std::rename(Name(), target.c_str()) != 0) {
+      Remove();
+      return false;
+    }
+    pendingSet[slot_] = 0;
+    const int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+      fsync(folder);
+      close(folder);
+    }
+    return true;
+  }
+
+ private:
+  const int slot_;
+};
+
 
 // The file that fileName stands for: symbolic links are followed to the
 // file they point to (which need not exist yet), so a link stays a link and
@@ -119,45 +177,12 @@ bool ModeFor(const std::string& target, mode_t& mode) {
   return true;
 }
 
-// A new file beside the target, named in pending; -1 when none can be made.
-int CreatePending(const std::string& target) {
-  const std::string pattern = target + kMarker + std::string(kRandomLength, 'X');
-  if (pattern.size() >= sizeof pending) return -1;
-  std::memcpy(pending, pattern.c_str(), pattern.size() + 1);
-  pendingSet = 1;
-  const int fd = mkstemp(pending);
-  if (fd < 0) pendingSet = 0;
-  return fd;
-}
-
-void RemovePending() {
-  unlink(pending);
-  pendingSet = 0;
-}
-
 bool SyncPath(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;
   const bool synced = fsync(fd) == 0;
   close(fd);
   return synced;
-}
-
-// The completed temporary file takes the target's place, and the folder is
-// synced so that the rename itself survives a power cut. The folder's sync
-// result does not change the answer: the new file is in place either way.
-bool Replace(const std::string& target, mode_t mode) {
-  if (chmod(pending, mode) != 0 || std::rename(pending, target.c_str()) != 0) {
-    RemovePending();
-    return false;
-  }
-  pendingSet = 0;
-  const int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
-  }
-  return true;
 }
 
 bool WriteAll(int fd, const char* bytes, std::size_t size) {
@@ -178,17 +203,17 @@ bool Write(const std::string& fileName, const void* data, std::size_t size) {
   std::string target;
   mode_t mode;
   if (!FollowLinks(fileName, target) || !ModeFor(target, mode)) return false;
-  StopGuard guard;
-  const int fd = CreatePending(target);
+  Pending pending;
+  const int fd = pending.Create(target);
   if (fd < 0) return false;
   bool written = WriteAll(fd, static_cast<const char*>(data), size);
   written = written && fsync(fd) == 0;
   written = close(fd) == 0 && written;
   if (!written) {
-    RemovePending();
+    pending.Remove();
     return false;
   }
-  return Replace(target, mode);
+  return pending.Replace(target, mode);
 }
 
 bool WriteWith(const std::string& fileName, const std::function<bool(const std::string&)>& fill) {
@@ -196,16 +221,16 @@ bool WriteWith(const std::string& fileName, const std::function<bool(const std::
   std::string target;
   mode_t mode;
   if (!FollowLinks(fileName, target) || !ModeFor(target, mode)) return false;
-  StopGuard guard;
-  const int fd = CreatePending(target);
+  Pending pending;
+  const int fd = pending.Create(target);
   if (fd < 0) return false;
   close(fd);
-  const std::string temporary = pending;
+  const std::string temporary = pending.Name();
   if (!fill(temporary) || !SyncPath(temporary)) {
-    RemovePending();
+    pending.Remove();
     return false;
   }
-  return Replace(target, mode);
+  return pending.Replace(target, mode);
 }
 
 bool CanWrite(const std::string& fileName) {

@@ -27,7 +27,7 @@ bool Write(const std::string& fileName, const void* data, std::size_t size);
 // For writers that produce a file themselves (zip archives, PNG images):
 // fill is called with the temporary file's path, writes it completely and
 // returns true on success. The temporary file then replaces fileName as in
-// Write.
+// Write. A fill may itself save its file through this writer.
 bool WriteWith(const std::string& fileName, const std::function<bool(const std::string&)>& fill);
 
 // True when Write could put a file of that name in place: the name (its

@@ -17,4 +17,4 @@ build "$build_dir" >"$build_dir/build.log" 2>&1 || {
 
 # In a window where there is a display; headless for five seconds where there
 # is none, naming the picture and the sound it wrote.
-exec "$TAVORO_ROOT/host/run-demo.sh" "$build_dir"
+exec "$TAVORO_ROOT/scripts/run-demo.sh" "$build_dir"

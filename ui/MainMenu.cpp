@@ -10,12 +10,12 @@
 #include "CheatEngine.h"
 #include "DrawKit.h"
 #include "FrameOutput.h"
-#include "HostMain.h"
 #include "HostSettings.h"
 #include "HwControl.h"
 #include "Platform.h"
 #include "SaveSlots.h"
 #include "SettingsMenu.h"
+#include "Shutdown.h"
 #include "Tavoro.h"
 
 namespace MainMenu {
@@ -84,7 +84,7 @@ bool Perform(int d) {
         ChangeSlot(d);
       } else if (!s.slots[slot].used) {
         Message("Slot is empty !", Yellow());
-      } else if (SaveSlots::Load(slot) == 0) {
+      } else if (SaveSlots::Load(slot)) {
         Message("File loaded !", Yellow());
         return true;
       } else {
@@ -94,7 +94,7 @@ bool Perform(int d) {
     case kSaveSlot:
       if (d != 0)
         ChangeSlot(d);
-      else if (SaveSlots::Save(slot) == 0)
+      else if (SaveSlots::Save(slot))
         Message("File saved !", Yellow());
       else
         Message("Can't save file !", Red());
@@ -104,7 +104,7 @@ bool Perform(int d) {
         ChangeSlot(d);
       else if (!s.slots[slot].used)
         Message("Slot is empty !", Yellow());
-      else if (SaveSlots::Delete(slot) == 0)
+      else if (SaveSlots::Delete(slot))
         Message("File deleted !", Yellow());
       else
         Message("Can't delete file !", Red());
@@ -229,7 +229,7 @@ void ConfirmExit() {
   WaitAny(b);
   if (b.buttons & B) {
     DrawKit::ClearPages();
-    HostMain::Stop(0);
+    Shutdown::Stop(0);
   }
   WaitRelease();
 }

@@ -254,6 +254,36 @@ TEST(AtomicFileTest, AStopSignalInTheMiddleRemovesTheTemporaryFile) {
   }
 }
 
+// A fill that saves through the writer itself (as the PNG writer does) is
+// atomic as a whole, and a stop inside it removes both temporary files.
+TEST(AtomicFileTest, AWriteInsideAFillIsAtomicToo) {
+  ScratchDir dir;
+  const std::string file = dir.Write("shot.png", Bytes("old picture"));
+  auto nested = [&](bool stop) {
+    return AtomicFile::WriteWith(file, [&](const std::string& temporary) {
+      return AtomicFile::WriteWith(temporary, [&](const std::string& inner) {
+        std::FILE* out = std::fopen(inner.c_str(), "wb");
+        std::fputs("new picture", out);
+        std::fflush(out);
+        if (stop) raise(SIGTERM);
+        return std::fclose(out) == 0;
+      });
+    });
+  };
+  ASSERT_TRUE(nested(false));
+  EXPECT_EQ(ReadFile(file), Bytes("new picture"));
+  EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"shot.png"});
+
+  const int status = InChild([&] {
+    signal(SIGTERM, SIG_DFL);
+    nested(true);
+    return 0;
+  });
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(ReadFile(file), Bytes("new picture"));
+  EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"shot.png"});
+}
+
 TEST(AtomicFileTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProcess) {
   ScratchDir dir;
   const std::string file = dir.Write("sav.sta", Bytes("old state"));

@@ -26,7 +26,7 @@ std::string Real(const std::string& fileName) {
   return stat(path.c_str(), &info) == 0 ? path : std::string();
 }
 
-bool Load(const std::string& path) { return GameLoader::LoadGame(path) == 0; }
+bool Load(const std::string& path) { return GameLoader::LoadGame(path); }
 
 void Run(uint32_t frames, const uint8_t input[ConsoleInput::Count]) {
   const uint8_t released[ConsoleInput::Count] = {};

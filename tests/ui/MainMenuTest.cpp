@@ -20,6 +20,10 @@ namespace {
 
 class MainMenuTest : public HostFixture {
  protected:
+  void SetUp() override {
+    HostFixture::SetUp();
+    MainMenu::Reset();
+  }
   // The menu first waits for all buttons to be up (the SELECT that opened
   // it): a script starts with a moment of nothing held.
   void Begin() { Platform::ScriptHold(10); }

@@ -20,6 +20,7 @@
 #include "ButtonInput.h"
 #include "HostMain.h"
 #include "HostSettings.h"
+#include "Shutdown.h"
 
 namespace {
 
@@ -62,6 +63,6 @@ int main(int argc, char** argv) {
                 (unsigned long long)(after.silenced - before.silenced));
   }
   std::fflush(stdout);
-  HostMain::ReleaseHardware();
+  Shutdown::ReleaseHardware();
   return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "AtomicFile.h"
 #include "PngFile.h"
 
 namespace OutputFiles {
@@ -41,9 +40,7 @@ void PictureRow(void* context, uint32_t y, uint8_t* row) {
 
 bool WritePng(const std::string& fileName, const uint8_t* rgb, uint32_t width, uint32_t height) {
   Picture picture = {rgb, width};
-  return AtomicFile::WriteWith(fileName, [&](const std::string& temporary) {
-    return PngFile::Write(temporary, width, height, PictureRow, &picture);
-  });
+  return PngFile::Write(fileName, width, height, PictureRow, &picture);  // through AtomicFile
 }
 
 bool StartWav(Wav& wav, const std::string& path, uint32_t rate) {

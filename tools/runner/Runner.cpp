@@ -170,7 +170,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
 }
 
 bool LoadGame(const std::string& fileName) {
-  if (!EndsWith(fileName, ".zip")) return GameLoader::LoadGame(fileName) == 0;
+  if (!EndsWith(fileName, ".zip")) return GameLoader::LoadGame(fileName);
   // As the front end's file requester: the first entry named like a cartridge.
   std::string archive = fileName;
   const std::string entry = ZipFindEntry(archive, "a78.bin");
@@ -178,14 +178,14 @@ bool LoadGame(const std::string& fileName) {
   uint32_t size = 0;
   uint8_t* data = ZipReadEntry(archive, entry, &size);
   if (!data) return false;
-  const bool loaded = GameLoader::LoadGameBuffer(data, size) == 0;
+  const bool loaded = GameLoader::LoadGameBuffer(data, size);
   std::free(data);
   return loaded;
 }
 
 bool SaveState(const std::string& fileName) {
   // The front end writes every state zipped.
-  if (EndsWith(fileName, ".zip")) return GameLoader::SaveState(fileName) == 0;
+  if (EndsWith(fileName, ".zip")) return GameLoader::SaveState(fileName);
   return Tavoro::SaveState(fileName, false);
 }
 
@@ -310,7 +310,7 @@ int main(int argc, char** argv) {
     return Fail(kExitLoad, options.cartridge + " is no cartridge image" + CoreReason());
   if (!options.loadState.empty()) {
     if (!Exists(options.loadState)) return Fail(kExitLoad, "no state file " + options.loadState);
-    if (GameLoader::LoadState(options.loadState) != 0)
+    if (!GameLoader::LoadState(options.loadState))
       return Fail(kExitLoad, "cannot load the state " + options.loadState + CoreReason());
   }
 

@@ -1,0 +1,144 @@
+// HostMain: start-up, the game loop and shutdown.
+#include "HostMain.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+
+#include "AudioOut.h"
+#include "Bios.h"
+#include "ButtonInput.h"
+#include "CheatTable.h"
+#include "DrawKit.h"
+#include "Frame.h"
+#include "FrameOutput.h"
+#include "GameLoader.h"
+#include "HostSettings.h"
+#include "HwControl.h"
+#include "JoystickOptions.h"
+#include "KeyMapping.h"
+#include "MainMenu.h"
+#include "Platform.h"
+#include "SaveSlots.h"
+#include "SettingsFile.h"
+#include "Shutdown.h"
+#include "Tavoro.h"
+#include "VirtualKeyboard.h"
+
+namespace HostMain {
+namespace {
+
+constexpr uint32_t kSdlFlags = SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;  // 0x230
+const char* const kBiosFile = "./7800.rom";
+const char* const kDefaultCartridge = "./default.a78";
+
+void CleanupAtExit() { Shutdown::ExitCleanup(); }
+
+// The window's close button ends the program as "Exit" does.
+void QuitRequested() { Shutdown::Stop(0); }
+
+SDL_Surface* MakeSurface(int w, int h, const SDL_Surface* like) {
+  const SDL_PixelFormat* f = like->format;
+  return SDL_CreateRGBSurface(0, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+}
+
+}  // namespace
+
+void HandleAction(ButtonInput::Action action) {
+  switch (action) {
+    case ButtonInput::Action::ApplyCheats: CheatTable::Apply(); break;
+    case ButtonInput::Action::OpenMainMenu: MainMenu::Run(); break;
+    case ButtonInput::Action::SaveCurrentSlot: SaveSlots::SaveCurrent(); break;
+    case ButtonInput::Action::LoadCurrentSlot: SaveSlots::LoadCurrent(); break;
+  }
+}
+
+void Wire() { ButtonInput::SetActionHook(HandleAction); }
+
+bool StartSdl() {
+  if (SDL_Init(kSdlFlags) < 0) {
+    std::fprintf(stderr, "Couldn't start SDL: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_JoystickEventState(SDL_ENABLE);
+  if (SDL_NumJoysticks() > 0) SDL_JoystickOpen(0);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+    std::fprintf(stderr, "Couldn't start SDL video: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_WM_SetCaption("tavoro", "tavoro");
+  SDL_Surface* screen =
+      SDL_SetVideoMode(DrawKit::kScreenWidth, DrawKit::kScreenHeight, 16, 0);
+  if (!screen) {
+    std::fprintf(stderr, "Couldn't set the 400x240x16 video mode: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_Surface* picture = MakeSurface(DrawKit::kScreenWidth, DrawKit::kScreenHeight, screen);
+  DrawKit::Attach(screen, picture);
+  SDL_ShowCursor(0);
+  DrawKit::Splash();
+  VirtualKeyboard::LoadSkin();
+  VirtualKeyboard::Attach(screen);
+  HostSettings::Record& s = HostSettings::Get();
+  for (HostSettings::Slot& slot : s.slots)
+    slot.thumbnail = MakeSurface(DrawKit::kThumbWidth, DrawKit::kThumbHeight, screen);
+  AudioOut::Open();
+  return true;
+}
+
+bool Start() {
+  HwControl::Map();
+  std::atexit(CleanupAtExit);
+  Platform::SetQuitHandler(QuitRequested);
+  Wire();
+  HostSettings::Clear();
+  HostSettings::Record& s = HostSettings::Get();
+  SettingsFile::ResetDefaults();
+  std::snprintf(s.homeDir, sizeof s.homeDir, ".");
+  s.appliedClock = HwControl::kDefaultClock;
+  HwControl::SetClock(s.appliedClock);
+  JoystickOptions::SetDefaults();
+  KeyMapping::Reset();
+  if (!StartSdl()) return false;
+  SaveSlots::SetCurrentGame("");
+  SettingsFile::LoadForGame();
+  KeyMapping::Load(SaveSlots::GameFile("kbd", "kbd"));
+  JoystickOptions::Load(SaveSlots::GameFile("joy", "joy"));
+  CheatTable::LoadForGame();
+  if (s.cpuClock != s.appliedClock) {
+    HwControl::SetClock(s.cpuClock);
+    s.appliedClock = s.cpuClock;
+  }
+  return true;
+}
+
+bool LoadDefaultGame() {
+  if (Bios::Load(kBiosFile)) Bios::SetEnabled(true);
+  if (!GameLoader::LoadGame(kDefaultCartridge)) return false;
+  FrameOutput::BuildPalette();
+  DrawKit::ClearPages();
+  return true;
+}
+
+void Pass() {
+  ButtonInput::Step();
+  if (!Tavoro::IsActive() || Tavoro::IsPaused()) return;
+  const Frame::Output& frame = Frame::Run(HostSettings::Get().consoleInput);
+  AudioOut::QueueFrame(frame.sound);
+  FrameOutput::PresentFrame(frame.picture);
+}
+
+void GameLoop() {
+  if (!LoadDefaultGame()) Shutdown::Stop(1);
+  for (;;) Pass();
+}
+
+void Run() {
+  if (!Start()) {
+    Platform::QuitSdl();
+    Platform::Exit(1);
+  }
+  GameLoop();
+}
+
+}  // namespace HostMain

@@ -1,0 +1,29 @@
+// HostMain: the process. Brings up the clock registers, the settings, SDL
+// (screen, picture and thumbnail surfaces, splash, on-screen keyboard, audio)
+// and the per-game files of the game "default", loads the BIOS and
+// "./default.a78", and runs the game loop: input step, one console frame, its
+// sound, its picture. The application layer: it alone knows both the host's
+// pieces and the menus, and wires the input step's actions to them. Every
+// ending of the program goes through Shutdown::Stop.
+#pragma once
+#include "ButtonInput.h"
+
+namespace HostMain {
+
+// Process entry: never returns.
+[[noreturn]] void Run();
+// Installs the input step's action hook (Start does it).
+void Wire();
+// What the input step asks for: the main menu, the current slot, the cheats.
+void HandleAction(ButtonInput::Action action);
+// Start-up steps 1 to 7: hardware, settings, SDL, per-game files, clock.
+// False when SDL or the video mode cannot start (the reason is on stderr).
+bool Start();
+bool StartSdl();
+// BIOS, default cartridge, palette, cleared pages; false without the cartridge.
+bool LoadDefaultGame();
+// One pass of the game loop.
+void Pass();
+[[noreturn]] void GameLoop();
+
+}  // namespace HostMain

@@ -1,0 +1,38 @@
+// SaveSlots: the current game and its five save slots. Every per-game file
+// is named from the home directory, a per-kind directory and the current game
+// name, which comes from the loaded file's name. Each slot is a zipped save
+// state "%s/save/sav_%s_%d.sta" with a 128 by 89 thumbnail beside it.
+#pragma once
+#include <string>
+
+namespace SaveSlots {
+
+constexpr int kSlots = 5;
+
+// The game name of a path whose extension is already removed: the file name,
+// or for a slot's own file name "sav_NAME_N" (N 0..5) the NAME; "default"
+// when empty.
+std::string GameNameOf(const std::string& path);
+// Sets the current game from such a path and refreshes the slot table.
+void SetCurrentGame(const std::string& path);
+// Re-reads which slots and thumbnails exist, and the comment file.
+void Refresh();
+
+std::string StatePath(int slot);
+std::string ThumbnailPath(int slot);
+std::string CommentPath();
+// "%s/<kind>/%s.<extension>" for the current game, e.g. ("set", "set").
+std::string GameFile(const char* kind, const char* extension);
+
+// True on success; slots above 4 fail without file access.
+bool Load(int slot);
+bool Save(int slot);
+bool Delete(int slot);
+// False without file access when the current slot is empty.
+bool LoadCurrent();
+bool SaveCurrent();
+
+int CurrentSlot();
+void SetCurrentSlot(int slot);
+
+}  // namespace SaveSlots

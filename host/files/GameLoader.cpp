@@ -1,0 +1,35 @@
+#include "GameLoader.h"
+
+#include "Cartridge.h"
+#include "GameDatabase.h"
+#include "SaveState.h"
+#include "Tavoro.h"
+
+namespace GameLoader {
+namespace {
+
+// After a load the database may correct the header's type and flags; only
+// then does the reset store the image by that type.
+bool StartLoadedGame() {
+  GameDatabase::Load(Cartridge::Info().digest);
+  Tavoro::Reset();
+  return true;
+}
+
+}  // namespace
+
+// A failed load leaves no image and no reset: the console keeps running what
+// its address space already holds.
+bool LoadGame(const std::string& fileName) {
+  return Cartridge::Load(fileName) && StartLoadedGame();
+}
+
+bool LoadGameBuffer(const uint8_t* data, uint32_t size) {
+  return Cartridge::LoadBuffer(data, size) && StartLoadedGame();
+}
+
+bool LoadState(const std::string& fileName) { return Tavoro::LoadState(fileName); }
+
+bool SaveState(const std::string& fileName) { return Tavoro::SaveState(fileName, true); }
+
+}  // namespace GameLoader

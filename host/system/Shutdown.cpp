@@ -1,0 +1,36 @@
+// Shutdown: the stop and the exit clean-up.
+#include "Shutdown.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "AudioOut.h"
+#include "HwControl.h"
+#include "Platform.h"
+
+namespace Shutdown {
+namespace {
+constexpr uint32_t kStopPauseMs = 1000;
+}
+
+void Stop(int status) {
+  AudioOut::Close();
+  Platform::QuitSdl();
+  Platform::Delay(kStopPauseMs);
+  Platform::Exit(status);
+}
+
+void ReleaseHardware() {
+  HwControl::RestoreClock();
+  HwControl::Unmap();
+}
+
+void ExitCleanup() {
+  std::fclose(stdout);
+  std::fclose(stderr);
+  ReleaseHardware();
+  sync();
+}
+
+}  // namespace Shutdown

@@ -1,0 +1,141 @@
+// FrameOutput: the host's hot path. One table look-up per pixel, four pixels
+// per step, two pixels per 32-bit store; no clipping, since the core's
+// visible area always fits the screen at (40, 8).
+//
+// The speed limit advances its deadline by 1000 / fps milliseconds and
+// carries the remainder, so 60 frames take 1000 ms and not 960: the sound
+// ring is filled at exactly the rate the device plays it.
+#include "FrameOutput.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "DrawKit.h"
+#include "HostSettings.h"
+#include "Palette.h"
+#include "Platform.h"
+#include "VirtualKeyboard.h"
+
+namespace FrameOutput {
+namespace {
+
+constexpr int kKeyboardDx = -10, kKeyboardDy = -65;  // keyboard at (240, 25) during play
+
+struct State {
+  uint16_t palette16[256];
+  uint32_t deadline = 1;       // next frame deadline, ms
+  uint32_t deadlineRest = 0;   // carried remainder of 1000 / fps, in 1/fps ms
+  uint32_t counter = 0;        // presented frames since the last measurement
+  uint32_t nextMeasure = 0;
+  int screenshotCountdown = 0;
+};
+State state;
+
+void SpeedLimit(uint32_t now, int32_t speed) {
+  while (static_cast<int32_t>(now - state.deadline) < 0) now = Platform::Ticks();
+  uint32_t step = 1000 / speed;
+  state.deadlineRest += 1000 % speed;
+  if (state.deadlineRest >= uint32_t(speed)) {
+    state.deadlineRest -= speed;
+    ++step;
+  }
+  state.deadline += step;
+  if (static_cast<int32_t>(state.deadline - now) < 0) {
+    state.deadline = now + 1000 / speed;
+    state.deadlineRest = 0;
+  }
+}
+
+}  // namespace
+
+void BuildPalette() {
+  SDL_Surface* screen = DrawKit::Screen();
+  const uint8_t* table = Palette::Table();
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t* rgb = table + 3 * i;
+    state.palette16[i] = screen ? uint16_t(SDL_MapRGB(screen->format, rgb[0], rgb[1], rgb[2]))
+                                : uint16_t(((rgb[0] >> 3) << 11) | ((rgb[1] >> 2) << 5) |
+                                           (rgb[2] >> 3));
+  }
+}
+
+const uint16_t* Palette16() { return state.palette16; }
+
+void CopyPicture(const Frame::Picture& picture, uint16_t* dest, uint32_t pitchPixels) {
+  const uint16_t* pal = state.palette16;
+  const uint8_t* row = picture.pixels;
+  for (uint32_t y = 0; y < picture.height; ++y, row += picture.pitch) {
+    uint32_t* out = reinterpret_cast<uint32_t*>(dest);
+    const uint8_t* src = row;
+    for (uint32_t x = 0; x < picture.width; x += 4, src += 4) {
+      // The first pixel goes in the lower half-word: little-endian order.
+      out[0] = pal[src[0]] | (uint32_t(pal[src[1]]) << 16);
+      out[1] = pal[src[2]] | (uint32_t(pal[src[3]]) << 16);
+      out += 2;
+    }
+    dest += pitchPixels;
+  }
+}
+
+void PresentFrame(const Frame::Picture& picture) {
+  HostSettings::Record& s = HostSettings::Get();
+  if (s.skipCountdown > 0) {
+    --s.skipCountdown;
+    return;
+  }
+  s.skipCountdown = s.skipMaxFrame;
+
+  SDL_Surface* screen = DrawKit::Screen();
+  if (screen) {
+    uint16_t* pixels = static_cast<uint16_t*>(screen->pixels);
+    const uint32_t pitch = screen->pitch / 2;
+    CopyPicture(picture, pixels + kPictureY * pitch + kPictureX, pitch);
+  }
+
+  uint32_t now = Platform::Ticks();
+  if (s.speedLimiter > 0) SpeedLimit(now, s.speedLimiter);
+
+  if (s.viewFps) {
+    ++state.counter;
+    if (static_cast<int32_t>(now - state.nextMeasure) > 0) {
+      state.nextMeasure = now + 1000;
+      s.frameRate = (s.skipMaxFrame + 1) * state.counter;
+      state.counter = 0;
+    }
+  }
+
+  if (VirtualKeyboard::IsOpen()) {
+    VirtualKeyboard::Move(kKeyboardDx, kKeyboardDy);
+    VirtualKeyboard::Draw(s.tapboardTrans);
+  }
+
+  if (s.viewFps) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%03d %3d", s.appliedClock, s.frameRate);
+    DrawKit::TextOpaque(0, 0, text, 0xFFFF, 0);
+  }
+
+  DrawKit::Flip();
+
+  if (state.screenshotCountdown != 0) {
+    if (--state.screenshotCountdown <= 0) {
+      SaveScreenshot();
+      state.screenshotCountdown = 0;
+    }
+  }
+}
+
+void RequestScreenshot(int frames) { state.screenshotCountdown = frames; }
+
+bool SaveScreenshot() {
+  HostSettings::Record& s = HostSettings::Get();
+  char path[HostSettings::kNameSize + 32];
+  std::snprintf(path, sizeof path, "%s/scr/screenshot_%d.png", s.homeDir, s.screenshotNumber);
+  s.screenshotNumber = (s.screenshotNumber + 1) % kScreenshots;
+  return DrawKit::WritePng(DrawKit::Screen(), path);
+}
+
+void Reset() { state = State{}; }
+
+}  // namespace FrameOutput

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# End to end in a real X window: the staged program under Xvfb, keys sent
+# with xdotool, screens checked by pixels at known places (ImageMagick).
+#
+#   xvfb-e2e.sh RUN_DIR [SHOT_DIR]
+#
+# Plays: main menu -> "Back to Atari" -> the default cartridge's ship flown
+# right -> "Save Slot" -> ship flown left -> "Load Slot" brings it back ->
+# "Save Screenshot" -> "Exit", confirmed with B. Exit status 0 when every
+# check holds, 1 when one fails, 77 (skipped) without Xvfb, xdotool or
+# ImageMagick. The screenshots stay in SHOT_DIR.
+set -u
+run_dir=$(cd "${1:?run folder}" && pwd)
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+[ -x "$run_dir/tavoro" ] && [ -f "$run_dir/default.a78" ] || { echo "no staged program in $run_dir"; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tavoro-e2e-XXXXXX")
+shots=${2:-$work/shots}
+mkdir -p "$shots"
+cp -a "$run_dir/." "$work/game"
+cd "$work/game" || exit 1
+# The settings of the game "default" are read at start-up: another clock and
+# the clock and frame-rate line, which shows "300" in the game's top left.
+printf 'psp_cpu_clock=300\natari_view_fps=1\n' >set/default.set
+
+# A free display number.
+display=
+for n in $(seq 91 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+export DISPLAY=:$display
+Xvfb ":$display" -noreset -screen 0 640x480x24 >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+program=
+cleanup() {
+  [ -n "$program" ] && kill "$program" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+shot() { import -window root -crop 400x240+0+0 "$shots/$1.png"; }
+# Number of pixels of colour (hex, as X shows the 16-bit screen) in a box.
+count() {  # count IMAGE COLOUR W H X Y
+  convert "$shots/$1.png" -crop "$3x$4+$5+$6" txt:- | grep -ci "#$2" || true
+}
+key() {  # key NAME [SECONDS held]
+  xdotool keydown "$1"; sleep "${2:-0.06}"; xdotool keyup "$1"; sleep 0.25
+}
+# The menu cursor colour (0, 255, 255) on the label whose top is at y.
+cursor_at() { shot probe; [ "$(count probe 00FCF8 6 10 50 "$1")" -ge 5 ]; }
+wait_cursor() {  # wait_cursor Y [seconds]
+  for _ in $(seq $(( ${2:-5} * 5 ))); do cursor_at "$1" && return 0; sleep 0.2; done
+  return 1
+}
+goto_item() {  # goto_item Y KEY: press KEY until the cursor is on the item at Y
+  for _ in $(seq 16); do cursor_at "$1" && return 0; key "$2"; done
+  cursor_at "$1"
+}
+# The ship of the default cartridge: its grey (160, 164, 160) in the band it
+# flies in; prints the mean x, or -1 without it.
+ship_x() {
+  shot probe
+  convert "$shots/probe.png" -crop 320x40+40+85 txt:- | grep -i '#A0A4A0' |
+    awk -F'[,:]' '{ s += $1 + 40; n++ } END { print n ? int(s / n) : -1 }'
+}
+near() { [ $(( $1 > $2 ? $1 - $2 : $2 - $1 )) -le "$3" ]; }
+
+# The window must be real even when the suite runs with dummy video.
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ./tavoro >"$work/program.log" 2>&1 &
+program=$!
+xdotool search --sync --onlyvisible --name tavoro >/dev/null 2>&1 &
+finder=$!
+( sleep 10; kill $finder 2>/dev/null ) & wait $finder 2>/dev/null
+xdotool mousemove 200 120
+
+# 1. The main menu, cursor on "Load Rom", "Help" green, "Exit" red.
+check "main menu shown with the cursor on Load Rom" wait_cursor 105 10
+shot 01-menu
+check "Help is green" [ "$(count 01-menu 00FC00 6 10 50 85)" -ge 5 ]
+check "Exit is red" [ "$(count 01-menu F80000 6 10 50 215)" -ge 5 ]
+check "the game's name is shown" [ "$(count 01-menu F8FCF8 78 10 282 5)" -ge 40 ]
+
+# 2. "Back to Atari": the game.
+goto_item 195 Down
+key Alt_L
+sleep 1.5
+shot 02-game
+check "the game's picture: sky inside the frame" [ "$(count 02-game 0070C0 100 10 150 100)" -ge 500 ]
+check "black border around the picture" [ "$(count 02-game 000000 30 200 5 20)" -eq 6000 ]
+x0=$(ship_x)
+check "the ship is on the screen ($x0)" [ "$x0" -gt 40 ]
+# "300": the third glyph is a 0 (row 1 ".###."), not the 6 of 336 ("..##.").
+overlay_300() { [ "$(count 02-game F8FCF8 1 1 1 1)" -eq 1 ] && [ "$(count 02-game F8FCF8 1 1 13 1)" -eq 1 ]; }
+check "the start-up settings apply: clock 300 in the overlay" overlay_300
+
+# 3. Flying right.
+key Right 0.6
+x1=$(ship_x)
+check "the ship flew right ($x0 -> $x1)" [ "$x1" -gt $(( x0 + 40 )) ]
+shot 03-moved
+
+# 4. Save into slot 0.
+key Escape
+check "Esc opens the menu where it was left" wait_cursor 195
+goto_item 55 Up
+key Alt_L
+sleep 1.5
+shot 04-saved
+check "slot state written" [ -s save/sav_default_0.sta ]
+check "slot thumbnail written" [ -s save/sav_default_0.png ]
+check "the slot's thumbnail shows the game's sky" [ "$(count 04-saved 0070C0 60 20 250 150)" -ge 100 ]
+
+# 5. Fly left, then load the slot: the ship is back where it was saved.
+key Shift_L    # Y leaves the menu
+sleep 0.5
+key Left 0.6
+x2=$(ship_x)
+check "the ship flew left ($x1 -> $x2)" [ "$x2" -lt $(( x1 - 40 )) ]
+key Escape
+wait_cursor 55 >/dev/null
+goto_item 45 Up
+key Alt_L
+sleep 1.8      # "File loaded !" for a second, then the game
+x3=$(ship_x)
+check "loading the slot brings the ship back ($x3 near $x1)" near "$x3" "$x1" 12
+shot 05-loaded
+
+# 6. A screenshot of the game, ten frames after leaving the menu.
+key Escape
+wait_cursor 45 >/dev/null
+goto_item 15 Up
+key Alt_L
+sleep 1.0
+check "screenshot written" [ -s scr/screenshot_0.png ]
+check "the screenshot shows the game" \
+  [ "$(convert scr/screenshot_0.png -crop 100x10+150+100 txt:- | grep -ci '#0070C0')" -ge 500 ]
+
+# 7. Exit, confirmed with B.
+key Escape
+wait_cursor 15 >/dev/null
+goto_item 215 Up
+key Alt_L
+sleep 0.3
+shot 06-confirm
+check "the exit asks for B" [ "$(count 06-confirm F80000 120 10 130 110)" -ge 40 ]
+key Alt_L
+status=-1
+for _ in $(seq 50); do
+  if ! kill -0 "$program" 2>/dev/null; then wait "$program"; status=$?; program=; break; fi
+  sleep 0.1
+done
+check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
+
+rm -f "$shots/probe.png"
+echo "screens in $shots"
+if [ "$failures" -eq 0 ]; then
+  echo "end to end: all checks passed"
+  rm -rf "$work/game"  # the shots stay
+  exit 0
+fi
+echo "end to end: $failures checks failed; the program said:"; cat "$work/program.log"
+exit 1

@@ -1,0 +1,108 @@
+// SaveSlots: game names, slot files and thumbnails.
+#include "SaveSlots.h"
+
+#include <SDL.h>
+
+#include "DrawKit.h"
+#include "HostFixture.h"
+#include "HostSettings.h"
+#include "Platform.h"
+
+using namespace HostTest;
+
+namespace {
+
+class SaveSlotsTest : public HostFixture {
+ protected:
+  // The project's own cartridge, so that states can be saved.
+  bool LoadCartridge() { return LoadProjectCartridge("tones"); }
+};
+
+TEST_F(SaveSlotsTest, GameNameComesFromTheFileNameOnly) {
+  const struct {
+    const char* path;
+    const char* name;
+  } cases[] = {
+      {"./roms/jungle/Jungle", "Jungle"},
+      {"sav_Jungle_2", "Jungle"},        // a slot's file gives its game
+      {"SAV_Jungle_2", "Jungle"},        // prefix without regard to case
+      {"sav_x_9", "sav_x_9"},            // 9 is no slot digit
+      {"sav_x_5", "x"},
+      {"sav_a_b_3", "a_b"},              // up to the last "_"
+      {"sav_", "sav_"},
+      {"dir/sav_x", "sav_x"},            // no "_" after the prefix
+      {"", "default"},
+      {"dir/", "default"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SaveSlots::GameNameOf(c.path), c.name) << c.path;
+  EXPECT_EQ(SaveSlots::GameNameOf(std::string(300, 'n')).size(), 255u);
+}
+
+TEST_F(SaveSlotsTest, SetCurrentGameNamesItsFilesAndReadsTheTable) {
+  MakeRunFolders();
+  WriteFile("save/sav_Jungle_3.sta", "state");
+  ASSERT_TRUE(WriteSolidPng("save/sav_Jungle_3.png", 128, 89, 0x00FF00));
+  WriteFile("save/sav_Jungle_1.sta", "state");           // no thumbnail
+  ASSERT_TRUE(WriteSolidPng("save/sav_Jungle_4.png", 128, 89, 0xFF0000));  // no state
+  WriteFile("txt/Jungle.txt", "notes");
+  SaveSlots::SetCurrentSlot(2);
+  SaveSlots::SetCurrentGame("./roms/jungle/Jungle");
+  const HostSettings::Record& s = HostSettings::Get();
+  EXPECT_STREQ(s.gameName, "Jungle");
+  EXPECT_EQ(SaveSlots::StatePath(3), "./save/sav_Jungle_3.sta");
+  EXPECT_EQ(SaveSlots::ThumbnailPath(3), "./save/sav_Jungle_3.png");
+  EXPECT_EQ(SaveSlots::GameFile("set", "set"), "./set/Jungle.set");
+  const bool used[5] = {false, true, false, true, false};
+  const bool thumb[5] = {false, false, false, true, false};
+  for (int n = 0; n < 5; ++n) {
+    EXPECT_EQ(s.slots[n].used, used[n]) << n;
+    EXPECT_EQ(s.slots[n].hasThumbnail, thumb[n]) << n;
+  }
+  EXPECT_EQ(SurfacePixel(s.slots[3].thumbnail, 5, 5), DrawKit::MapColor(0, 255, 0));
+  EXPECT_TRUE(s.commentPresent);
+  EXPECT_EQ(SaveSlots::CurrentSlot(), 2);  // kept across games
+}
+
+TEST_F(SaveSlotsTest, SlotsAboveFourAreErrorsWithoutFileAccess) {
+  MakeRunFolders();
+  WriteFile("save/sav_default_5.sta", "x");
+  for (int n : {5, 6, 100}) {
+    EXPECT_FALSE(SaveSlots::Load(n));
+    EXPECT_FALSE(SaveSlots::Save(n));
+    EXPECT_FALSE(SaveSlots::Delete(n));
+  }
+  EXPECT_TRUE(FileExists("save/sav_default_5.sta"));
+  EXPECT_FALSE(SaveSlots::LoadCurrent());  // slot 0 empty: refused before any file
+}
+
+TEST_F(SaveSlotsTest, DeleteRemovesStateAndThumbnail) {
+  MakeRunFolders();
+  WriteFile("save/sav_default_1.sta", "state");
+  ASSERT_TRUE(WriteSolidPng("save/sav_default_1.png", 128, 89, 0));
+  SaveSlots::SetCurrentGame("");
+  ASSERT_TRUE(HostSettings::Get().slots[1].used);
+  EXPECT_TRUE(SaveSlots::Delete(1));
+  EXPECT_FALSE(FileExists("save/sav_default_1.sta"));
+  EXPECT_FALSE(FileExists("save/sav_default_1.png"));
+  EXPECT_FALSE(HostSettings::Get().slots[1].used);
+  EXPECT_FALSE(HostSettings::Get().slots[1].hasThumbnail);
+  EXPECT_FALSE(SaveSlots::Delete(1));  // nothing left to remove
+}
+
+TEST_F(SaveSlotsTest, SaveWritesStateAndThumbnailAndLoadReadsItBack) {
+  if (!LoadCartridge()) GTEST_SKIP() << "roms/tones.a78 is not built";
+  MakeRunFolders();
+  SaveSlots::SetCurrentGame("tones");
+  ASSERT_TRUE(SaveSlots::Save(2));
+  EXPECT_TRUE(FileExists("save/sav_tones_2.sta"));
+  EXPECT_TRUE(FileExists("save/sav_tones_2.png"));
+  EXPECT_TRUE(HostSettings::Get().slots[2].used);
+  EXPECT_TRUE(HostSettings::Get().slots[2].hasThumbnail);
+  EXPECT_TRUE(SaveSlots::Load(2));
+  // Without the save folder the state cannot be written.
+  ASSERT_EQ(std::system("rm -rf save"), 0);
+  EXPECT_FALSE(SaveSlots::Save(3));
+  EXPECT_FALSE(HostSettings::Get().slots[3].used);
+}
+
+}  // namespace
