@@ -11,6 +11,7 @@
 #include "CheatTable.h"
 #include "DrawKit.h"
 #include "Frame.h"
+#include "FileRequester.h"
 #include "FrameOutput.h"
 #include "GameLoader.h"
 #include "HostSettings.h"
@@ -53,7 +54,10 @@ void HandleAction(ButtonInput::Action action) {
   }
 }
 
-void Wire() { ButtonInput::SetActionHook(HandleAction); }
+void Wire() {
+  ButtonInput::SetActionHook(HandleAction);
+  VirtualKeyboard::SetSkinLister(FileRequester::ListSubdirectories);
+}
 
 bool StartSdl() {
   if (SDL_Init(kSdlFlags) < 0) {

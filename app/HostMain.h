@@ -12,7 +12,8 @@ namespace HostMain {
 
 // Process entry: never returns.
 [[noreturn]] void Run();
-// Installs the input step's action hook (Start does it).
+// Installs the input step's action hook and the keyboard's skin lister
+// (Start does it).
 void Wire();
 // What the input step asks for: the main menu, the current slot, the cheats.
 void HandleAction(ButtonInput::Action action);

@@ -1,17 +1,19 @@
 # The run folder: everything the program needs beside it, assembled in
 # <build>/run. The images are drawn by tools/assetgen; default.a78 is the
-# project's own cartridge from roms/ when it has been assembled.
+# project's own cartridge from roms/ when it has been assembled, and roms/
+# of the run folder holds all of the project's cartridges.
 set(TAVORO_RUN_DIR ${CMAKE_BINARY_DIR}/run CACHE INTERNAL "The staged run folder")
 set(stage_stamp ${CMAKE_BINARY_DIR}/stage.stamp)
 set(asset_dir ${CMAKE_SOURCE_DIR}/assets)
 set(stage_deps tavoro ${asset_dir}/help.txt ${CMAKE_CURRENT_SOURCE_DIR}/Stage.cmake
                ${CMAKE_CURRENT_SOURCE_DIR}/StageFiles.cmake)
-if(TARGET cartridges)
-  list(APPEND stage_deps cartridges)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/roms/default.asm)
-    list(APPEND stage_deps ${CMAKE_BINARY_DIR}/roms/default.a78)
-  endif()
-endif()
+# The cartridges are assembled in roms/, which is read after this folder: the
+# stage depends on their target by name (resolved when the build is made).
+file(GLOB cartridge_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/roms/*.asm)
+foreach(source ${cartridge_sources})
+  get_filename_component(name ${source} NAME_WE)
+  list(APPEND stage_deps ${CMAKE_BINARY_DIR}/roms/${name}.a78)
+endforeach()
 # The images are part of the program: their generator is built even when
 # the other tools are not (a cross build runs it through the emulator).
 if(NOT TAVORO_TOOLS)
@@ -30,6 +32,7 @@ add_custom_command(
   COMMENT "Staging the run folder in ${TAVORO_RUN_DIR}"
   VERBATIM)
 add_custom_target(stage ALL DEPENDS ${stage_stamp})
+add_dependencies(stage cartridges)
 
 # Installing puts the program and its run folder side by side in the prefix:
 # the folder to copy onto the handheld.

@@ -11,3 +11,10 @@ endif()
 if(EXISTS ${ROMS}/default.a78)
   file(COPY_FILE ${ROMS}/default.a78 ${RUN_DIR}/default.a78 ONLY_IF_DIFFERENT)
 endif()
+# The project's own cartridges, so that the games requester has games to
+# show the first time it opens.
+file(GLOB cartridges ${ROMS}/*.a78)
+foreach(cartridge ${cartridges})
+  get_filename_component(name ${cartridge} NAME)
+  file(COPY_FILE ${cartridge} ${RUN_DIR}/roms/${name} ONLY_IF_DIFFERENT)
+endforeach()

@@ -1,8 +1,10 @@
 // Cartridge: the one cartridge image of the console and its bank switching.
 //
 // An image may start with the 128-byte A78 header ("ATARI7800" at bytes 1-9),
-// which gives the title, the image size, the type and the POKEY flags; the
-// image itself follows and the digest covers only it. Cartridge::Store lays the
+// which gives the title, the image size, the type and the sound chips; the
+// image itself follows and the digest covers only it. The console never sees
+// the header: the image is the bytes present, and an image without header is
+// typed by its size alone (the database may say otherwise). Cartridge::Store lays the
 // image into the address space by type at every reset (or when the program
 // switches from BIOS to cartridge), and every processor write to a ROM address
 // comes to Cartridge::Write, which switches 16 KB banks and passes the POKEY's
@@ -39,17 +41,31 @@ constexpr uint32_t kTypeLowOffset = 54;
 constexpr uint32_t kController1Offset = 55;
 constexpr uint32_t kController2Offset = 56;
 constexpr uint32_t kTvStandardOffset = 57;
+constexpr uint8_t kJoystick = 1;           // controller type of a headerless image
 
-// Bits of header byte 54. Newer headers use bits 4-7 for further flags, so
-// only bits 0-3 take part in the type decision.
+// Bits of header byte 54. Only bits 0-3 take part in the type decision.
 constexpr uint8_t kPokey4000Bit = 0x01;    // POKEY at 0x4000
 constexpr uint8_t kPokey450Bit = 0x40;     // POKEY at 0x0450
-constexpr uint8_t kTypeBits = 0x0F;
+constexpr uint8_t kTypeBits = 0x0F;        // SuperGame, RAM at 0x4000, ROM at 0x4000
+// Bits 4, 5 and 7 (bank 6 at 0x4000, banked RAM, mirrored RAM) name layouts
+// the console here does not have.
+constexpr uint8_t kIgnoredLowBits = 0x10 | 0x20 | 0x80;
+
+// Bits of header byte 53. Besides the two bank schemes (values 1 and 2) it
+// names extra chips, which do not take part in the type decision.
+constexpr uint8_t kPokey440Bit = 0x04;     // POKEY at 0x0440
+constexpr uint8_t kYm2151Bit = 0x08;       // YM2151 at 0x0460
+constexpr uint8_t kPokey800Bit = 0x80;     // POKEY at 0x0800
+constexpr uint8_t kChipBits = kPokey440Bit | kYm2151Bit | kPokey800Bit;
 
 // Image sizes above which the banked types store their fixed layout.
 constexpr uint32_t kBankedMinimum = 7 * kBankSize;              // 114688
 constexpr uint32_t kBanked144Minimum = 8 * kBankSize;           // 131072, also the header's type 2 test
 constexpr uint32_t kBankA000Minimum = 7 * kBankSize + 8192;     // 122880
+
+// A headerless image is typed by its size alone.
+constexpr uint32_t kPlainSuperGameSize = 8 * kBankSize;         // 128 KB: type 1
+constexpr uint32_t kPlain144Size = 9 * kBankSize;               // 144 KB: type 2
 
 // BankA000 keeps four 8 KB pieces from the top of its 128 KB image around the
 // switched bank at 0xA000-0xDFFF.
@@ -68,7 +84,7 @@ constexpr uint8_t kBankLimit = 9;               // types 1-4: values below this 
 constexpr uint16_t kBank4000Select = 0x8000;    // type 5: the one select address
 constexpr uint16_t kBankA000Select = 0xFF80;    // type 6: writes from here to 0xFFFF select
 constexpr uint16_t kPokeyFirst = 0x4000;        // POKEY registers on the cartridge
-constexpr uint16_t kPokeyLast = 0x4008;
+constexpr uint16_t kPokeyLast = 0x400F;
 
 // Where each type's switched bank goes.
 constexpr uint16_t kBankAddress8000 = 0x8000;
@@ -82,6 +98,8 @@ constexpr uint32_t kMaxFileSize = 8u << 20;
 
 struct State {
   Record record{};
+  uint32_t bankCount;          // 16 KB banks of the image, the last one partial
+
   std::unique_ptr<uint8_t[]> image;
   uint8_t staging[kBankSize];  // a piece that reaches past the end of the image
 };
@@ -94,9 +112,9 @@ std::unique_ptr<uint8_t[]> Allocate(uint32_t size) {
 }
 
 uint8_t DecideType(uint8_t high, uint8_t low, uint32_t imageSize) {
-  switch (high) {
+  switch (high & ~kChipBits) {
     case 0:
-      if (imageSize > kBanked144Minimum) return Banked144;
+      if (imageSize > kBanked144Minimum && imageSize < kLargeSuperGame) return Banked144;
       switch (low & kTypeBits) {
         case 2: case 3: return Banked;
         case 4: case 5: case 6: case 7: return BankedRam;
@@ -110,6 +128,14 @@ uint8_t DecideType(uint8_t high, uint8_t low, uint32_t imageSize) {
     case 2: return BankA000;
     default: return Flat;
   }
+}
+
+// Types 1, 3 and 4 of 256 KB and more: every bank switches through 0x8000
+// and the last one is fixed at 0xC000.
+bool IsLargeSuperGame() {
+  const uint8_t type = cart.record.type;
+  return (type == Banked || type == BankedRam || type == BankedFixed4000) &&
+         cart.record.imageSize >= kLargeSuperGame;
 }
 
 // Stores length bytes (at most one bank when they reach past the image) from
@@ -142,13 +168,12 @@ bool Parse(const uint8_t* data, uint32_t size) {
   uint32_t imageSize = size;
   if (std::memcmp(data + kMagicOffset, kMagic, kMagicSize) == 0) {
     const uint8_t* h = data;
-    imageSize = uint32_t(h[kSizeOffset]) << 24 | uint32_t(h[kSizeOffset + 1]) << 16 |
-                uint32_t(h[kSizeOffset + 2]) << 8 | h[kSizeOffset + 3];
-    // The header must describe bytes that are there.
-    if (imageSize == 0 || imageSize > size - kHeaderSize) {
-      Report("Cartridge data is invalid.");
-      return false;
-    }
+    // The console never sees the header: the image is the bytes that are
+    // there, however many the size field claims (0 claims nothing).
+    const uint32_t declared = uint32_t(h[kSizeOffset]) << 24 | uint32_t(h[kSizeOffset + 1]) << 16 |
+                              uint32_t(h[kSizeOffset + 2]) << 8 | h[kSizeOffset + 3];
+    imageSize = size - kHeaderSize;
+    if (declared != 0 && declared < imageSize) imageSize = declared;
     const char* title = reinterpret_cast<const char*>(h + kTitleOffset);
     r.title.assign(title, strnlen(title, kTitleSize));
     r.type = DecideType(h[kTypeHighOffset], h[kTypeLowOffset], imageSize);
@@ -157,9 +182,20 @@ bool Parse(const uint8_t* data, uint32_t size) {
     r.controller1 = h[kController1Offset];
     r.controller2 = h[kController2Offset];
     r.tvStandard = h[kTvStandardOffset];
-    r.flags = 0;
+    r.headerType = uint16_t(h[kTypeHighOffset] << 8 | h[kTypeLowOffset]);
     start = data + kHeaderSize;
+  } else {
+    // Nothing comes from the cartridge before: the size alone gives the
+    // type, and the database (consulted next) may correct it.
+    r.title.clear();
+    r.type = size == kPlainSuperGameSize ? Banked : size == kPlain144Size ? Banked144 : Flat;
+    r.hasPokey = false;
+    r.hasPokey450 = false;
+    r.controller1 = r.controller2 = kJoystick;
+    r.tvStandard = 0;
+    r.headerType = 0;
   }
+  r.flags = 0;
   std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[imageSize]);
   if (!image) {
     Report("Failed to load the cartridge data into memory.");
@@ -169,6 +205,7 @@ bool Parse(const uint8_t* data, uint32_t size) {
   cart.image = std::move(image);
   r.image = cart.image.get();
   r.imageSize = imageSize;
+  cart.bankCount = (imageSize + kBankSize - 1) / kBankSize;
   r.digest = Md5Digest::Compute(r.image, imageSize);
   return true;
 }
@@ -241,6 +278,13 @@ void Release() {
 void Store() {
   if (!cart.image) return;
   const uint32_t size = cart.record.imageSize;
+  if (IsLargeSuperGame()) {
+    StoreFixedBank(kFixedBankAddress, cart.bankCount - 1);
+    // RAM at 0x4000, or the bank before the last there, as for 128 KB.
+    if (cart.record.type == BankedRam) MemoryMap::ClearRom(kBankAddress4000, kBankSize);
+    if (cart.record.type == BankedFixed4000) StoreFixedBank(kBankAddress4000, cart.bankCount - 2);
+    return;
+  }
   switch (cart.record.type) {
     case Flat: {
       // The image ends at 0xFFFF; a 64 KB image wraps to a count of 0.
@@ -309,9 +353,11 @@ void StoreBank(uint8_t bank) {
 
 void Write(uint16_t address, uint8_t data) {
   switch (cart.record.type) {
-    case Banked: case BankedRam: case BankedFixed4000:
-      if (address >= kBankWindowStart && address <= kBankWindowEnd && data < kBankLimit) StoreBank(data);
+    case Banked: case BankedRam: case BankedFixed4000: {
+      const uint32_t limit = cart.record.imageSize >= kLargeSuperGame ? cart.bankCount : kBankLimit;
+      if (address >= kBankWindowStart && address <= kBankWindowEnd && data < limit) StoreBank(data);
       break;
+    }
     case Banked144:
       if (address >= kBankWindowStart && address <= kBankWindowEnd && data < kBankLimit)
         StoreBank(uint8_t(data + 1));
@@ -329,12 +375,33 @@ void Write(uint16_t address, uint8_t data) {
     Pokey::SetRegister(address, data);
 }
 
-bool HasPokeySound() { return cart.record.hasPokey || cart.record.hasPokey450; }
+bool HasPokeySound() { return Chips() & kPokeyChips; }
+
+uint8_t Chips() {
+  const uint8_t high = uint8_t(cart.record.headerType >> 8);
+  return uint8_t((cart.record.hasPokey ? ChipPokey4000 : 0) | (cart.record.hasPokey450 ? ChipPokey0450 : 0) |
+                 (high & kPokey440Bit ? ChipPokey0440 : 0) | (high & kYm2151Bit ? ChipYm2151 : 0) |
+                 (high & kPokey800Bit ? ChipPokey0800 : 0));
+}
+
+uint16_t IgnoredHeaderBits() {
+  const uint8_t high = uint8_t(cart.record.headerType >> 8);
+  const uint8_t low = uint8_t(cart.record.headerType);
+  const uint8_t scheme = high & ~kChipBits;
+  // Byte 53 without its chips is 0, 1 or 2, or it gives nothing at all; with
+  // a bank scheme from byte 53, byte 54's layout bits play no part.
+  uint8_t ignoredHigh = high & kYm2151Bit;
+  if (scheme > 2) ignoredHigh |= scheme;
+  uint8_t ignoredLow = low & kIgnoredLowBits;
+  if (scheme != 0) ignoredLow |= low & (kTypeBits & ~kPokey4000Bit);
+  return uint16_t(ignoredHigh << 8 | ignoredLow);
+}
 
 const Record& Info() { return cart.record; }
 void SetTitle(const std::string& title) { cart.record.title = title; }
 void SetType(uint8_t type) { cart.record.type = type; }
 void SetPokey(bool hasPokey) { cart.record.hasPokey = hasPokey; }
+void SetPokey450(bool hasPokey450) { cart.record.hasPokey450 = hasPokey450; }
 void SetControllers(uint8_t controller1, uint8_t controller2) {
   cart.record.controller1 = controller1;
   cart.record.controller2 = controller2;

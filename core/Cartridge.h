@@ -25,8 +25,24 @@ enum Flags : uint32_t {
   FlagWsyncIgnored = 128,   // writes to WSYNC do nothing
 };
 
+// Sound chips a cartridge can carry. One POKEY is emulated, reached at every
+// place the cartridge names; the YM2151 is not, and a cartridge with one plays
+// without its sound.
+enum Chip : uint8_t {
+  ChipPokey4000 = 1,  // header byte 54 bit 0; the database's "pokey"
+  ChipPokey0450 = 2,  // header byte 54 bit 6; the database's "pokey450"
+  ChipPokey0440 = 4,  // header byte 53 bit 2
+  ChipYm2151 = 8,     // header byte 53 bit 3, at 0x0460
+  ChipPokey0800 = 16, // header byte 53 bit 7
+};
+constexpr uint8_t kPokeyChips = ChipPokey4000 | ChipPokey0450 | ChipPokey0440 | ChipPokey0800;
+constexpr uint8_t kEmulatedChips = kPokeyChips;
+
 constexpr uint32_t kHeaderSize = 128;
 constexpr uint32_t kBankSize = 16384;
+// SuperGame images of this size and more switch all their banks through
+// 0x8000, the last one fixed at 0xC000.
+constexpr uint32_t kLargeSuperGame = 16 * kBankSize;  // 256 KB
 
 struct Record {
   const uint8_t* image;  // without header; null when none is loaded
@@ -36,11 +52,12 @@ struct Record {
   std::string fileName;  // empty after a load from memory
   uint8_t type;          // Type; 7..255 store nothing
   bool hasPokey;         // a POKEY at 0x4000
-  bool hasPokey450;      // a POKEY at 0x0450 (header byte 54 bit 6)
+  bool hasPokey450;      // a POKEY at 0x0450 (header byte 54 bit 6, or the database)
   uint8_t controller1, controller2;
   uint8_t tvStandard;
   uint32_t flags;        // Flags
   uint8_t bank;          // the 16 KB bank StoreBank stored last
+  uint16_t headerType;   // header bytes 53 (high) and 54 (low) as read; 0 without header
 };
 
 bool Load(const std::string& fileName);
@@ -55,15 +72,22 @@ void StoreBank(uint8_t bank);
 // The hook for processor writes to ROM addresses.
 void Write(uint16_t address, uint8_t data);
 
-// A POKEY at either place: the frame loop runs it and the sound output mixes it.
+// A POKEY at any place: the frame loop runs it and the sound output mixes it.
 bool HasPokeySound();
+// The sound chips the cartridge carries (Chip bits), emulated or not.
+uint8_t Chips();
+// The bits of headerType that the loader does not honour: layouts it does not
+// have and chips it does not emulate. 0 for a cartridge without header.
+uint16_t IgnoredHeaderBits();
 
 // The record: read by the machine, bus, save states and audio; the game
-// database writes title, type, hasPokey, controllers, tvStandard and flags.
+// database writes title, type, hasPokey, hasPokey450, controllers, tvStandard
+// and flags.
 const Record& Info();
 void SetTitle(const std::string& title);
 void SetType(uint8_t type);
 void SetPokey(bool hasPokey);
+void SetPokey450(bool hasPokey450);
 void SetControllers(uint8_t controller1, uint8_t controller2);
 void SetTvStandard(uint8_t tvStandard);
 void SetFlags(uint32_t flags);

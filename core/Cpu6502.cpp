@@ -2,8 +2,9 @@
 //
 // The instruction set is written once, as a template over the bus it runs on,
 // and bound at compile time to two buses: the console's (MemoryMap::Read and
-// MemoryMap::Write for every fetch, data access and stack access; the vectors
-// straight from the memory array) and a plain 64 KB RAM for the conformance
+// MemoryMap::Write for data accesses and pushes, MemoryMap::Fetch for opcode
+// and operand fetches, pulls and zero-page pointers; the vectors straight
+// from the memory array) and a plain 64 KB RAM for the conformance
 // suites and benchmarks. An opcode indexes two 16x16 tables: its base cycle
 // count and its routine, which is an addressing mode followed by an operation.
 // The modes set the effective address and add the page-crossing cycle where
@@ -35,10 +36,13 @@ constexpr uint32_t kNmiCycles = 7;
 constexpr uint32_t kResetCycles = 6;
 
 // The console's bus, with every side effect of the memory map, and the
-// console's own registers.
+// console's own registers. Fetches (opcodes, operands, the stack and
+// zero-page pointers) never reach a register with read side effects, so they
+// read the memory array without the bus's register test.
 struct ConsoleBus {
   using RegisterSet = Registers;
   uint8_t Read(uint16_t address) const { return MemoryMap::Read(address); }
+  uint8_t Fetch(uint16_t address) const { return MemoryMap::Fetch(address); }
   void Write(uint16_t address, uint8_t data) const { MemoryMap::Write(address, data); }
   const uint8_t* Vectors() const { return MemoryMap::Ram(); }
 };
@@ -49,6 +53,7 @@ struct RamBus {
   using RegisterSet = Registers&;
   uint8_t* ram;
   uint8_t Read(uint16_t address) const { return ram[address]; }
+  uint8_t Fetch(uint16_t address) const { return ram[address]; }
   void Write(uint16_t address, uint8_t data) const { ram[address] = data; }
   const uint8_t* Vectors() const { return ram; }
 };
@@ -74,7 +79,7 @@ struct Isa {
 
   // ---- Helpers ----
 
-  static uint8_t Fetch(C& c) { return c.bus.Read(c.r.pc++); }
+  static uint8_t Fetch(C& c) { return c.bus.Fetch(c.r.pc++); }
   static uint16_t Fetch16(C& c) {
     uint8_t lo = Fetch(c);
     return uint16_t(lo | Fetch(c) << 8);
@@ -84,7 +89,7 @@ struct Isa {
     return uint16_t(m[address] | m[address + 1] << 8);
   }
   static void Push(C& c, uint8_t v) { c.bus.Write(uint16_t(kStackPage + c.r.s--), v); }
-  static uint8_t Pull(C& c) { return c.bus.Read(uint16_t(kStackPage + ++c.r.s)); }
+  static uint8_t Pull(C& c) { return c.bus.Fetch(uint16_t(kStackPage + ++c.r.s)); }
   static void SetFlag(C& c, uint8_t flag, bool on) {
     c.r.p = on ? uint8_t(c.r.p | flag) : uint8_t(c.r.p & ~flag);
   }
@@ -101,8 +106,8 @@ struct Isa {
   }
   // A pointer in zero page at 0xFF takes its high byte from 0x0100.
   static uint16_t Pointer(C& c, uint8_t zp) {
-    uint8_t lo = c.bus.Read(zp);
-    return uint16_t(lo | c.bus.Read(uint16_t(zp + 1)) << 8);
+    uint8_t lo = c.bus.Fetch(zp);
+    return uint16_t(lo | c.bus.Fetch(uint16_t(zp + 1)) << 8);
   }
 
   // ---- Addressing modes ----
@@ -275,7 +280,7 @@ struct Isa {
     uint8_t lo = Fetch(c);
     Push(c, uint8_t(c.r.pc >> 8));
     Push(c, uint8_t(c.r.pc));
-    c.r.pc = uint16_t(lo | c.bus.Read(c.r.pc) << 8);
+    c.r.pc = uint16_t(lo | c.bus.Fetch(c.r.pc) << 8);
   }
   static void Rts(C& c) {
     uint8_t lo = Pull(c);

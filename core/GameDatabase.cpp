@@ -8,13 +8,17 @@
 //   line 2-8 key=value: title, type, POKEY, controller 1, controller 2,
 //            TV standard, flags
 //
-// Lines 2-8 count by position only; their keys are never read. Everything
-// outside an entry is ignored, so the file can carry comments. The POKEY at
-// 0x0450 is not a database field: it stays as the header gave it.
+// Lines 2-8 count by position only; their keys are not read, with one
+// exception: a line "pokey450=..." right after the POKEY line sets the POKEY
+// at 0x0450 and is an extra line of the entry (an entry without one leaves it
+// as the header gave it). Everything outside an entry is ignored, so the file
+// can carry comments.
 #include "GameDatabase.h"
 
 #include <cstdio>
 #include <cstring>
+
+#include <strings.h>
 
 #include "Cartridge.h"
 #include "ErrorLog.h"
@@ -33,6 +37,7 @@ constexpr int kLineBuffer = 256;
 constexpr uint32_t kMaxBytes = 4u << 20;
 constexpr uint32_t kMaxLines = 1000000;
 constexpr const char* kSource = "GameDatabase";
+constexpr const char* kPokey450Key = "pokey450";
 
 std::string fileName = kDefaultFileName;
 
@@ -78,12 +83,24 @@ std::string ValueOf(const char* line) {
   return equals == std::string::npos ? text : text.substr(equals + 1);
 }
 
-// Applies the seven lines after the key line, in their order. An entry cut
-// short by the end of the file applies the lines it has.
+// The key of a line: the text before its first "=", compared without regard
+// to case.
+bool HasKey(const char* line, const char* key) {
+  const size_t n = std::strlen(key);
+  return strncasecmp(line, key, n) == 0 && line[n] == '=';
+}
+
+// Applies the seven lines after the key line, in their order; a line with the
+// key "pokey450" right after the POKEY line is an eighth, for the POKEY at
+// 0x0450. An entry cut short by the end of the file applies the lines it has.
 void ApplyEntry(Reader& reader) {
   char line[kLineBuffer];
   for (int field = 0; field < 7; ++field) {
     if (!NextLine(reader, line)) return;
+    if (field == 3 && HasKey(line, kPokey450Key)) {
+      Cartridge::SetPokey450(TextConvert::ToBool(ValueOf(line)));
+      if (!NextLine(reader, line)) return;
+    }
     const std::string value = ValueOf(line);
     const Cartridge::Record& cart = Cartridge::Info();
     switch (field) {

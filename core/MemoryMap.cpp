@@ -14,35 +14,91 @@ namespace {
 uint8_t memory[kSize];
 uint8_t romMap[kSize];
 
+// Until the BIOS hands over, its image fills the top of the address space; a
+// reset without BIOS maps the cartridge at once.
+bool cartridgeMapped = true;
+// The machine's position within the scanline, in clock units (4 per
+// processor cycle), for the registers that run on within a line.
+const uint32_t* lineClock = nullptr;
+constexpr uint32_t kUnitsPerCycle = 4;
+
 constexpr uint16_t kRomStart = 0x4000;
-constexpr uint8_t kSwitchToCartridge = 0x16;  // INPTCTRL value that maps the cartridge in
-constexpr uint8_t kSwitchToBios = 0x02;       // INPTCTRL value that maps the BIOS in
+constexpr uint8_t kCartridgeEnable = 0x04;  // INPTCTRL bit 2: the cartridge replaces the BIOS
 constexpr uint16_t kTimerInterruptOffset = 8;  // 0x29C-0x29F act as 0x294-0x297
 constexpr uint16_t kMirrorDistance = 0x2000;
-// Cartridges flagged in their header carry the POKEY here instead of at
-// 0x4000: 0x0450-0x045F reach its registers by the low four bits.
-constexpr uint16_t kPokey450 = 0x0450;
-constexpr uint16_t kPokey450Mask = 0xFFF0;
+// Cartridges flagged in their header carry the POKEY below 0x4000 instead of
+// (or beside) 0x4000: 16 addresses at 0x0440, 0x0450 or 0x0800 reach its
+// registers by their low four bits.
+constexpr uint16_t kPokeyWindowMask = 0xFFF0;
+struct PokeyWindow {
+  uint16_t base;
+  uint8_t chip;  // Cartridge::Chip
+};
+constexpr PokeyWindow kPokeyWindows[] = {{0x0440, Cartridge::ChipPokey0440},
+                                         {0x0450, Cartridge::ChipPokey0450},
+                                         {0x0800, Cartridge::ChipPokey0800}};
 constexpr uint16_t kPokeyRegisterMask = 0x000F;
+constexpr uint16_t kPokey4000Mask = 0xFFF0;  // 0x4000-0x400F: the POKEY on the cartridge
 
-// 0x0450-0x045F: the POKEY's registers on cartridges that carry it there,
-// plain memory (without a mirror) on all others. Kept out of line so that
-// the plain stores of Write need no stack frame.
+// The address lies in a POKEY window below 0x4000 that the cartridge uses.
+bool InPokeyWindow(uint16_t address) {
+  const uint16_t base = address & kPokeyWindowMask;
+  for (const PokeyWindow& window : kPokeyWindows)
+    if (base == window.base) return Cartridge::Chips() & window.chip;
+  return false;
+}
+
+// Pages whose reads may have side effects or come from a chip: page 2 (the
+// RIOT timer), pages 4 and 8 and 0x40 (the POKEY's windows). Every other read
+// is a plain array index.
+constexpr bool IsReadPage(uint32_t page) { return page == 0x02 || page == 0x04 || page == 0x08 || page == 0x40; }
+struct ReadPages {
+  bool page[256];
+  constexpr ReadPages() : page() {
+    for (uint32_t p = 0; p < 256; ++p) page[p] = IsReadPage(p);
+  }
+};
+constexpr ReadPages kReadPages;
+
+uint32_t LineCycles() { return lineClock ? *lineClock / kUnitsPerCycle : 0; }
+
+[[gnu::noinline]] uint8_t ReadRegister(uint16_t address) {
+  // The timer cells 0x284-0x287: reading the value or the flag clears the flag.
+  if ((address & 0xFFFC) == INTIM) {
+    if (address & 1) {
+      uint8_t flag = memory[TIMINT];
+      memory[TIMINT] = flag & 0x7F;
+      return flag;
+    }
+    memory[TIMINT] &= 0x7F;
+    return memory[INTIM];
+  }
+  const Cartridge::Record& cart = Cartridge::Info();
+  if (InPokeyWindow(address)) return Pokey::Read(address, LineCycles());
+  // Where the cartridge has made 0x4000 RAM, the chip is out of reach.
+  if ((address & kPokey4000Mask) == Pokey::AUDF1 && cart.hasPokey && romMap[address])
+    return Pokey::Read(address, LineCycles());
+  return memory[address];
+}
+
+// 0x0440-0x045F and 0x0800-0x080F: the POKEY's registers on cartridges that
+// carry it there, plain memory (without a mirror) on all others. Kept out of
+// line so that the plain stores of Write need no stack frame.
 [[gnu::noinline]] void WritePokeyWindow(uint16_t address, uint8_t data) {
-  if (Cartridge::Info().hasPokey450)
+  if (InPokeyWindow(address))
     Pokey::SetRegister(Pokey::AUDF1 + (address & kPokeyRegisterMask), data);
   else
     memory[address] = data;
 }
 
-// Registers live in page 0, page 2 and, for some cartridges, at 0x0450.
+// Registers live in page 0, page 2 and, for some cartridges, in the POKEY's
+// windows at 0x0440, 0x0450 and 0x0800.
 bool WriteRegister(uint16_t address, uint8_t data) {
   switch (address) {
     case INPTCTRL:
-      if (data == kSwitchToCartridge && Cartridge::IsLoaded())
-        Cartridge::Store();
-      else if (data == kSwitchToBios && Bios::IsEnabled())
-        Bios::Store();
+      // The first write with the cartridge bit maps the cartridge over the
+      // BIOS for good; every later write leaves the memory as it is.
+      if (data & kCartridgeEnable) MapCartridge();
       return true;
     case INPT0: case INPT1: case INPT2: case INPT3: case INPT4: case INPT5:
       return true;
@@ -52,7 +108,8 @@ bool WriteRegister(uint16_t address, uint8_t data) {
     case WSYNC:
       if (!(Cartridge::Info().flags & Cartridge::FlagWsyncIgnored)) memory[WSYNC] = 1;
       return true;
-    case SWCHB: case CTLSWB:
+    case SWCHA: case CTLSWA: case SWCHB: case CTLSWB:
+      Riot::WritePort(address, data);
       return true;
     case TIM1T: case TIM8T: case TIM64T: case T1024T:
       Riot::SetTimer(address, data);
@@ -62,7 +119,7 @@ bool WriteRegister(uint16_t address, uint8_t data) {
       Riot::SetTimer(address - kTimerInterruptOffset, data);
       return true;
     default:
-      if ((address & kPokey450Mask) != kPokey450) return false;
+      if ((address & 0xFFE0) != 0x0440 && (address & kPokeyWindowMask) != 0x0800) return false;
       WritePokeyWindow(address, data);
       return true;
   }
@@ -78,19 +135,24 @@ void Reset() {
   std::memset(memory, 0, sizeof memory);
   std::memset(romMap, 0, kRomStart);
   std::memset(romMap + kRomStart, 1, kSize - kRomStart);
+  // The machine's reset stores the BIOS when it is enabled, else the cartridge.
+  cartridgeMapped = !Bios::IsEnabled();
 }
 
+bool IsCartridgeMapped() { return cartridgeMapped; }
+
+void MapCartridge() {
+  if (cartridgeMapped || !Cartridge::IsLoaded()) return;
+  cartridgeMapped = true;
+  Cartridge::Store();
+}
+
+void SetLineClock(const uint32_t* clockUnits) { lineClock = clockUnits; }
+
+uint8_t Fetch(uint16_t address) { return memory[address]; }
+
 uint8_t Read(uint16_t address) {
-  // Only the timer cells 0x284-0x287 have read side effects.
-  if ((address & 0xFFFC) == INTIM) {
-    if (address & 1) {
-      uint8_t flag = memory[TIMINT];
-      memory[TIMINT] = flag & 0x7F;
-      return flag;
-    }
-    memory[TIMINT] &= 0x7F;
-    return memory[INTIM];
-  }
+  if (kReadPages.page[address >> 8]) return ReadRegister(address);
   return memory[address];
 }
 
@@ -99,8 +161,10 @@ void Write(uint16_t address, uint8_t data) {
     Cartridge::Write(address, data);
     return;
   }
-  // Registers: page 0 below 0x40, page 2 (0x280-0x29F) and 0x450-0x45F.
-  if ((address < 0x0040 || (address & 0xFFE0) == 0x0280 || (address & kPokey450Mask) == kPokey450) &&
+  // Registers: page 0 below 0x40, page 2 (0x280-0x29F), 0x440-0x45F and
+  // 0x800-0x80F.
+  if ((address < 0x0040 || (address & 0xFFE0) == 0x0280 || (address & 0xFFE0) == 0x0440 ||
+       (address & kPokeyWindowMask) == 0x0800) &&
       WriteRegister(address, data))
     return;
   memory[address] = data;

@@ -2,8 +2,9 @@
 // the processor or MARIA can see (RAM, register cells, the stored ROM images);
 // a second array marks which addresses count as ROM. The processor goes through
 // Read and Write, which add the hardware side effects (sound and timer register
-// writes, WSYNC, the BIOS/cartridge switch, two RAM mirrors, writes to ROM
-// handed to the cartridge). MARIA, the input ports and the timer's cells,
+// writes, the ports and their direction registers, WSYNC, the BIOS/cartridge
+// switch, two RAM mirrors, writes to ROM handed to the cartridge, the timer's
+// and the POKEY's read registers). MARIA, the input ports and the timer's cells,
 // save states and the cheat engine use the array directly, without side
 // effects.
 #pragma once
@@ -12,7 +13,7 @@
 namespace MemoryMap {
 
 // Addresses with a role on the bus.
-constexpr uint16_t INPTCTRL = 0x0001;  // W: switches between BIOS and cartridge; never stored
+constexpr uint16_t INPTCTRL = 0x0001;  // W: bit 2 maps the cartridge over the BIOS, once; never stored
 constexpr uint16_t INPT0 = 0x0008;     // R: paddle/fire latch, player 1 (Riot)
 constexpr uint16_t INPT1 = 0x0009;     // R: second fire latch, player 1
 constexpr uint16_t INPT2 = 0x000A;     // R: fire latch, player 2
@@ -32,9 +33,10 @@ constexpr uint16_t DPPH = 0x002C;      // MARIA: display-list list, high byte
 constexpr uint16_t DPPL = 0x0030;      // MARIA: display-list list, low byte
 constexpr uint16_t CHARBASE = 0x0034;  // MARIA: character graphics, high byte
 constexpr uint16_t CTRL = 0x003C;      // MARIA: DMA, character width, kangaroo, read mode
-constexpr uint16_t SWCHA = 0x0280;     // R/W: joystick directions
-constexpr uint16_t SWCHB = 0x0282;     // R: console switches; writes ignored
-constexpr uint16_t CTLSWB = 0x0283;    // writes ignored
+constexpr uint16_t SWCHA = 0x0280;     // R/W: joystick directions; bits set in CTLSWA are outputs
+constexpr uint16_t CTLSWA = 0x0281;    // R/W: SWCHA direction, 1 = output
+constexpr uint16_t SWCHB = 0x0282;     // R/W: console switches; bits set in CTLSWB are outputs
+constexpr uint16_t CTLSWB = 0x0283;    // R/W: SWCHB direction, 1 = output
 constexpr uint16_t INTIM = 0x0284;     // R: RIOT timer value; reading clears the timer flag
 constexpr uint16_t TIMINT = 0x0285;    // R: bit 7 set when the timer ran out; reading clears it
 constexpr uint16_t TIM1T = 0x0294;     // W: start the timer, 1 cycle per step
@@ -47,11 +49,23 @@ constexpr uint16_t IRQ_VECTOR = 0xFFFE;
 
 constexpr uint32_t kSize = 65536;
 
-// All bytes 0; 0x0000-0x3FFF writable, 0x4000-0xFFFF ROM.
+// All bytes 0; 0x0000-0x3FFF writable, 0x4000-0xFFFF ROM. The cartridge
+// counts as mapped unless the BIOS is enabled (the reset then stores the BIOS).
 void Reset();
+// The cartridge has replaced the BIOS (or there was none).
+bool IsCartridgeMapped();
+// Maps the cartridge in as the BIOS's hand-over does, if it is not yet.
+void MapCartridge();
+// The machine's position in the scanline in clock units, 4 per processor
+// cycle: read for chip registers that change within a line (POKEY RANDOM).
+void SetLineClock(const uint32_t* clockUnits);
 
 // The processor's accesses, with the bus side effects.
 uint8_t Read(uint16_t address);
+// The processor's fetches of opcodes and operands, stack pulls and zero-page
+// pointers: none of them reaches a register with read side effects (no
+// program runs code or keeps its stack there), so they are plain reads.
+uint8_t Fetch(uint16_t address);
 void Write(uint16_t address, uint8_t data);
 
 // Stores image bytes and marks them ROM / zeroes bytes and marks them writable.

@@ -32,6 +32,9 @@ constexpr uint8_t kJoin12 = 0x10;      // channel 2 divides by F1 + 256 x F2
 constexpr uint8_t kJoin34 = 0x08;      // channel 4 divides by F3 + 256 x F4
 constexpr uint8_t kBase15k = 0x01;     // 15 kHz base clock instead of 64 kHz
 
+// SKCTL bits 1-0: both 0 hold the polynomial counters in reset.
+constexpr uint8_t kSkctlRunning = 0x03;
+
 constexpr uint32_t kBase64kClocks = 28;   // machine clocks per 64 kHz step
 constexpr uint32_t kBase15kClocks = 114;  // machine clocks per 15 kHz step
 // Extra machine clocks of a divider at the machine clock, alone and joined.
@@ -60,6 +63,8 @@ struct State {
   uint8_t audf[kChannels] = {};
   uint8_t audc[kChannels] = {};
   uint8_t audctl = 0;
+  uint8_t skctl = 0;
+  uint32_t clock = 0;  // machine clocks Process has run through
   uint32_t baseMultiplier = kBase64kClocks;  // machine clocks per divider step
   uint32_t polySize = kPoly17Size;           // noise length in use
   uint32_t divideMax[kChannels] = {kParked, kParked, kParked, kParked};  // clocks between output changes
@@ -146,6 +151,9 @@ void SetRegister(uint16_t address, uint8_t data) {
     case AUDC3: pokey.audc[2] = data; touched = 0x4; break;
     case AUDF4: pokey.audf[3] = data; touched = 0x8; break;
     case AUDC4: pokey.audc[3] = data; touched = 0x8; break;
+    case SKCTL:
+      pokey.skctl = data;
+      return;
     case AUDCTL:
       pokey.audctl = data;
       pokey.polySize = (data & kPoly9) ? kPoly9Size : kPoly17Size;
@@ -174,6 +182,7 @@ void Process(uint32_t length) {
     for (uint32_t c = 0; c < kChannels; ++c) pokey.divideCount[c] -= next;
     pokey.sampleCount -= next << kFractionBits;
     pokey.polyAdjust += next;
+    pokey.clock += next;
 
     if (event >= 0) {
       ChannelEvent(uint32_t(event));
@@ -188,12 +197,30 @@ void Process(uint32_t length) {
   pokey.position = position;
 }
 
+uint8_t Read(uint16_t address, uint32_t lineClocks) {
+  const uint8_t reg = address & kRegisterMask;
+  if (reg < ALLPOT) return kPotIdle;
+  if (reg != RANDOM) return kIdle;
+  if (!(pokey.skctl & kSkctlRunning)) return kIdle;
+  // The counter steps once per machine clock: eight successive bits of the
+  // pattern from the current position.
+  uint32_t position = (pokey.clock + lineClocks) % pokey.polySize;
+  uint8_t value = 0;
+  for (int bit = 0; bit < 8; ++bit) {
+    value = static_cast<uint8_t>(value << 1 | pokey.noise[position]);
+    if (++position == pokey.polySize) position = 0;
+  }
+  return value;
+}
+
 void Reset() {
   for (uint8_t& bit : pokey.noise) bit = static_cast<uint8_t>(std::rand() & 1);
   pokey.sampleMax = kSampleMax;
   pokey.sampleCount = 0;
   pokey.polyAdjust = 0;
   pokey.audctl = 0;
+  pokey.skctl = 0;
+  pokey.clock = 0;
   pokey.baseMultiplier = kBase64kClocks;
   pokey.polySize = kPoly17Size;
   pokey.poly4Index = pokey.poly5Index = pokey.poly17Index = 0;

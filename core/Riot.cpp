@@ -1,10 +1,14 @@
-// The ports are plain cells of the memory array, rewritten from ConsoleInput at
-// the start of every frame: joystick directions and console switches read 0
-// when pressed (the ports are active low), the two-button latches INPT0-INPT3
-// read bit 7 = 1 when pressed, and the one-button latches INPT4/INPT5 read bit
-// 7 = 0 when pressed. The interval timer counts processor cycles; it is not
-// cleared by a machine reset, so a timer left running by one game runs out in
-// the next one.
+// The ports are plain cells of the memory array, so that reading them costs
+// nothing: SWCHA and SWCHB always hold their input bits (from ConsoleInput, set
+// at the start of every frame) combined with their output bits (what the
+// program wrote), and a write to a port or its direction register refreshes
+// the cell at once. The direction registers are cells too (0 = input), kept in
+// the memory array with the rest of a save state. Joystick directions and
+// console switches read 0 when pressed (the ports are active low), the
+// two-button latches INPT0-INPT3 read bit 7 = 1 when pressed, and the
+// one-button latches INPT4/INPT5 read bit 7 = 0 when pressed. The interval
+// timer counts processor cycles; it is not cleared by a machine reset, so a
+// timer left running by one game runs out in the next one.
 #include "Riot.h"
 
 #include "MemoryMap.h"
@@ -38,6 +42,25 @@ constexpr PortBit kSwchb[] = {
 };
 constexpr uint8_t kSwchbDriven = 0x01 | 0x02 | 0x08 | 0x40 | 0x80;
 
+// One port: its data and direction cells, the bits the controls drive, and
+// the registers behind the cells.
+struct Port {
+  uint16_t data, direction;
+  uint8_t driven;
+  uint8_t output;  // last value the program wrote to the data register
+  uint8_t input;   // the controls' bits, from the last SetInput
+};
+Port ports[2] = {{MemoryMap::SWCHA, MemoryMap::CTLSWA, 0xFF, 0, 0xFF},
+                 {MemoryMap::SWCHB, MemoryMap::CTLSWB, kSwchbDriven, 0, 0xFF}};
+
+// Input bits from the controls, output bits kept; bits no control drives
+// keep what they hold.
+void ApplyInput(Port& port, uint8_t* memory) {
+  const uint8_t outputs = memory[port.direction];
+  const uint8_t fromControls = port.driven & ~outputs;
+  memory[port.data] = static_cast<uint8_t>((memory[port.data] & ~fromControls) | (port.input & fromControls));
+}
+
 struct Timer {
   bool running;
   bool expired;
@@ -59,12 +82,14 @@ void SetInput(const uint8_t input[ConsoleInput::Count]) {
   uint8_t swcha = 0;
   for (const PortBit& row : kSwcha)
     if (!input[row.input]) swcha |= row.mask;
-  memory[MemoryMap::SWCHA] = swcha;
+  ports[0].input = swcha;
+  ApplyInput(ports[0], memory);
 
-  uint8_t swchb = memory[MemoryMap::SWCHB] & ~kSwchbDriven;
+  uint8_t swchb = 0;
   for (const PortBit& row : kSwchb)
     if (!input[row.input]) swchb |= row.mask;
-  memory[MemoryMap::SWCHB] = swchb;
+  ports[1].input = swchb;
+  ApplyInput(ports[1], memory);
 
   SetBit7(memory[MemoryMap::INPT0], input[ConsoleInput::J1Fire1] != 0);
   SetBit7(memory[MemoryMap::INPT1], input[ConsoleInput::J1Fire2] != 0);
@@ -77,6 +102,26 @@ void SetInput(const uint8_t input[ConsoleInput::Count]) {
           !(input[ConsoleInput::J1Fire1] || input[ConsoleInput::J1Fire2]));
   SetBit7(memory[MemoryMap::INPT5],
           !(input[ConsoleInput::J2Fire1] || input[ConsoleInput::J2Fire2]));
+}
+
+void WritePort(uint16_t address, uint8_t data) {
+  uint8_t* memory = MemoryMap::Ram();
+  Port& port = ports[address >= MemoryMap::SWCHB ? 1 : 0];
+  if (address == port.data) {
+    port.output = data;
+    const uint8_t outputs = memory[port.direction];
+    memory[port.data] = static_cast<uint8_t>((data & outputs) | (memory[port.data] & ~outputs));
+    return;
+  }
+  // A bit turned into an output shows the data register; one turned into an
+  // input shows the controls again.
+  memory[port.direction] = data;
+  memory[port.data] = static_cast<uint8_t>((port.output & data) | (memory[port.data] & ~data & ~port.driven));
+  ApplyInput(port, memory);
+}
+
+void ResetPorts() {
+  for (Port& port : ports) port.output = 0;
 }
 
 void SetTimer(uint16_t reg, uint8_t data) {

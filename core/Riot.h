@@ -1,6 +1,8 @@
 // Riot: the console's input ports and interval timer. Once per frame the frame
 // loop hands it the ConsoleInput bytes, which it turns into the joystick port,
-// console switches and fire latches in the memory array. The timer is started
+// console switches and fire latches in the memory array. Each bit of SWCHA and
+// SWCHB is an input or, where its direction register (CTLSWA, CTLSWB) has a 1,
+// an output that reads back what the program wrote. The timer is started
 // by processor writes (forwarded by the bus) and advanced after every
 // instruction; it shows its value in INTIM and signals expiry in bit 7 of 0x285.
 #pragma once
@@ -11,6 +13,11 @@
 namespace Riot {
 
 void SetInput(const uint8_t input[ConsoleInput::Count]);
+// A processor write to SWCHA, CTLSWA, SWCHB or CTLSWB (0x280-0x283).
+void WritePort(uint16_t address, uint8_t data);
+// The ports' output registers cleared, as the console's reset does; the
+// timer is left running.
+void ResetPorts();
 // register is TIM1T..T1024T (0x294-0x297).
 void SetTimer(uint16_t reg, uint8_t data);
 // cycles: the processor cycles of the instruction just executed.

@@ -219,6 +219,9 @@ bool LoadState(const std::string& fileName) {
   if (size == 0 || !CheckState(size)) return false;
 
   Reset();
+  // A state is taken from the running cartridge: with a BIOS, the reset has
+  // stored the BIOS, which has to make way as its hand-over would.
+  MemoryMap::MapCartridge();
   const uint8_t* regs = stateBuffer + kOffsetRegisters;
   Cpu6502::Registers r;
   r.a = regs[0];

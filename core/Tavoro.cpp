@@ -62,6 +62,8 @@ void Reset() {
   Pokey::Clear();
   Pokey::Reset();
   MemoryMap::Reset();
+  MemoryMap::SetLineClock(&machine.cycles);
+  Riot::ResetPorts();
   Maria::Clear();
   Maria::Reset();
   machine.scanline = 1;

@@ -9,7 +9,9 @@
 #include "ButtonInput.h"
 #include "CheatEngine.h"
 #include "DrawKit.h"
+#include "FileRequester.h"
 #include "FrameOutput.h"
+#include "HelpViewer.h"
 #include "HostSettings.h"
 #include "HwControl.h"
 #include "Platform.h"
@@ -118,7 +120,19 @@ bool Perform(int d) {
       state.lastWord = 0;
       return false;
     case kHelp:
-    case kLoadRom:
+      HelpViewer::Run();
+      state.lastWord = 0;
+      return false;
+    case kLoadRom: {
+      const int result = FileRequester::Open(FileRequester::kGames);
+      state.lastWord = 0;
+      if (result == FileRequester::kLoaded) {
+        Message("File loaded !", Yellow());
+        return true;
+      }
+      if (result == FileRequester::kFailed) Message("Can't load file !", Red());
+      return false;
+    }
     case kComment:
     case kKeyboard:
     case kJoystick:

@@ -3,11 +3,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <dirent.h>
 #include <strings.h>
-#include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "HostSettings.h"
@@ -54,20 +51,11 @@ struct State {
 };
 State state;
 
+SkinLister skinLister = nullptr;  // outside State: Reset keeps it
+
 void ListSkins() {
   state.skins.clear();
-  DIR* dir = opendir(kGraphicsDir);
-  if (!dir) return;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat st;
-    if (stat((kGraphicsDir + name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-    state.skins.push_back(name + "/");
-  }
-  closedir(dir);
-  std::sort(state.skins.begin(), state.skins.end());
-  if (state.skins.size() > size_t(kMaxSkins)) state.skins.resize(kMaxSkins);
+  if (skinLister) skinLister(kGraphicsDir, kMaxSkins, state.skins);
 }
 
 void FreeImages() {
@@ -97,6 +85,8 @@ void Blit(SDL_Surface* image, SDL_Rect* source, int x, int y) {
 }
 
 }  // namespace
+
+void SetSkinLister(SkinLister lister) { skinLister = lister; }
 
 void LoadSkin() {
   if (state.loaded) return;

@@ -25,6 +25,14 @@ constexpr const char* kGraphicsDir = "./graphics/";
 // The image files of a skin, by map: normal, transparent, selection.
 extern const char* const kImageFiles[kMaps][3];
 
+// How the skin folders are found: the names of the subdirectories of a
+// directory, each with "/" appended, in listing order, at most maximum; the
+// count. The application installs the file requester's folder reader; Reset
+// keeps it. Without one no skin is found.
+using SkinLister = int (*)(const std::string& directory, int maximum,
+                           std::vector<std::string>& names);
+void SetSkinLister(SkinLister lister);
+
 void LoadSkin();
 void ReloadSkin();
 // The skin names found ("default/" ...) and the current index.

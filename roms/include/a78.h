@@ -11,7 +11,7 @@
 ; must end at 0xFFFF; the header's size counts the image only.
 
 ; ---- TIA: input latches and sound -------------------------------------------
-INPTCTRL = $01  ; W: 0x16 switches from the BIOS to the cartridge
+INPTCTRL = $01  ; W: bit 2 set maps the cartridge over the BIOS (once)
 INPT0    = $08  ; R: bit 7 player 1 fire 1 (1 = pressed)
 INPT1    = $09  ; R: bit 7 player 1 fire 2 (1 = pressed)
 INPT2    = $0A  ; R: bit 7 player 2 fire 1 (1 = pressed)
@@ -81,8 +81,10 @@ DL5_INDIRECT = $20
 
 ; ---- RIOT -------------------------------------------------------------------
 SWCHA    = $280 ; R: joysticks, bit 7..4 player 1 R L D U, 3..0 player 2 (0 = held)
+CTLSWA   = $281 ; R/W: SWCHA direction per bit, 1 = output (reads back what was written)
 SWCHB    = $282 ; R: switches: bit 0 reset, 1 select, 3 pause (0 = pressed),
                 ;    6 left difficulty, 7 right difficulty
+CTLSWB   = $283 ; R/W: SWCHB direction per bit, 1 = output
 INTIM    = $284 ; R: timer value
 TIMINT   = $285 ; R: bit 7 set when the timer ran out
 TIM1T    = $294 ; W: start the timer, 1 cycle per step
@@ -105,7 +107,13 @@ PK_AUDCTL = 8
 
 ; Header byte 54 (cartridge type, low byte).
 A78_POKEY4000 = $01
+A78_SUPERGAME = $02
+A78_RAM4000   = $04
 A78_POKEY0450 = $40
+; Header byte 53 (high byte): besides the bank schemes 1 and 2, extra chips.
+A78_POKEY0440 = $04
+A78_YM2151    = $08
+A78_POKEY0800 = $80
 
 ; ---- The 128-byte A78 header --------------------------------------------------
 ; A78HEADER title, image size, type byte 53, type byte 54

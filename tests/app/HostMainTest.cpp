@@ -3,9 +3,14 @@
 // and the stop without the default cartridge.
 #include "HostMain.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "AudioOut.h"
 #include "ButtonInput.h"
+#include "Cartridge.h"
 #include "DrawKit.h"
+#include "FileRequester.h"
 #include "HostFixture.h"
 #include "HostSettings.h"
 #include "KeyMapping.h"
@@ -13,6 +18,7 @@
 #include "Platform.h"
 #include "SaveSlots.h"
 #include "Tavoro.h"
+#include "VirtualKeyboard.h"
 
 using namespace HostTest;
 
@@ -23,6 +29,7 @@ class HostMainTest : public HostFixture {
   void SetUp() override {
     HostFixture::SetUp();
     MainMenu::Reset();
+    FileRequester::Reset();
     HostMain::Wire();
   }
   bool LoadCartridge() { return LoadProjectCartridge("default"); }
@@ -76,6 +83,17 @@ TEST_F(HostMainTest, WithoutTheDefaultCartridgeTheProgramStopsWithOne) {
   EXPECT_EQ(ExitStatusOf([] { HostMain::GameLoop(); }), 1);
   EXPECT_EQ(Platform::QuitSdlCalls(), 1u);
   EXPECT_GE(Platform::Ticks() - t0, 1000u);  // the orderly stop's second
+}
+
+TEST_F(HostMainTest, TheKeyboardSkinsAreListedByTheFileRequester) {
+  // Folded order: apple/ before Bee/ (plain byte order would put Bee/ first).
+  MakeSkin("Bee");
+  MakeSkin("apple");
+  VirtualKeyboard::Reset();
+  HostMain::Wire();
+  VirtualKeyboard::LoadSkin();
+  EXPECT_EQ(VirtualKeyboard::Skins(), (std::vector<std::string>{"apple/", "Bee/"}));
+  EXPECT_EQ(VirtualKeyboard::CurrentSkin(), 0);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // sizes the front end lays out (the images are drawn by tools/assetgen).
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "HostFixture.h"
+#include "FileRequester.h"
 #include "PngFile.h"
 #include "VirtualKeyboard.h"
 
@@ -21,7 +24,7 @@ TEST_F(RunFolderTest, HoldsEveryFileAndFolderTheProgramOpens) {
   if (!FileExists(run_ + "/tavoro")) GTEST_SKIP() << "the run folder is not staged";
   for (const char* f : {"default.a78", "tavoro.dat", "help.txt", "menu.png", "help.png",
                         "thumb.png", "splash.png", "set", "kbd", "joy", "cht", "txt", "save",
-                        "scr", "roms", "graphics/default"})
+                        "scr", "roms", "roms/default.a78", "graphics/default"})
     EXPECT_TRUE(FileExists(run_ + "/" + f)) << f;
 }
 
@@ -47,6 +50,17 @@ TEST_F(RunFolderTest, ImagesHaveTheSizesTheLayoutExpects) {
       EXPECT_EQ(image.width, k == 2 ? 192u : 150u) << path;
       EXPECT_EQ(image.height, k == 2 ? 192u : 150u) << path;
     }
+}
+
+TEST_F(RunFolderTest, TheGamesRequesterOpensOnTheProjectsCartridges) {
+  if (!FileExists(run_ + "/roms")) GTEST_SKIP() << "the run folder is not staged";
+  ASSERT_EQ(symlink((run_ + "/roms").c_str(), "roms"), 0);
+  FileRequester::ListDirectory(FileRequester::StartDirectory(FileRequester::kGames),
+                               FileRequester::kGames);
+  std::vector<std::string> names;
+  for (int i = 0; i < FileRequester::EntryCount(); ++i) names.push_back(FileRequester::EntryName(i));
+  for (const char* cartridge : {"default.a78", "maria160.a78", "ports.a78", "tones.a78"})
+    EXPECT_NE(std::find(names.begin(), names.end(), cartridge), names.end()) << cartridge;
 }
 
 TEST_F(RunFolderTest, TheKeyboardLoadsItsDefaultSkin) {

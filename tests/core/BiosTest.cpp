@@ -110,7 +110,8 @@ TEST_F(BiosTest, AZippedBiosLoadsItsEntryWhateverItsSize) {
 }
 
 // With the BIOS enabled a reset stores the BIOS only; the BIOS hands over to
-// the cartridge by writing 0x16 to INPTCTRL, and 2 there brings it back.
+// the cartridge with the first INPTCTRL value that has bit 2 set, and no
+// later write brings the BIOS back or stores the cartridge again.
 TEST_F(BiosTest, ResetStoresTheBiosAndTheBusSwitchesToTheCartridge) {
   const std::vector<uint8_t> cart = Pattern(16384);  // headerless, flat: 0xC000-0xFFFF
   Cartridge::SetType(Cartridge::Flat);
@@ -121,11 +122,29 @@ TEST_F(BiosTest, ResetStoresTheBiosAndTheBusSwitchesToTheCartridge) {
   Tavoro::Reset();
   EXPECT_EQ(ram[0xC000], 0);
   EXPECT_EQ(0, std::memcmp(ram + 0xF000, bios.data(), bios.size()));
+  for (uint8_t value : {0x00, 0x02, 0x03, 0x13, 0xFB}) {  // bit 2 clear: the BIOS stays
+    MemoryMap::Write(MemoryMap::INPTCTRL, value);
+    ASSERT_EQ(0, std::memcmp(ram + 0xF000, bios.data(), bios.size())) << int(value);
+    EXPECT_FALSE(MemoryMap::IsCartridgeMapped());
+  }
   MemoryMap::Write(MemoryMap::INPTCTRL, 0x16);
   EXPECT_EQ(0, std::memcmp(ram + 0xC000, cart.data(), cart.size()));
+  EXPECT_TRUE(MemoryMap::IsCartridgeMapped());
   MemoryMap::Write(MemoryMap::INPTCTRL, 0x02);
-  EXPECT_EQ(0, std::memcmp(ram + 0xF000, bios.data(), bios.size()));
-  EXPECT_EQ(ram[0xC000], cart[0]);
+  EXPECT_EQ(0, std::memcmp(ram + 0xC000, cart.data(), cart.size()));
+
+  // The freely licensed BIOS's value, 0x06, and 0x04 alone hand over as well.
+  for (uint8_t value : {0x06, 0x04, 0xFF}) {
+    Tavoro::Reset();
+    ASSERT_EQ(0, std::memcmp(ram + 0xF000, bios.data(), bios.size()));
+    MemoryMap::Write(MemoryMap::INPTCTRL, value);
+    EXPECT_EQ(0, std::memcmp(ram + 0xC000, cart.data(), cart.size())) << int(value);
+  }
+  // Once mapped, a program's own 0x07 at its start does not store the image
+  // again: a byte the bus could not change stays changed.
+  MemoryMap::Ram()[0xC000] ^= 0xFF;
+  MemoryMap::Write(MemoryMap::INPTCTRL, 0x07);
+  EXPECT_EQ(ram[0xC000], uint8_t(cart[0] ^ 0xFF));
 
   // A BIOS file of 64 KB holds nothing to store, and the cartridge waits for
   // the switch: the reset stores neither.

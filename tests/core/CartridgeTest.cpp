@@ -10,6 +10,7 @@
 #include "ErrorLog.h"
 #include "Md5Digest.h"
 #include "MemoryMap.h"
+#include "Pokey.h"
 #include "TestCartridge.h"
 #include "TestFiles.h"
 
@@ -118,6 +119,21 @@ TEST_F(CartridgeTest, HeaderDecidesType) {
       {2, 0x01, 144 * K, Cartridge::BankA000, true, false},
       {3, 0x02, 128 * K, Cartridge::Flat, false, false},
       {0xFF, 0x01, 48 * K, Cartridge::Flat, true, false},
+      // Byte 53's chip bits (2: POKEY at 0x0440, 3: YM2151, 7: POKEY at
+      // 0x0800) leave the decision as if they were clear.
+      {0x08, 0x02, 128 * K, Cartridge::Banked, false, false},
+      {0x84, 0x06, 128 * K, Cartridge::BankedRam, false, false},
+      {0x8C, 0x00, 48 * K, Cartridge::Flat, false, false},
+      {0x09, 0x00, 64 * K, Cartridge::Bank4000, false, false},
+      {0x86, 0x00, 128 * K, Cartridge::BankA000, false, false},
+      {0x20, 0x02, 128 * K, Cartridge::Flat, false, false},  // banksets: no layout here
+      // From 256 KB on, the SuperGame bit keeps the banked types; 144 KB up
+      // to 256 KB stays the 144 KB layout.
+      {0, 0x02, 256 * K, Cartridge::Banked, false, false},
+      {0x08, 0x06, 512 * K, Cartridge::BankedRam, false, false},
+      {0, 0x0A, 256 * K, Cartridge::BankedFixed4000, false, false},
+      {0, 0x02, 256 * K - 1, Cartridge::Banked144, false, false},
+      {0, 0x00, 256 * K, Cartridge::Flat, false, false},
   };
   for (const Case& c : cases) {
     Header h;
@@ -154,17 +170,35 @@ TEST_F(CartridgeTest, HeaderFieldsAndTheirLifetime) {
   EXPECT_EQ(r.flags, 0u);  // a header clears the flags
   EXPECT_TRUE(r.fileName.empty());
 
-  // A headerless image keeps every header field of the one before.
-  Cartridge::SetFlags(Cartridge::FlagWsyncKeepsLine);
-  std::vector<uint8_t> plain = Pattern(129);
-  ASSERT_TRUE(Cartridge::LoadBuffer(plain.data(), uint32_t(plain.size())));
-  EXPECT_EQ(r.imageSize, 129u);
-  EXPECT_EQ(r.type, Cartridge::Banked);
-  EXPECT_TRUE(r.hasPokey);
-  EXPECT_TRUE(r.hasPokey450);
-  EXPECT_EQ(r.title, h.title);
-  EXPECT_EQ(r.controller2, 3);
-  EXPECT_EQ(r.flags, uint32_t(Cartridge::FlagWsyncKeepsLine));
+  // A headerless image takes nothing from the one before: no title, no
+  // POKEY at either place, joysticks, NTSC, no flags, and its size alone
+  // gives the type (128 KB SuperGame, 144 KB the 144 KB layout, any other
+  // size flat).
+  struct Plain {
+    uint32_t size;
+    uint8_t type;
+  } plains[] = {{129, Cartridge::Flat},          {48 * K, Cartridge::Flat},
+                {64 * K, Cartridge::Flat},       {128 * K - 1, Cartridge::Flat},
+                {128 * K, Cartridge::Banked},    {128 * K + 1, Cartridge::Flat},
+                {144 * K, Cartridge::Banked144}, {256 * K, Cartridge::Flat}};
+  for (const Plain& p : plains) {
+    SCOPED_TRACE(p.size);
+    data = WithHeader(Pattern(128 * K), h);
+    ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+    Cartridge::SetFlags(Cartridge::FlagWsyncKeepsLine);
+    std::vector<uint8_t> plain = Pattern(p.size);
+    ASSERT_TRUE(Cartridge::LoadBuffer(plain.data(), uint32_t(plain.size())));
+    EXPECT_EQ(r.imageSize, p.size);
+    EXPECT_EQ(r.type, p.type);
+    EXPECT_FALSE(r.hasPokey);
+    EXPECT_FALSE(r.hasPokey450);
+    EXPECT_EQ(r.title, "");
+    EXPECT_EQ(r.controller1, 1);
+    EXPECT_EQ(r.controller2, 1);
+    EXPECT_EQ(r.tvStandard, 0);
+    EXPECT_EQ(r.flags, 0u);
+    EXPECT_EQ(r.headerType, 0);
+  }
 
   // A shorter title ends at its first zero byte.
   h.title = "Short";
@@ -217,23 +251,46 @@ TEST_F(CartridgeTest, InvalidData) {
   EXPECT_EQ(Cartridge::Info().imageSize, 0u);
   EXPECT_EQ(Cartridge::Info().image, nullptr);
 
-  // A header must describe bytes that are there, and at least one.
-  Header h;
-  h.typeLow = 2;
-  for (int64_t declared : {int64_t(32 * K + 1), int64_t(0), int64_t(0xFFFFFFFF), int64_t(0x80000000)}) {
-    Cartridge::SetType(Cartridge::BankA000);
-    h.declaredSize = declared;
-    std::vector<uint8_t> data = WithHeader(image, h);
-    ErrorLog::Clear();
-    EXPECT_FALSE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size()))) << declared;
-    ExpectReport("Cartridge data is invalid.");
-    EXPECT_FALSE(Cartridge::IsLoaded());
-    EXPECT_EQ(Cartridge::Info().type, Cartridge::BankA000) << "a rejected header sets nothing";
+}
+
+// The console never sees the header: a size field larger than the data (a
+// 16 KB music demo whose header says 48 KB) or 0 leaves the bytes that are
+// there as the image, typed and placed by the usual rules.
+TEST_F(CartridgeTest, SizeFieldBeyondTheDataGivesTheBytesPresent) {
+  struct Case {
+    uint32_t present;
+    int64_t declared;
+    uint8_t typeLow;
+    uint8_t type;
+  } cases[] = {
+      {16 * K, 48 * K, 0x00, Cartridge::Flat},
+      {16 * K, 0, 0x00, Cartridge::Flat},
+      {16 * K, 0xFFFFFFFF, 0x01, Cartridge::Flat},
+      {16 * K, 0x80000000, 0x00, Cartridge::Flat},
+      {32 * K, 32 * K + 1, 0x00, Cartridge::Flat},
+      // The type follows the image present: 144 KB declared, 128 KB there.
+      {128 * K, 144 * K, 0x02, Cartridge::Banked},
+      {1, 4, 0x00, Cartridge::Flat},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.present << " bytes, field " << c.declared);
+    Header h;
+    h.declaredSize = c.declared;
+    h.typeLow = c.typeLow;
+    std::vector<uint8_t> data = WithHeader(Pattern(c.present), h);
+    ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+    EXPECT_EQ(Cartridge::Info().imageSize, c.present);
+    EXPECT_EQ(Cartridge::Info().type, c.type);
+    EXPECT_EQ(Cartridge::Info().digest, Md5Digest::Compute(data.data() + 128, c.present));
   }
-  // The largest size field that fits is accepted.
-  h.declaredSize = 32 * K;
-  std::vector<uint8_t> data = WithHeader(image, h);
-  EXPECT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+  // The 16 KB demo ends at 0xFFFF, its vectors where the processor reads them.
+  Header h;
+  h.declaredSize = 48 * K;
+  std::vector<uint8_t> data = WithHeader(Pattern(16 * K), h);
+  ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+  Cartridge::Store();
+  EXPECT_TRUE(HoldsImage(0xC000, 0, 16 * K));
+  EXPECT_TRUE(Untouched(0x4000, 32 * K));
 }
 
 // Random headers and header-sized garbage: each gives true or false as the
@@ -252,14 +309,9 @@ TEST_F(CartridgeTest, RandomAndTruncatedHeaders) {
     }
     uint32_t declared = uint32_t(data[49]) << 24 | uint32_t(data[50]) << 16 | uint32_t(data[51]) << 8 | data[52];
     bool header = std::memcmp(&data[1], "ATARI7800", 9) == 0;
-    bool valid = !header || (declared != 0 && declared <= size - 128);
-    ErrorLog::Clear();
-    ASSERT_EQ(Cartridge::LoadBuffer(data.data(), size), valid) << round;
-    if (!valid) {
-      ExpectReport("Cartridge data is invalid.");
-      continue;
-    }
-    EXPECT_EQ(Cartridge::Info().imageSize, header ? declared : size);
+    uint32_t present = header ? size - 128 : size;
+    ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), size)) << round;
+    EXPECT_EQ(Cartridge::Info().imageSize, declared != 0 && declared < present && header ? declared : present);
     for (uint8_t type = 0; type <= 7; ++type) {
       Cartridge::SetType(type);
       Cartridge::Store();
@@ -268,12 +320,17 @@ TEST_F(CartridgeTest, RandomAndTruncatedHeaders) {
     }
   }
 
-  // A header cut short: the size field asks for bytes that are not there.
+  // A header cut short: 128 bytes or fewer are no cartridge; past them, the
+  // bytes present are the image whatever the size field asks for.
   std::vector<uint8_t> full = WithHeader(Pattern(48 * K));
-  for (uint32_t length : {0u, 1u, 10u, 53u, 127u, 128u, 129u, 130u, 4096u, 48u * K, 48u * K + 127}) {
+  for (uint32_t length : {0u, 1u, 10u, 53u, 127u, 128u}) {
     ErrorLog::Clear();
     EXPECT_FALSE(Cartridge::LoadBuffer(full.data(), length)) << length;
     ExpectReport("Cartridge data is invalid.");
+  }
+  for (uint32_t length : {129u, 130u, 4096u, 48u * K, 48u * K + 127}) {
+    ASSERT_TRUE(Cartridge::LoadBuffer(full.data(), length)) << length;
+    EXPECT_EQ(Cartridge::Info().imageSize, length - 128);
   }
 }
 
@@ -371,6 +428,70 @@ TEST_F(CartridgeTest, Banked144) {
   Cartridge::Write(0x8000, 8);  // bank 9 lies beyond 144 KB
   EXPECT_TRUE(HoldsImage(0x8000, 8 * 16 * K, 16 * K));
   EXPECT_EQ(Cartridge::Info().bank, 8);
+}
+
+// From 256 KB on, a SuperGame board switches every bank through 0x8000
+// (values below the bank count) with the last bank fixed at 0xC000; RAM at
+// 0x4000, or the bank before the last, as the type says.
+TEST_F(CartridgeTest, LargeSuperGameSwitchesAllBanks) {
+  for (uint32_t size : {256 * K, 512 * K}) {
+    const uint32_t banks = size / (16 * K);
+    for (uint8_t type : {Cartridge::Banked, Cartridge::BankedRam, Cartridge::BankedFixed4000}) {
+      SCOPED_TRACE(testing::Message() << size << " bytes, type " << int(type));
+      ClearMemory();
+      LoadImage(Pattern(size), type);
+      Cartridge::Store();
+      EXPECT_TRUE(HoldsImage(0xC000, (banks - 1) * 16 * K, 16 * K));
+      EXPECT_TRUE(Untouched(0x8000, 16 * K));
+      if (type == Cartridge::Banked) {
+        EXPECT_TRUE(Untouched(0x4000, 16 * K));
+      } else if (type == Cartridge::BankedRam) {
+        EXPECT_EQ(MemoryMap::RomMap()[0x4000], 0);
+      } else {
+        EXPECT_TRUE(HoldsImage(0x4000, (banks - 2) * 16 * K, 16 * K));
+      }
+      for (uint32_t bank : {0u, 9u, 15u, banks - 1}) {
+        Cartridge::Write(0x8000 + bank, uint8_t(bank));
+        EXPECT_TRUE(HoldsImage(0x8000, bank * 16 * K, 16 * K)) << "bank " << bank;
+        EXPECT_EQ(Cartridge::Info().bank, bank);
+      }
+      Cartridge::Write(0x9000, uint8_t(banks));  // no such bank
+      Cartridge::Write(0xC000, 3);
+      EXPECT_TRUE(HoldsImage(0x8000, (banks - 1) * 16 * K, 16 * K));
+    }
+  }
+}
+
+// What the header says about sound chips, and which of its type bits the
+// loader does not honour.
+TEST_F(CartridgeTest, HeaderChipsAndIgnoredBits) {
+  using C = Cartridge::Chip;
+  struct Case {
+    uint8_t high, low;
+    uint8_t chips;
+    uint16_t ignored;
+  } cases[] = {
+      {0x00, 0x00, 0, 0},
+      {0x00, 0x41, C::ChipPokey4000 | C::ChipPokey0450, 0},
+      {0x00, 0x0F, C::ChipPokey4000, 0},
+      {0x08, 0x02, C::ChipYm2151, 0x0800},
+      {0x84, 0x00, C::ChipPokey0440 | C::ChipPokey0800, 0},
+      {0x20, 0x02, 0, 0x2002},   // banksets: byte 54's layout goes unused too
+      {0x01, 0x02, 0, 0x0002},   // byte 53's bank scheme wins over byte 54's
+      {0x00, 0xB2, 0, 0x00B0},   // bank 6 at 0x4000, banked RAM, mirrored RAM
+      {0x10, 0x00, 0, 0x1000},   // souper
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << "bytes 0x" << int(c.high) << " 0x" << int(c.low));
+    Header h;
+    h.typeHigh = c.high;
+    h.typeLow = c.low;
+    std::vector<uint8_t> data = WithHeader(Pattern(48 * K), h);
+    ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+    EXPECT_EQ(Cartridge::Info().headerType, c.high << 8 | c.low);
+    EXPECT_EQ(Cartridge::Chips(), c.chips);
+    EXPECT_EQ(Cartridge::IgnoredHeaderBits(), c.ignored);
+  }
 }
 
 TEST_F(CartridgeTest, Bank4000) {
@@ -480,10 +601,14 @@ TEST_F(CartridgeTest, BankSurvivesReleaseAndReload) {
 }
 
 // The bus hands every write to a ROM address to the cartridge, stored bytes or
-// not, and the BIOS switch value 0x16 stores the cartridge.
+// not. Without a BIOS the cartridge counts as mapped from the reset on, so
+// INPTCTRL stores nothing (it would undo the bank switches).
 TEST_F(CartridgeTest, ThroughTheBus) {
   LoadImage(Pattern(128 * K), Cartridge::Banked);
+  EXPECT_TRUE(MemoryMap::IsCartridgeMapped());
   MemoryMap::Write(MemoryMap::INPTCTRL, 0x16);
+  EXPECT_TRUE(Untouched(0x4000, 48 * K));
+  Cartridge::Store();
   EXPECT_TRUE(HoldsImage(0xC000, 7 * 16 * K, 16 * K));
   MemoryMap::Write(0x9000, 3);
   EXPECT_TRUE(HoldsImage(0x8000, 3 * 16 * K, 16 * K));
@@ -697,6 +822,62 @@ TEST(CartridgeRealTest, LoadsThePublishedImages) {
   EXPECT_EQ(Cartridge::Info().digest, "17dc4b2ca4c0d9165df11088445bdea2");
   EXPECT_EQ(Cartridge::Info().imageSize, 16 * K);
   Cartridge::Release();
+}
+
+}  // namespace
+
+namespace {
+
+// The processor reads and writes the POKEY's registers where the cartridge
+// carries one: at 0x4000-0x400F over whatever ROM lies there, and at 0x0440,
+// 0x0450 or 0x0800 over RAM; elsewhere, and where the cartridge has made 0x4000
+// RAM, plain memory.
+TEST_F(CartridgeTest, PokeyRegistersThroughTheBus) {
+  struct Case {
+    uint8_t typeHigh, typeLow;
+    bool at4000, at0450, at0440, at0800;
+  } cases[] = {{0x00, 0x00, false, false, false, false}, {0x00, 0x01, true, false, false, false},
+               {0x00, 0x40, false, true, false, false},  {0x00, 0x41, true, true, false, false},
+               {0x04, 0x00, false, false, true, false},  {0x80, 0x00, false, false, false, true},
+               {0x8C, 0x40, false, true, true, true},
+               {0x00, 0x05, false, false, false, false}};  // RAM at 0x4000 (128 KB SuperGame): out of reach
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "bytes 53, 54: 0x" << std::hex << int(c.typeHigh) << " 0x" << int(c.typeLow));
+    Header h;
+    h.typeHigh = c.typeHigh;
+    h.typeLow = c.typeLow;
+    std::vector<uint8_t> data = WithHeader(Pattern(c.typeLow == 0x05 ? 128 * K : 48 * K), h);
+    ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+    // The chip runs wherever the header names it, reachable or not.
+    EXPECT_EQ(Cartridge::HasPokeySound(), (c.typeLow & 0x41) || (c.typeHigh & 0x84));
+    ClearMemory();
+    Cartridge::Store();
+    const uint8_t rom400A = MemoryMap::Ram()[0x400A];
+    // SKCTL = 0 holds the chip in reset: RANDOM reads 0xFF; POT1 228.
+    for (uint16_t base : {0x4000, 0x0450, 0x0440, 0x0800}) MemoryMap::Write(uint16_t(base + 0x0F), 0);
+    EXPECT_EQ(MemoryMap::Read(0x400A), c.at4000 ? 0xFF : rom400A);
+    EXPECT_EQ(MemoryMap::Read(0x4000), c.at4000 ? 228 : MemoryMap::Ram()[0x4000]);
+    const struct {
+      uint16_t base;
+      bool present;
+    } windows[] = {{0x0450, c.at0450}, {0x0440, c.at0440}, {0x0800, c.at0800}};
+    for (const auto& w : windows) {
+      SCOPED_TRACE(testing::Message() << "window 0x" << std::hex << w.base);
+      EXPECT_EQ(MemoryMap::Read(uint16_t(w.base + 0x0A)), w.present ? 0xFF : kSentinel);
+      EXPECT_EQ(MemoryMap::Read(uint16_t(w.base + 0x01)), w.present ? 228 : kSentinel);
+      EXPECT_EQ(MemoryMap::Read(uint16_t(w.base + 0x0F)), w.present ? 0xFF : 0);  // the SKCTL write stored
+      if (w.present) {  // SKCTL = 3 written here lets RANDOM run
+        MemoryMap::Write(uint16_t(w.base + 0x0F), 3);
+        uint8_t all = 0xFF;
+        for (uint32_t clock = 0; clock < 32; ++clock) all &= Pokey::Read(0x400A, clock);
+        EXPECT_NE(all, 0xFF);
+        MemoryMap::Write(uint16_t(w.base + 0x0F), 0);
+      }
+      // The sixteen addresses past the window are plain memory.
+      MemoryMap::Write(uint16_t(w.base + 0x10 + (w.base == 0x0440 ? 0x10 : 0)), 0x77);
+      EXPECT_EQ(MemoryMap::Read(uint16_t(w.base + 0x10 + (w.base == 0x0440 ? 0x10 : 0))), 0x77);
+    }
+  }
 }
 
 }  // namespace

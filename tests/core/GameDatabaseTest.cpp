@@ -188,3 +188,34 @@ TEST_F(GameDatabaseTest, FilesLargerThanAnyDatabaseStopWithAMessage) {
 }
 
 }  // namespace
+
+// "pokey450" right after the POKEY line sets or clears the POKEY at 0x0450
+// and the entry's other lines follow it; without it the flag stays.
+TEST_F(GameDatabaseTest, Pokey450LineBesideThePokeyLine) {
+  const std::string head = "[" + kDigest + "]\ntitle=Game\ntype=0\npokey=false\n";
+  const std::string tail = "controller1=2\ncontroller2=3\nregion=1\nflags=2\n";
+  struct Case {
+    bool before;
+    std::string line;  // "" for none
+    bool after;
+  } cases[] = {
+      {false, "pokey450=true\n", true}, {true, "pokey450=0\n", false}, {false, "POKEY450=1\n", true},
+      {true, "", true},                 {false, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Cartridge::SetPokey450(c.before);
+    ASSERT_TRUE(LoadText(head + c.line + tail));
+    EXPECT_EQ(cart.hasPokey450, c.after);
+    EXPECT_EQ(cart.controller1, 2);
+    EXPECT_EQ(cart.controller2, 3);
+    EXPECT_EQ(cart.tvStandard, 1);
+    EXPECT_EQ(cart.flags, 2u);
+  }
+  // Anywhere else it is an ordinary positional line: here the controller 1 line.
+  Cartridge::SetPokey450(false);
+  ASSERT_TRUE(LoadText("[" + kDigest + "]\ntitle=Game\ntype=0\npokey=false\ncontroller1=2\npokey450=1\n" +
+                       "region=1\nflags=2\n"));
+  EXPECT_FALSE(cart.hasPokey450);
+  EXPECT_EQ(cart.controller2, 1);
+}

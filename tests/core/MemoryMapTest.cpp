@@ -52,8 +52,7 @@ TEST_F(MemoryMapTest, WritesToRomAreNotStored) {
 TEST_F(MemoryMapTest, RegisterWrites) {
   MemoryMap::Write(MemoryMap::WSYNC, 0xAB);
   EXPECT_EQ(ram[MemoryMap::WSYNC], 1);
-  MemoryMap::Write(MemoryMap::INPTCTRL, 0x05);
-  MemoryMap::Write(MemoryMap::INPTCTRL, 0x16);  // no cartridge loaded: nothing
+  MemoryMap::Write(MemoryMap::INPTCTRL, 0x16);  // never stored
   EXPECT_EQ(ram[MemoryMap::INPTCTRL], 0);
   for (uint16_t a = MemoryMap::INPT0; a <= MemoryMap::INPT5; ++a) {
     MemoryMap::Write(a, 0xFF);
@@ -63,12 +62,12 @@ TEST_F(MemoryMapTest, RegisterWrites) {
     MemoryMap::Write(a, 0xFF);
     EXPECT_EQ(ram[a], 0);
   }
+  // The ports' direction registers start as inputs, so port writes are not
+  // seen (Riot tests the directions).
   MemoryMap::Write(MemoryMap::SWCHB, 0x12);
-  MemoryMap::Write(MemoryMap::CTLSWB, 0x12);
+  MemoryMap::Write(MemoryMap::SWCHA, 0x12);
   EXPECT_EQ(ram[MemoryMap::SWCHB], 0);
-  EXPECT_EQ(ram[MemoryMap::CTLSWB], 0);
-  MemoryMap::Write(MemoryMap::SWCHA, 0x12);  // stored until the next input update
-  EXPECT_EQ(MemoryMap::Read(MemoryMap::SWCHA), 0x12);
+  EXPECT_EQ(ram[MemoryMap::SWCHA], 0);
   for (uint16_t a : {0x0294, 0x0297, 0x029C, 0x029F}) {
     MemoryMap::Write(a, 0x33);
     EXPECT_EQ(ram[a], 0) << std::hex << a;

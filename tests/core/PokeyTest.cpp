@@ -215,3 +215,42 @@ TEST_F(PokeyTest, ParkedChannelStaysSteadyForLongerThanTwentyMinutes) {
 }
 
 }  // namespace
+
+namespace {
+
+// RANDOM shows the polynomial counter, which steps once per machine clock:
+// held in reset (0xFF) until SKCTL's low bits are set, then a shift register
+// whose value one clock later is the old one moved up a bit.
+TEST_F(PokeyTest, RandomRunsWithTheClockOnceSkctlLetsIt) {
+  for (uint32_t clock : {0u, 1u, 113u, 5000u}) EXPECT_EQ(Read(0x400A, clock), 0xFF) << clock;
+  SetRegister(SKCTL, 0x03);
+  std::vector<uint8_t> values;
+  for (uint32_t clock = 0; clock < 200; ++clock) values.push_back(Read(RANDOM, clock));
+  uint32_t changes = 0;
+  for (size_t i = 1; i < values.size(); ++i) {
+    ASSERT_EQ(values[i] & 0xFE, (values[i - 1] << 1) & 0xFE) << "clock " << i;
+    changes += values[i] != values[i - 1];
+  }
+  EXPECT_GT(changes, 50u);
+  // Two samples take the chip 56 clocks on: the counter is where clock 56 was.
+  const uint8_t at56 = Read(RANDOM, 56);
+  Samples(2);
+  EXPECT_EQ(Read(RANDOM, 0), at56);
+  // Back in reset: 0xFF again. Any register offset reads the same through
+  // the address's low four bits.
+  SetRegister(SKCTL, 0x00);
+  EXPECT_EQ(Read(RANDOM, 7), 0xFF);
+  SetRegister(SKCTL, 0x02);
+  EXPECT_NE(Read(0x045A, 0) & Read(0x045A, 9) & Read(0x045A, 30), 0xFF);
+}
+
+// Nothing is wired to the paddle, keyboard and serial lines of a cartridge's
+// chip: the paddle counts run to 228, and every status reads idle.
+TEST_F(PokeyTest, OtherReadRegistersReadIdle) {
+  SetRegister(SKCTL, 0x03);
+  for (uint16_t reg = POT0; reg < POT0 + 8; ++reg) EXPECT_EQ(Read(0x4000 + reg, 0), 228) << reg;
+  for (uint16_t reg : {ALLPOT, KBCODE, uint8_t(0x0B), uint8_t(0x0C), SERIN, IRQST, SKSTAT})
+    EXPECT_EQ(Read(0x4000 + reg, 0), 0xFF) << reg;
+}
+
+}  // namespace

@@ -36,12 +36,14 @@ TEST(ProjectDatabaseTest, EveryProjectCartridgeHasAnEntryMatchingItsHeader) {
     Cartridge::SetTitle("");
     Cartridge::SetType(7);
     Cartridge::SetPokey(!header.hasPokey);
+    Cartridge::SetPokey450(!header.hasPokey450);
     ASSERT_TRUE(GameDatabase::Load(header.digest));
     // A changed or new cartridge: the message is the entry to add.
     EXPECT_EQ(Cartridge::Info().title, header.title)
         << "assets/tavoro.dat needs this entry:\n[" << header.digest << "] " << name
         << "\ntitle=" << header.title << "\ntype=" << int(header.type)
         << "\npokey=" << (header.hasPokey ? "true" : "false")
+        << "\npokey450=" << (header.hasPokey450 ? "true" : "false")
         << "\ncontroller1=" << int(header.controller1)
         << "\ncontroller2=" << int(header.controller2) << "\nregion=" << int(header.tvStandard)
         << "\nflags=0\n";

@@ -97,12 +97,52 @@ TEST_F(RiotTest, OneButtonLatchAnswersEitherFireButton) {
   EXPECT_EQ(ram[INPT5] & 0x80, 0x80);
 }
 
-TEST_F(RiotTest, ProcessorWriteToSwchaLastsUntilNextFrame) {
+// Each port bit is an input unless its direction bit is 1: an input reads
+// the controls whatever the program wrote, an output what it wrote, whatever
+// the controls do, and both hold across the frame's input update.
+TEST_F(RiotTest, DirectionRegistersChooseBetweenControlsAndWrittenBits) {
+  Riot::ResetPorts();
   Riot::SetInput(input);
-  MemoryMap::Write(SWCHA, 0x0F);
-  EXPECT_EQ(MemoryMap::Read(SWCHA), 0x0F);
+  MemoryMap::Write(SWCHA, 0x0F);  // all inputs: the write is not seen
+  EXPECT_EQ(MemoryMap::Read(SWCHA), 0xFF);
+  input[ConsoleInput::J1Up] = 1;
+  Riot::SetInput(input);
+  EXPECT_EQ(MemoryMap::Read(SWCHA), 0xEF);
+
+  // Port 2 (bits 3-0) as outputs: they show the data register, 0x0F from the
+  // write before, then 0x05; player 1's bits still follow the joystick.
+  MemoryMap::Write(CTLSWA, 0x0F);
+  EXPECT_EQ(MemoryMap::Read(CTLSWA), 0x0F);
+  EXPECT_EQ(MemoryMap::Read(SWCHA), 0xEF);
+  MemoryMap::Write(SWCHA, 0xA5);
+  EXPECT_EQ(MemoryMap::Read(SWCHA), 0xE5);
+  input[ConsoleInput::J1Up] = 0;
+  input[ConsoleInput::J2Down] = input[ConsoleInput::J2Right] = 1;
+  Riot::SetInput(input);
+  EXPECT_EQ(MemoryMap::Read(SWCHA), 0xF5);
+  // Back to inputs: the controls again (J2 RIGHT and DOWN held: 0101).
+  MemoryMap::Write(CTLSWA, 0x00);
+  EXPECT_EQ(MemoryMap::Read(SWCHA), 0xF5);
+  input[ConsoleInput::J2Down] = input[ConsoleInput::J2Right] = 0;
   Riot::SetInput(input);
   EXPECT_EQ(MemoryMap::Read(SWCHA), 0xFF);
+
+  // SWCHB: RESET as an output written 0 reads 0 while released; bits 2 and 4
+  // (no switch) as outputs read back 1; the other switches stay inputs.
+  EXPECT_EQ(MemoryMap::Read(SWCHB), 0xCB);
+  MemoryMap::Write(SWCHB, 0x14);
+  EXPECT_EQ(MemoryMap::Read(SWCHB), 0xCB);
+  MemoryMap::Write(CTLSWB, 0x15);
+  EXPECT_EQ(MemoryMap::Read(CTLSWB), 0x15);
+  EXPECT_EQ(MemoryMap::Read(SWCHB), 0xDE);
+  input[ConsoleInput::Select] = 1;
+  Riot::SetInput(input);
+  EXPECT_EQ(MemoryMap::Read(SWCHB), 0xDC);
+
+  // The console's reset clears the output registers.
+  Riot::ResetPorts();
+  MemoryMap::Write(CTLSWA, 0xFF);
+  EXPECT_EQ(MemoryMap::Read(SWCHA), 0x00);
 }
 
 // Runs the timer for `cycles` processor cycles in instructions of `step`.

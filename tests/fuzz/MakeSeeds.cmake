@@ -10,9 +10,9 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${SEEDS}/cartridge/${name}.zi
 foreach(form sta zip)
   execute_process(COMMAND ${RUNNER} ${CARTRIDGE} --frames 60 --save-state ${SEEDS}/savestate/${name}.${form}
                           --png ${SEEDS}/png/${name}.png
-                  OUTPUT_QUIET RESULT_VARIABLE ran)
+                  OUTPUT_QUIET ERROR_VARIABLE said RESULT_VARIABLE ran)
   if(NOT ran EQUAL 0)
-    message(FATAL_ERROR "the runner failed on ${CARTRIDGE}: ${ran}")
+    message(FATAL_ERROR "the runner failed on ${CARTRIDGE}: ${ran}\n${said}")
   endif()
 endforeach()
 if(NOT zipped EQUAL 0)

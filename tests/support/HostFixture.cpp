@@ -2,9 +2,11 @@
 #include "HostFixture.h"
 
 #include <SDL.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -49,6 +51,24 @@ void StartSdlOnce() {
   for (auto& t : thumbs) t = SDL_CreateRGBSurface(0, 128, 89, 16, f->Rmask, f->Gmask, f->Bmask, 0);
 }
 
+// The host's tests stand in for the application's folder reader: the
+// visible subdirectories, sorted.
+int ListSkinFolders(const std::string& directory, int maximum, std::vector<std::string>& names) {
+  names.clear();
+  if (DIR* dir = opendir(directory.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      struct stat st;
+      if (entry->d_name[0] != '.' && stat((directory + entry->d_name).c_str(), &st) == 0 &&
+          S_ISDIR(st.st_mode))
+        names.push_back(std::string(entry->d_name) + "/");
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  if (names.size() > size_t(maximum)) names.resize(maximum);
+  return int(names.size());
+}
+
 }  // namespace
 
 void HostFixture::SetUp() {
@@ -80,6 +100,7 @@ void HostFixture::SetUp() {
   SDL_FillRect(screen, nullptr, 0);
   SDL_FillRect(picture, nullptr, 0);
   VirtualKeyboard::Reset();
+  VirtualKeyboard::SetSkinLister(ListSkinFolders);
   VirtualKeyboard::Attach(screen);
   AudioOut::OpenRing(44100, 1024, 60 * 524);
   Palette::LoadBuffer(Palette::BuiltIn());  // as a machine reset leaves it

@@ -26,6 +26,7 @@
 #include "GameLoader.h"
 #include "InputScript.h"
 #include "Md5Digest.h"
+#include "MemoryMap.h"
 #include "OutputFiles.h"
 #include "Palette.h"
 #include "SaveState.h"
@@ -46,7 +47,8 @@ const char kUsage[] =
     "  CARTRIDGE             .a78/.bin image, or a .zip holding one\n"
     "  --frames N            frames to run (default 600, ten seconds; at most\n"
     "                        216000, an hour)\n"
-    "  --bios FILE           start through this BIOS image\n"
+    "  --bios FILE           start through this BIOS image; prints the frame in\n"
+    "                        which it mapped the cartridge in\n"
     "  --database FILE       game database (default ./tavoro.dat)\n"
     "  --input SCRIPT        input held from given frames on, one line each:\n"
     "                          FRAME NAME=0|1 ...   e.g. 120 J1RIGHT=1 J1FIRE1=1\n"
@@ -189,11 +191,48 @@ bool SaveState(const std::string& fileName) {
   return Tavoro::SaveState(fileName, false);
 }
 
-const char* PokeyName(const Cartridge::Record& cart) {
-  if (cart.hasPokey && cart.hasPokey450) return "0x4000 and 0x0450";
-  if (cart.hasPokey) return "0x4000";
-  if (cart.hasPokey450) return "0x0450";
-  return "none";
+// The sound chips on the cartridge, and which of them are not emulated.
+std::string ChipsLine() {
+  struct Name {
+    uint8_t chip;
+    const char* text;
+  } const names[] = {
+      {Cartridge::ChipPokey4000, "POKEY at 0x4000"}, {Cartridge::ChipPokey0450, "POKEY at 0x0450"},
+      {Cartridge::ChipPokey0440, "POKEY at 0x0440"}, {Cartridge::ChipYm2151, "YM2151 at 0x0460"},
+      {Cartridge::ChipPokey0800, "POKEY at 0x0800"},
+  };
+  const uint8_t chips = Cartridge::Chips();
+  std::string line;
+  for (const Name& name : names) {
+    if (!(chips & name.chip)) continue;
+    if (!line.empty()) line += ", ";
+    line += name.text;
+    if (!(name.chip & Cartridge::kEmulatedChips)) line += " (not emulated)";
+  }
+  return line.empty() ? "none" : line;
+}
+
+// What each bit of header bytes 53 (bits 15-8) and 54 (7-0) asks for.
+const char* const kHeaderBits[16] = {
+    "a POKEY at 0x4000", "SuperGame bank switching", "RAM at 0x4000", "ROM at 0x4000",
+    "bank 6 at 0x4000", "banked RAM", "a POKEY at 0x0450", "RAM mirrored at 0x4000",
+    "bank scheme 1 (banks at 0x4000)", "bank scheme 2 (banks at 0xA000)", "a POKEY at 0x0440",
+    "a YM2151 at 0x0460", "the SOUPER layout", "the banksets layout", "halt-banked RAM",
+    "a POKEY at 0x0800",
+};
+
+// A header bit the loader does not honour, on standard error: the cartridge
+// may then play wrongly for a reason that is no fault of its own.
+void WarnIgnoredHeaderBits() {
+  const uint16_t ignored = Cartridge::IgnoredHeaderBits();
+  constexpr uint16_t kChipBits = 1 << 11;  // the YM2151
+  for (int bit = 15; bit >= 0; --bit) {
+    if (!(ignored >> bit & 1)) continue;
+    std::fprintf(stderr, "tavoro-run: warning: header byte %d bit %d (%s) is %s\n", bit >= 8 ? 53 : 54,
+                 bit & 7, kHeaderBits[bit],
+                 (kChipBits >> bit & 1) ? "not emulated: the cartridge plays without its sound"
+                                        : "not supported");
+  }
 }
 
 // The last picture's colour bytes, row after row.
@@ -243,7 +282,7 @@ ScriptRead ReadScript(const std::string& fileName, std::string& text) {
 // come. 0, or the exit status of a picture that could not be written.
 int Play(const Options& options, const std::vector<InputScript::Setting>& script,
          std::vector<uint8_t>& rgb, Md5Digest::Running& sound, OutputFiles::Wav* wav,
-         std::chrono::steady_clock::duration& emulated) {
+         std::chrono::steady_clock::duration& emulated, uint32_t& mappedFrame) {
   uint8_t input[ConsoleInput::Count] = {};
   size_t nextSetting = 0;
   for (uint32_t frame = 1; frame <= options.frames; ++frame) {
@@ -254,6 +293,7 @@ int Play(const Options& options, const std::vector<InputScript::Setting>& script
     const Frame::Sound& levels = Frame::Run(input).sound;
     Md5Digest::Add(sound, levels.levels, levels.count);
     emulated += std::chrono::steady_clock::now() - start;
+    if (!mappedFrame && MemoryMap::IsCartridgeMapped()) mappedFrame = frame;
     if (wav) OutputFiles::AddWav(*wav, levels.levels, levels.count);
     if (options.pngEvery && frame % options.pngEvery == 0) {
       const std::string name = PatternName(options.pngPattern, frame);
@@ -329,9 +369,11 @@ int main(int argc, char** argv) {
   const Frame::Picture& picture = Frame::Last().picture;
   std::vector<uint8_t> rgb(static_cast<size_t>(picture.width) * picture.height * 3);
   Md5Digest::Running sound = Md5Digest::Start();
+  WarnIgnoredHeaderBits();
+  uint32_t mappedFrame = 0;  // the frame in which the BIOS mapped the cartridge in
   std::chrono::steady_clock::duration emulated{};
   if (options.wav.empty()) {
-    if (int status = Play(options, script, rgb, sound, nullptr, emulated)) return status;
+    if (int status = Play(options, script, rgb, sound, nullptr, emulated, mappedFrame)) return status;
   } else {
     // The WAV file grows beside its name while the frames run and takes it
     // at the end.
@@ -339,7 +381,7 @@ int main(int argc, char** argv) {
     const bool written = AtomicFile::WriteWith(options.wav, [&](const std::string& temporary) {
       OutputFiles::Wav wav;
       if (!OutputFiles::StartWav(wav, temporary, Frame::Last().sound.rate)) return false;
-      status = Play(options, script, rgb, sound, &wav, emulated);
+      status = Play(options, script, rgb, sound, &wav, emulated, mappedFrame);
       return OutputFiles::FinishWav(wav) && status == 0;
     });
     if (status > 0) return status;
@@ -359,7 +401,13 @@ int main(int argc, char** argv) {
   std::printf("cartridge: %s\n", options.cartridge.c_str());
   std::printf("title: %s\n", cart.title.c_str());
   std::printf("type: %u\n", cart.type);
-  std::printf("pokey: %s\n", PokeyName(cart));
+  std::printf("chips: %s\n", ChipsLine().c_str());
+  if (!options.bios.empty()) {
+    if (mappedFrame)
+      std::printf("mapped: frame %u\n", mappedFrame);
+    else
+      std::printf("mapped: never\n");
+  }
   std::printf("digest: %s\n", cart.digest.c_str());
   std::printf("frames: %u\n", options.frames);
   std::printf("picture: %s\n", pictureDigest.c_str());

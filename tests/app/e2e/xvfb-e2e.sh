@@ -6,12 +6,14 @@
 #
 # Plays: main menu -> "Back to Atari" -> the default cartridge's ship flown
 # right -> "Save Slot" -> ship flown left -> "Load Slot" brings it back ->
-# "Save Screenshot" -> "Exit", confirmed with B. Exit status 0 when every
+# "Save Screenshot" -> "Load Rom": a game in a subfolder of roms/, its slot
+# saved and its thumbnail seen in the requester, then a zipped game ->
+# "Exit", confirmed with B. Exit status 0 when every
 # check holds, 1 when one fails, 77 (skipped) without Xvfb, xdotool or
 # ImageMagick. The screenshots stay in SHOT_DIR.
 set -u
 run_dir=$(cd "${1:?run folder}" && pwd)
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool import convert zip; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 [ -x "$run_dir/tavoro" ] && [ -f "$run_dir/default.a78" ] || { echo "no staged program in $run_dir"; exit 1; }
@@ -24,6 +26,12 @@ cd "$work/game" || exit 1
 # The settings of the game "default" are read at start-up: another clock and
 # the clock and frame-rate line, which shows "300" in the game's top left.
 printf 'psp_cpu_clock=300\natari_view_fps=1\n' >set/default.set
+# Games of one's own, as the README says: a plain one in a subfolder (the
+# ports cartridge: green below its rows of squares) and a zipped one (the
+# MARIA 320 cartridge: a white band at the top, black below).
+mkdir -p roms/mine
+cp roms/ports.a78 roms/mine/Green.a78
+(cd "$work" && cp game/roms/maria320.a78 maria320.a78 && zip -q game/roms/Band.zip maria320.a78)
 
 # A free display number.
 display=
@@ -145,9 +153,75 @@ check "screenshot written" [ -s scr/screenshot_0.png ]
 check "the screenshot shows the game" \
   [ "$(convert scr/screenshot_0.png -crop 100x10+150+100 txt:- | grep -ci '#0070C0')" -ge 500 ]
 
-# 7. Exit, confirmed with B.
+# 7. "Load Rom": the requester in roms/, the cursor line (0, 255, 255) on "..".
+# Its lines start at y = 15, ten apart.
+req_cursor_at() { shot probe; [ "$(count probe 00FCF8 168 10 0 "$1")" -ge 2 ]; }
+wait_req_cursor() {
+  for _ in $(seq 15); do req_cursor_at "$1" && return 0; sleep 0.2; done
+  return 1
+}
+# "Game: NAME" ends at x = 360: the white of its first letter starts at
+# 360 - 6 * (6 + length of NAME), and nothing is left of it.
+game_name_is() {  # game_name_is NAME
+  local start=$(( 360 - 6 * (6 + ${#1}) ))
+  shot probe
+  [ "$(count probe F8FCF8 6 10 "$start" 5)" -ge 3 ] && [ "$(count probe F8FCF8 12 10 $(( start - 12 )) 5)" -eq 0 ]
+}
+green() { count "$1" 38CC28 100 10 150 150; }
 key Escape
 wait_cursor 15 >/dev/null
+goto_item 105 Down
+key Alt_L
+check "Load Rom opens the requester on .." wait_req_cursor 15
+shot 07-requester
+check "the games are listed in blue" [ "$(count 07-requester 8080F8 168 60 0 25)" -ge 100 ]
+key Down                       # mine/
+check "the cursor moves to the subfolder" wait_req_cursor 25
+key Alt_L                      # into roms/mine/: "..", Green.a78
+key Down
+check "the cursor is on Green.a78" wait_req_cursor 25
+key Alt_L                      # play it: "File loaded !", then the game
+sleep 2
+shot 08-green
+check "the subfolder's game replaced the default's picture" [ "$(green 08-green)" -ge 900 ]
+check "no sky of the default cartridge left" [ "$(count 08-green 0070C0 100 10 150 100)" -eq 0 ]
+key Escape
+check "the menu opens on Load Rom again" wait_cursor 105
+check "the menu's header shows Game: Green" game_name_is Green
+goto_item 55 Up
+key Alt_L                      # Save Slot
+sleep 1.5
+check "the game's slot is saved under its name" [ -s save/sav_Green_0.sta ]
+check "and its thumbnail" [ -s save/sav_Green_0.png ]
+goto_item 105 Down
+key Alt_L                      # the requester again, in roms/mine/ on Green.a78
+check "the requester opens where the game was picked" wait_req_cursor 25
+shot 09-preview
+check "the game's thumbnail is previewed at (170, 125)" \
+  [ "$(count 09-preview 38CC28 60 20 200 190)" -ge 1000 ]
+key space                      # X: back to roms/, the cursor on mine/
+check "X goes up with the cursor on mine/" wait_req_cursor 25
+key Down                       # Band.zip, before default.a78
+check "the cursor is on Band.zip" wait_req_cursor 35
+key Alt_L
+sleep 2
+shot 10-band
+check "the zipped game's white band at the top" [ "$(count 10-band F0F4F0 100 4 150 12)" -ge 350 ]
+check "and black below it, where the green was" [ "$(count 10-band 000000 100 10 150 150)" -ge 900 ]
+key Escape
+check "the menu opens on Load Rom" wait_cursor 105
+check "the menu's header shows Game: Band" game_name_is Band
+
+# 8. "Help": help.txt in (0, 255, 255) from x = 40; SELECT goes back.
+goto_item 85 Up
+key Alt_L
+sleep 0.5
+shot 11-help
+check "Help shows the help text" [ "$(count 11-help 00FCF8 300 10 40 0)" -ge 100 ]
+key Escape
+check "SELECT returns from the help to the menu" wait_cursor 85
+
+# 9. Exit, confirmed with B.
 goto_item 215 Up
 key Alt_L
 sleep 0.3

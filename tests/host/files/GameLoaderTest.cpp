@@ -39,25 +39,25 @@ class GameLoaderTest : public ::testing::Test {
 };
 
 TEST_F(GameLoaderTest, DatabaseTypeDecidesTheLayoutOfTheReset) {
-  // A 128 KB image without header: only the database can tell that it is banked.
+  // A 128 KB image without header is taken for a SuperGame board by its size;
+  // the database can say otherwise.
   const std::vector<uint8_t> cart = SaveStateCartridges::Build(Layout::Banked);
   const std::vector<uint8_t> image(cart.begin() + 128, cart.end());
   const uint8_t* bank7 = image.data() + 7 * 0x4000;
 
-  Cartridge::SetType(Cartridge::Flat);
   std::remove(Path("tavoro.dat").c_str());
   ASSERT_TRUE(GameLoader::LoadGameBuffer(image.data(), uint32_t(image.size())));
-  EXPECT_EQ(Cartridge::Info().type, Cartridge::Flat);  // 128 KB flat stores nothing
-  EXPECT_NE(0, std::memcmp(MemoryMap::Ram() + 0xC000, bank7, 0x4000));
+  EXPECT_EQ(Cartridge::Info().type, Cartridge::Banked);
+  EXPECT_EQ(0, std::memcmp(MemoryMap::Ram() + 0xC000, bank7, 0x4000));
 
   const std::string entry = "[" + Cartridge::Info().digest +
-                            "]\ntitle=Banked Test\ntype=1\npokey=0\ncontroller1=1\n"
+                            "]\ntitle=Flat Test\ntype=0\npokey=0\ncontroller1=1\n"
                             "controller2=1\nregion=0\nflags=0\n";
   Write("tavoro.dat", entry.data(), entry.size());
   ASSERT_TRUE(GameLoader::LoadGameBuffer(image.data(), uint32_t(image.size())));
-  EXPECT_EQ(Cartridge::Info().type, Cartridge::Banked);
-  EXPECT_EQ(Cartridge::Info().title, "Banked Test");
-  EXPECT_EQ(0, std::memcmp(MemoryMap::Ram() + 0xC000, bank7, 0x4000));
+  EXPECT_EQ(Cartridge::Info().type, Cartridge::Flat);  // 128 KB flat stores nothing
+  EXPECT_EQ(Cartridge::Info().title, "Flat Test");
+  EXPECT_NE(0, std::memcmp(MemoryMap::Ram() + 0xC000, bank7, 0x4000));
   EXPECT_TRUE(Tavoro::IsActive());
 }
 

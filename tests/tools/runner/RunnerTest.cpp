@@ -111,16 +111,72 @@ TEST_F(Runner, ReportsWhatItRan) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(Field(r.out, "title"), "TAVORO TONES");
   EXPECT_EQ(Field(r.out, "type"), "0");
-  EXPECT_EQ(Field(r.out, "pokey"), "0x4000");
+  EXPECT_EQ(Field(r.out, "chips"), "POKEY at 0x4000");
+  EXPECT_EQ(Field(r.out, "mapped"), "");  // only with --bios
   EXPECT_EQ(Field(r.out, "digest").size(), 32u);
   EXPECT_EQ(Field(r.out, "frames"), "30");
   // DMA stays off: the picture is the cleared frame buffer, 71360 zero bytes.
   const std::string zeros = RunTool(Rom("tones450") + " --frames 1").out;
   EXPECT_EQ(Field(r.out, "picture"), Field(zeros, "picture"));
-  EXPECT_EQ(Field(zeros, "pokey"), "0x0450");
+  EXPECT_EQ(Field(zeros, "chips"), "POKEY at 0x0450");
   EXPECT_NE(Field(r.out, "speed").find("frames/s"), std::string::npos);
   // The same run gives the same digests.
   EXPECT_EQ(Field(RunTool(Rom("tones") + " --frames 30").out, "sound"), Field(r.out, "sound"));
+}
+
+// The chips line names every sound chip of the header, the ones not emulated
+// marked; every header bit the loader does not honour is a warning on
+// standard error, and a cartridge that uses none has none.
+TEST_F(Runner, ChipsAndHeaderWarnings) {
+  Result r = RunTool(Rom("supergame256") + " --frames 2");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Field(r.out, "chips"), "YM2151 at 0x0460 (not emulated)");
+  EXPECT_EQ(Field(r.out, "type"), "3");
+  EXPECT_NE(r.out.find("tavoro-run: warning: header byte 53 bit 3 (a YM2151 at 0x0460) is not emulated"),
+            std::string::npos)
+      << r.out;
+
+  // A header asking for the banksets layout and mirrored RAM, with both POKEYs.
+  std::vector<uint8_t> cart = ReadFile(Rom("pokeyread"));
+  ASSERT_GT(cart.size(), 128u);
+  cart[53] = 0x20;
+  cart[54] = 0xC1;
+  const std::string odd = Scratch("odd.a78");
+  WriteFile(odd, std::string(cart.begin(), cart.end()));
+  r = RunTool(odd + " --frames 2");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Field(r.out, "chips"), "POKEY at 0x4000, POKEY at 0x0450");
+  EXPECT_NE(r.out.find("warning: header byte 53 bit 5 (the banksets layout) is not supported"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("warning: header byte 54 bit 7 (RAM mirrored at 0x4000) is not supported"),
+            std::string::npos)
+      << r.out;
+
+  r = RunTool(Rom("maria160") + " --frames 2");
+  EXPECT_EQ(Field(r.out, "chips"), "none");
+  EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+}
+
+// With --bios the run says in which frame the cartridge was mapped in: the
+// first, through the project's BIOS; never, through one that only loops.
+TEST_F(Runner, BiosRunSaysWhenTheCartridgeWasMapped) {
+  const std::string bios = std::string(TAVORO_ROMS_DIR) + "/bios.rom";
+  Result r = RunTool(Rom("maria160") + " --frames 5 --bios " + bios);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Field(r.out, "mapped"), "frame 1");
+  EXPECT_EQ(Field(r.out, "picture"), Field(RunTool(Rom("maria160") + " --frames 5").out, "picture"));
+
+  std::string loop(4096, '\0');
+  loop[0] = '\x4C';  // 0xF000: JMP 0xF000
+  loop[1] = '\x00';
+  loop[2] = '\xF0';
+  loop[0xFFC] = '\x00';  // reset vector 0xF000
+  loop[0xFFD] = '\xF0';
+  const std::string looping = Scratch("loop.rom");
+  WriteFile(looping, loop);
+  r = RunTool(Rom("maria160") + " --frames 5 --bios " + looping);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Field(r.out, "mapped"), "never");
 }
 
 TEST_F(Runner, RefusesBadCommandsAndFiles) {

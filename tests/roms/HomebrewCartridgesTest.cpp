@@ -1,0 +1,175 @@
+// The test cartridges of the rules that homebrew cartridges rely on, each run
+// through the game loader and the frame loop. Every picture is the cartridge's
+// result bytes as rows of bit blocks (roms/include/bitrows.h), worked out from
+// the console's rules in each source's opening comment.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Bios.h"
+#include "Cartridge.h"
+#include "CartridgeRun.h"
+#include "GameDatabase.h"
+#include "GameLoader.h"
+#include "MemoryMap.h"
+#include "SaveState.h"
+#include "TestFiles.h"
+
+namespace {
+
+using CartridgeRun::Pixel;
+using CI = ConsoleInput::Index;
+
+constexpr uint8_t kOne = 0x0F, kZero = 0x04, kBackground = 0x00;
+
+// Every pixel of the picture: row r of the cartridge's bytes covers rows
+// 16r..16r+7, its block i columns 16i..16i+7; everything else is background.
+void ExpectBitRows(const std::vector<uint8_t>& bytes, const std::string& label) {
+  for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) {
+    const uint32_t r = y / 16;
+    const bool blockRow = r < bytes.size() && y % 16 < 8;
+    for (uint32_t x = 0; x < CartridgeRun::kWidth; ++x) {
+      uint8_t expected = kBackground;
+      if (blockRow && x < 128 && x % 16 < 8) expected = (bytes[r] >> (7 - x / 16)) & 1 ? kOne : kZero;
+      ASSERT_EQ(Pixel(x, y), expected) << label << ": row " << y << " column " << x << " (byte " << r
+                                       << ")";
+    }
+  }
+}
+
+class HomebrewCartridges : public ::testing::Test {
+ protected:
+  // No database: the header (or the image's size) alone decides.
+  void SetUp() override { GameDatabase::SetFileName(scratch.File("tavoro.dat")); }
+  void TearDown() override {
+    GameDatabase::SetFileName("./tavoro.dat");
+    Bios::SetEnabled(false);
+    Bios::Release();
+  }
+  TestFiles::ScratchDir scratch;
+};
+
+// A 16 KB image whose header says 48 KB: the bytes present are the image,
+// ending at 0xFFFF, and the program runs: 0xA5, the image's first byte 0xC3
+// at 0xC000, nothing (0x00) at 0x8000.
+TEST_F(HomebrewCartridges, SizeFieldBeyondTheDataStillStarts) {
+  ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("shortimage")));
+  EXPECT_EQ(Cartridge::Info().imageSize, 16384u);
+  CartridgeRun::Run(3);
+  ExpectBitRows({0xA5, 0xC3, 0x00}, "shortimage");
+}
+
+// The 128 KB SuperGame image without its header, loaded after a flat
+// cartridge with a POKEY: typed by its size, nothing inherited, it shows its
+// eight banks, no banks 8-15, no RAM at 0x4000 and bank 7 fixed at 0xC000.
+TEST_F(HomebrewCartridges, HeaderlessSuperGameTypedBySize) {
+  ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("pokeyread")));
+  ASSERT_TRUE(Cartridge::Info().hasPokey);
+  const std::vector<uint8_t> file = TestFiles::ReadFile(CartridgeRun::Project("supergame128"));
+  ASSERT_EQ(file.size(), 128u + 131072u);
+  ASSERT_TRUE(GameLoader::LoadGameBuffer(file.data() + 128, 131072));
+  EXPECT_EQ(Cartridge::Info().type, Cartridge::Banked);
+  EXPECT_FALSE(Cartridge::HasPokeySound());
+  CartridgeRun::Run(3);
+  ExpectBitRows({0xFF, 0x00, 0x00, 0x07}, "supergame128 without header");
+
+  // With its header it is the same board.
+  ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("supergame128")));
+  CartridgeRun::Run(3);
+  ExpectBitRows({0xFF, 0x00, 0x00, 0x07}, "supergame128");
+}
+
+// 256 KB with the SuperGame and RAM bits and a YM2151 in byte 53: all sixteen
+// banks answer through 0x8000, 0x4000 is RAM (0x5A read back), bank 15 is
+// fixed at 0xC000; the YM2151 is listed and not emulated.
+TEST_F(HomebrewCartridges, LargeSuperGameWithAChipBit) {
+  ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("supergame256")));
+  EXPECT_EQ(Cartridge::Info().type, Cartridge::BankedRam);
+  EXPECT_EQ(Cartridge::Chips(), Cartridge::ChipYm2151);
+  EXPECT_FALSE(Cartridge::HasPokeySound());
+  CartridgeRun::Run(3);
+  ExpectBitRows({0xFF, 0xFF, 0x5A, 0x0F}, "supergame256");
+}
+
+// A program looking for the POKEY: RANDOM reads 0xFF in reset and changes
+// once SKCTL is 3; POT0 228; ALLPOT, KBCODE, IRQST and SKSTAT idle 0xFF. The
+// same at 0x4000 and at 0x0450, frame after frame.
+TEST_F(HomebrewCartridges, PokeyReadRegisters) {
+  for (const char* name : {"pokeyread", "pokeyread450"}) {
+    ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project(name)));
+    for (int round = 0; round < 3; ++round) {
+      CartridgeRun::Run(round == 0 ? 3 : 20);
+      ExpectBitRows({0xFF, 0xFF, 0xE4, 0xFF, 0xFF, 0xFF, 0xFF}, name);
+    }
+  }
+}
+
+// Ports with direction registers: written bits are seen only where the
+// direction is output; the inputs read the controls at once.
+TEST_F(HomebrewCartridges, PortDirections) {
+  ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("portdirs")));
+  struct Case {
+    const char* label;
+    std::initializer_list<CI> held;
+    std::vector<uint8_t> rows;  // J, J high nibble + 0101, 0x0F, S with bit 0 = 0, J
+  } cases[] = {
+      {"nothing held", {}, {0xFF, 0xF5, 0x0F, 0xCA, 0xFF}},
+      {"J1 UP, J2 DOWN, SELECT", {CI::J1Up, CI::J2Down, CI::Select}, {0xED, 0xE5, 0x0F, 0xC8, 0xED}},
+      {"J1 RIGHT, J2 LEFT, RESET", {CI::J1Right, CI::J2Left, CI::Reset}, {0x7B, 0x75, 0x0F, 0xCA, 0x7B}},
+      {"J1 LEFT, PAUSE, difficulties", {CI::J1Left, CI::Pause, CI::LeftDifficulty, CI::RightDifficulty},
+       {0xBF, 0xB5, 0x0F, 0x02, 0xBF}},
+  };
+  for (const Case& c : cases) {
+    uint8_t input[ConsoleInput::Count] = {};
+    for (CI i : c.held) input[i] = 1;
+    CartridgeRun::Run(2, input);
+    ExpectBitRows(c.rows, c.label);
+  }
+}
+
+// Through the project's own BIOS, which hands over with 0x06 from RAM, every
+// project cartridge is mapped in the first frame and shows the picture it
+// shows without a BIOS.
+TEST_F(HomebrewCartridges, StartedThroughTheProjectBios) {
+  const std::string bios = std::string(TAVORO_ROMS_DIR) + "/bios.rom";
+  ASSERT_TRUE(Bios::Load(bios));
+  ASSERT_EQ(Bios::ImageSize(), 4096);
+  for (const char* name : {"maria160", "maria320", "ports", "default", "supergame256", "portdirs"}) {
+    SCOPED_TRACE(name);
+    Bios::SetEnabled(false);
+    ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project(name)));
+    CartridgeRun::Run(30);
+    std::vector<std::vector<uint8_t>> direct;
+    for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) direct.push_back(CartridgeRun::Row(y));
+
+    Bios::SetEnabled(true);
+    ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project(name)));
+    EXPECT_FALSE(MemoryMap::IsCartridgeMapped());
+    CartridgeRun::Run(1);
+    EXPECT_TRUE(MemoryMap::IsCartridgeMapped());
+    CartridgeRun::Run(29);
+    for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) ASSERT_EQ(CartridgeRun::Row(y), direct[y]) << "row " << y;
+  }
+}
+
+// A state saved in a game started through the BIOS loads into that game: the
+// reset of the state load stores the BIOS, which makes way for the cartridge.
+TEST_F(HomebrewCartridges, StateOfAGameStartedThroughTheBios) {
+  ASSERT_TRUE(Bios::Load(std::string(TAVORO_ROMS_DIR) + "/bios.rom"));
+  Bios::SetEnabled(true);
+  ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("default")));
+  CartridgeRun::Run(40);
+  const std::string state = scratch.File("bios.sta");
+  ASSERT_TRUE(Tavoro::SaveState(state, false));
+  CartridgeRun::Run(20);
+  std::vector<std::vector<uint8_t>> expected;
+  for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) expected.push_back(CartridgeRun::Row(y));
+  ASSERT_TRUE(Tavoro::LoadState(state));
+  EXPECT_TRUE(MemoryMap::IsCartridgeMapped());
+  CartridgeRun::Run(20);
+  for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) ASSERT_EQ(CartridgeRun::Row(y), expected[y]) << "row " << y;
+}
+
+}  // namespace
