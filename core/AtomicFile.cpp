@@ -142,7 +142,6 @@ class Pending {
   const int slot_;
 };
 
-
 // The file that fileName stands for: symbolic links are followed to the
 // file they point to (which need not exist yet), so a link stays a link and
 // its target receives the new contents. False for a loop of links.
