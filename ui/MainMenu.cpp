@@ -8,6 +8,7 @@
 #include "AudioOut.h"
 #include "ButtonInput.h"
 #include "CheatEngine.h"
+#include "CommentViewer.h"
 #include "DrawKit.h"
 #include "FileRequester.h"
 #include "FrameOutput.h"
@@ -115,6 +116,10 @@ bool Perform(int d) {
       CheatEngine::Run();
       state.lastWord = 0;
       return false;
+    case kComment:
+      CommentViewer::Edit();
+      state.lastWord = 0;
+      return false;
     case kSettings:
       SettingsMenu::Run();
       state.lastWord = 0;
@@ -133,7 +138,6 @@ bool Perform(int d) {
       if (result == FileRequester::kFailed) Message("Can't load file !", Red());
       return false;
     }
-    case kComment:
     case kKeyboard:
     case kJoystick:
       // Their menus come later; the repeat word is cleared as after any menu.

@@ -2,7 +2,8 @@
 // indexed by Latin-1 byte, one byte per row from the top. In a row byte bit 5
 // is the leftmost pixel and bit 0 the rightmost; the two high bits are 0.
 // Glyphs 32 and 127 to 160 are empty, 0 to 31 hold a few symbols (arrows,
-// triangles, heart, bullet). No SDL here, so the image tools draw with it too.
+// triangles, heart, bullet; 1 is the text editor's tab mark). No SDL here,
+// so the image tools draw with it too.
 #pragma once
 #include <cstdint>
 
