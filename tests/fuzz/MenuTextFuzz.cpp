@@ -1,5 +1,7 @@
 // The text files the menus read, on any bytes: the help text, read and paged
-// through by the help viewer (a screen on, a line down, back, up), then left.
+// through by the help viewer, and a game's comment, opened in the text
+// editor, walked through and left unchanged. A text the editor can hold must
+// come back exactly as it was read.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,13 +12,14 @@
 #include "FuzzFrontEnd.h"
 #include "HelpViewer.h"
 #include "Platform.h"
+#include "TextEditor.h"
 
 namespace {
 
 // The viewer reads "./help.txt": the input is that file, in the run folder
 // made the working folder for the while.
-void WriteHelp(const uint8_t* data, size_t size) {
-  const int fd = open(FuzzFrontEnd::InRunFolder("help.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+void WriteText(const std::string& name, const uint8_t* data, size_t size) {
+  const int fd = open(FuzzFrontEnd::InRunFolder(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) std::abort();
   for (size_t done = 0; done < size;) {
     const ssize_t n = write(fd, data + done, size - done);
@@ -35,7 +38,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace ButtonInput;
-  WriteHelp(data, size);
+  WriteText("help.txt", data, size);
+  WriteText("txt/default.txt", data, size);
   FuzzFrontEnd::Reset();
   HelpViewer::Reset();
   for (uint32_t word : {RIGHT, RIGHT, DOWN, RIGHT, LEFT, UP, DOWN, SELECT}) Platform::ScriptTap(word);
@@ -51,5 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (lines < 0 || lines > HelpViewer::kMaxLines) __builtin_trap();
   for (int i = 0; i < lines; ++i)
     if (std::strlen(HelpViewer::Line(i)) > 511) __builtin_trap();  // a line continues on the next
+
+  TextEditor::Reset();
+  for (uint32_t word : {DOWN, RIGHT, RIGHT, DOWN, DOWN, LEFT, UP, SELECT}) Platform::ScriptTap(word);
+  try {
+    TextEditor::Edit(FuzzFrontEnd::InRunFolder("txt/default.txt"));
+  } catch (const FuzzFrontEnd::Ended&) {
+  }
+  if (TextEditor::Modified() || TextEditor::Saved()) __builtin_trap();  // nothing was typed
+  if (TextEditor::ReadOnly() == TextEditor::kEditable &&
+      TextEditor::Contents() != std::string(reinterpret_cast<const char*>(data), size))
+    __builtin_trap();
   return 0;
 }
