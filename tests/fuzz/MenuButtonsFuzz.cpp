@@ -23,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzFrontEnd::Reset();
   MainMenu::Reset();
   SaveSlots::Refresh();
+  // A second after the script ends is longer than any menu takes to react.
+  Platform::SetIdleLimit(1000);
   for (size_t i = 0; i + 1 < size; i += 2) {
     Platform::ScriptWord((data[i] | uint32_t(data[i + 1]) << 8) & 0xFFF);
     if (const uint32_t hold = (data[i + 1] >> 4) * 20u) Platform::ScriptHold(hold);

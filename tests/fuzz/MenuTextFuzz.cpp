@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteText("help.txt", data, size);
   WriteText("txt/default.txt", data, size);
   FuzzFrontEnd::Reset();
+  Platform::SetIdleLimit(1000);  // should a script not leave, a second ends it
   HelpViewer::Reset();
   for (uint32_t word : {RIGHT, RIGHT, DOWN, RIGHT, LEFT, UP, DOWN, SELECT}) Platform::ScriptTap(word);
   const int working = open(".", O_RDONLY | O_DIRECTORY);
