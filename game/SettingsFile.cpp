@@ -9,18 +9,21 @@
 namespace SettingsFile {
 namespace {
 
-// The file's keys over the live record, in file order.
+// The file's keys over the live record, in file order. The pacing divides
+// by the speed limit and the frame skip counts frames down: a value read
+// outside the menu's range is held to its nearer end. The clock is kept as
+// read; the clock control refuses what it cannot set.
 constexpr size_t kKeys = 8;
 KeyValueFile::Key* FileKeys(KeyValueFile::Key (&keys)[kKeys]) {
   HostSettings::Record& s = HostSettings::Get();
   keys[0] = {"psp_cpu_clock", &s.cpuClock};
-  keys[1] = {"tapboard_trans", &s.tapboardTrans};
-  keys[2] = {"psp_skip_max_frame", &s.skipMaxFrame};
-  keys[3] = {"atari_view_fps", &s.viewFps};
-  keys[4] = {"atari_snd_enable", &s.sndEnable};
-  keys[5] = {"atari_render_mode", &s.renderMode};
-  keys[6] = {"atari_vsync", &s.vsync};
-  keys[7] = {"atari_speed_limiter", &s.speedLimiter};
+  keys[1] = {"tapboard_trans", &s.tapboardTrans, 0, 1};
+  keys[2] = {"psp_skip_max_frame", &s.skipMaxFrame, 0, kSkipMax};
+  keys[3] = {"atari_view_fps", &s.viewFps, 0, 1};
+  keys[4] = {"atari_snd_enable", &s.sndEnable, 0, 1};
+  keys[5] = {"atari_render_mode", &s.renderMode, 0, 0};
+  keys[6] = {"atari_vsync", &s.vsync, 0, 1};
+  keys[7] = {"atari_speed_limiter", &s.speedLimiter, 0, kSpeedMax};
   return keys;
 }
 

@@ -15,6 +15,8 @@
 #include "HelpViewer.h"
 #include "HostSettings.h"
 #include "HwControl.h"
+#include "JoystickMenu.h"
+#include "KeyboardMenu.h"
 #include "Platform.h"
 #include "SaveSlots.h"
 #include "SettingsMenu.h"
@@ -80,7 +82,8 @@ bool Perform(int d) {
     case kVolume:
       if (d > 0) HwControl::VolumeUp();
       if (d < 0) HwControl::VolumeDown();
-      if (d != 0) state.lastWord = 0;
+      // The repeat word stays: one press is one step, a held button repeats
+      // after 150 ms like every other item.
       return false;
     case kLoadSlot:
       if (d != 0) {
@@ -116,6 +119,14 @@ bool Perform(int d) {
       CheatEngine::Run();
       state.lastWord = 0;
       return false;
+    case kKeyboard:
+      KeyboardMenu::Run();
+      state.lastWord = 0;
+      return false;
+    case kJoystick:
+      JoystickMenu::Run();
+      state.lastWord = 0;
+      return false;
     case kComment:
       CommentViewer::Edit();
       state.lastWord = 0;
@@ -138,11 +149,6 @@ bool Perform(int d) {
       if (result == FileRequester::kFailed) Message("Can't load file !", Red());
       return false;
     }
-    case kKeyboard:
-    case kJoystick:
-      // Their menus come later; the repeat word is cleared as after any menu.
-      state.lastWord = 0;
-      return false;
     case kResetAtari:
       return ResetAtari();
     case kBackToAtari:
@@ -193,8 +199,12 @@ void Draw() {
   const HostSettings::Slot& slot = s.slots[current];
   DrawKit::Blit(kThumbX, kThumbY,
                 slot.hasThumbnail && slot.thumbnail ? slot.thumbnail : DrawKit::DefaultThumbnail());
+  DrawGameName();
+}
+
+void DrawGameName() {
   char name[kGameNameChars + 1];
-  std::snprintf(name, sizeof name, "Game: %.*s", kGameNameChars - 6, s.gameName);
+  std::snprintf(name, sizeof name, "Game: %.*s", kGameNameChars - 6, HostSettings::Get().gameName);
   DrawKit::Text(kGameNameEnd - 6 * int(std::strlen(name)), kGameNameY, name,
                 DrawKit::MapColor(255, 255, 255));
 }

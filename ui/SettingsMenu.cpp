@@ -1,9 +1,251 @@
-// SettingsMenu: the menu itself comes with the other menus; until then Run
-// returns at once.
+// SettingsMenu: the screen, the key loop and the items.
 #include "SettingsMenu.h"
 
-namespace SettingsMenu {
+#include <cstdio>
+#include <string>
 
-void Run() {}
+#include "ButtonInput.h"
+#include "DrawKit.h"
+#include "FileRequester.h"
+#include "HostSettings.h"
+#include "HwControl.h"
+#include "MainMenu.h"
+#include "Platform.h"
+#include "SettingsFile.h"
+
+namespace SettingsMenu {
+namespace {
+
+using namespace ButtonInput;
+using Record = HostSettings::Record;
+
+using SettingsFile::kSkipMax;
+using SettingsFile::kSpeedMax;
+
+constexpr uint32_t kRepeatUs = 150000;
+constexpr uint32_t kMessageMs = 1000;
+
+const char* const kLabels[kItems] = {
+    "Sound enable       :", "Display fps        :", "Speed limiter      :",
+    "Skip frame         :", "Render mode        :", "Virtual keyboard   :",
+    "Vsync              :", "Clock frequency    :", "Load settings",
+    "Save settings",        "Reset settings",       "Back to Menu"};
+
+// The eight settings as the menu edits them.
+struct Values {
+  int32_t cpuClock, tapboardTrans, skipMaxFrame, viewFps, sndEnable, renderMode, vsync,
+      speedLimiter;
+};
+
+struct State {
+  int cursor = kLoad;
+  Values work = {};
+  uint32_t lastWord = 0;
+  uint32_t lastTimeUs = 0;
+  bool running = false;
+};
+State state;
+
+Values FromLive() {
+  const Record& s = HostSettings::Get();
+  return {s.cpuClock, s.tapboardTrans, s.skipMaxFrame, s.viewFps,
+          s.sndEnable, s.renderMode,   s.vsync,        s.speedLimiter};
+}
+
+void ApplyClock() {
+  Record& s = HostSettings::Get();
+  if (s.cpuClock != s.appliedClock) {
+    HwControl::SetClock(s.cpuClock);
+    s.appliedClock = s.cpuClock;
+  }
+}
+
+void Apply() {
+  Record& s = HostSettings::Get();
+  const Values& w = state.work;
+  s.cpuClock = w.cpuClock;
+  s.tapboardTrans = w.tapboardTrans;
+  s.skipMaxFrame = w.skipMaxFrame;
+  s.viewFps = w.viewFps;
+  s.sndEnable = w.sndEnable;
+  s.renderMode = w.renderMode;
+  s.vsync = w.vsync;
+  s.speedLimiter = w.speedLimiter;
+  s.skipCountdown = 0;
+  ApplyClock();
+}
+
+uint16_t Yellow() { return DrawKit::MapColor(255, 255, 0); }
+uint16_t Red() { return DrawKit::MapColor(255, 0, 0); }
+
+void Message(const char* text, uint16_t colour) {
+  Draw();
+  DrawKit::Text(kMessageX, kMessageY, text, colour);
+  DrawKit::Flip();
+  Platform::Delay(kMessageMs);
+}
+
+int32_t Toggle(int32_t v) { return v ? 0 : 1; }
+
+// Changes the item under the cursor; true when the menu is to be left.
+bool Change(int d) {
+  Values& w = state.work;
+  switch (state.cursor) {
+    case kSound: w.sndEnable = Toggle(w.sndEnable); break;
+    case kFps: w.viewFps = Toggle(w.viewFps); break;
+    case kKeyboard: w.tapboardTrans = Toggle(w.tapboardTrans); break;
+    case kVsync: w.vsync = Toggle(w.vsync); break;
+    case kSpeedLimiter:
+      if (d > 0)
+        w.speedLimiter = w.speedLimiter >= kSpeedMax ? 0 : w.speedLimiter + 1;
+      else
+        w.speedLimiter = w.speedLimiter <= 0 ? kSpeedMax : w.speedLimiter - 1;
+      break;
+    case kSkipFrame:
+      if (d > 0) {
+        if (w.skipMaxFrame < kSkipMax) ++w.skipMaxFrame;
+      } else if (w.skipMaxFrame > 0) {
+        --w.skipMaxFrame;
+      }
+      break;
+    case kRenderMode: w.renderMode = 0; break;
+    case kClock:
+      if (d > 0)
+        w.cpuClock = w.cpuClock + kClockStep > HwControl::kMaxClock ? HwControl::kMaxClock
+                                                                    : w.cpuClock + kClockStep;
+      else
+        w.cpuClock = w.cpuClock - kClockStep < HwControl::kMinClock ? HwControl::kMinClock
+                                                                    : w.cpuClock - kClockStep;
+      break;
+    case kLoad: {
+      const int result = FileRequester::Open(FileRequester::kSettings);
+      if (result > 0) {
+        Message("File loaded !", Yellow());
+        state.work = FromLive();
+      } else if (result < 0) {
+        Message("Can't load file !", Red());
+      }
+      state.lastWord = 0;
+      break;
+    }
+    case kSave:
+      Apply();
+      if (SettingsFile::SaveForGame())
+        Message("File saved !", Yellow());
+      else
+        Message("Can't save file !", Red());
+      state.lastWord = 0;
+      break;
+    case kReset: ResetWithMessage(); break;
+    case kBack: return true;
+    default: break;
+  }
+  return false;
+}
+
+void Leave(bool apply) {
+  if (apply) Apply();
+  WaitRelease();
+  DrawKit::ClearPages();
+}
+
+// The key loop; returns when the menu has been left.
+void Loop() {
+  for (;;) {
+    Draw();
+    DrawKit::Flip();
+    ButtonState b;
+    WaitAny(b);
+    const uint32_t word = b.buttons & 0xFFFF;
+    if (word == state.lastWord && b.timeUs - state.lastTimeUs <= kRepeatUs) continue;
+    state.lastWord = word;
+    state.lastTimeUs = b.timeUs;
+    if (word & RTRIGGER) {
+      // The message is drawn before the reset; leaving then applies the
+      // working copy, which holds the defaults now.
+      ResetWithMessage();
+      Leave(true);
+      return;
+    }
+    bool leave = false;
+    if (word == LEFT) {
+      leave = Change(-1);
+    } else if (word == RIGHT) {
+      leave = Change(+1);
+    } else if (word == B || word == A) {
+      leave = Change(0);
+    } else if (word & UP) {
+      state.cursor = state.cursor == 0 ? kItems - 1 : state.cursor - 1;
+    } else if (word & DOWN) {
+      state.cursor = state.cursor == kItems - 1 ? 0 : state.cursor + 1;
+    } else if (word & Y) {
+      Leave(false);
+      return;
+    } else if (word & SELECT) {
+      leave = true;
+    }
+    if (leave) {
+      Leave(true);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void Draw() {
+  DrawKit::HelpBackground();
+  MainMenu::DrawGameName();
+  const uint16_t cursorColour = DrawKit::MapColor(0, 255, 255);
+  const uint16_t plain = DrawKit::MapColor(128, 128, 255);
+  const Values& w = state.work;
+  char text[32];
+  for (int i = 0; i < kItems; ++i) {
+    const uint16_t colour = i == state.cursor ? cursorColour : plain;
+    DrawKit::Text(kLabelX, kItemY[i], kLabels[i], colour);
+    text[0] = 0;
+    switch (i) {
+      case kSound: std::snprintf(text, sizeof text, "%-4s", w.sndEnable ? "yes" : "no"); break;
+      case kFps: std::snprintf(text, sizeof text, "%-4s", w.viewFps ? "yes" : "no"); break;
+      case kVsync: std::snprintf(text, sizeof text, "%-4s", w.vsync ? "yes" : "no"); break;
+      case kSpeedLimiter:
+        if (w.speedLimiter)
+          std::snprintf(text, sizeof text, "%d fps", int(w.speedLimiter));
+        else
+          std::snprintf(text, sizeof text, "no");
+        std::snprintf(text, sizeof text, "%-10s", std::string(text).c_str());
+        break;
+      case kSkipFrame: std::snprintf(text, sizeof text, "%-4d", int(w.skipMaxFrame)); break;
+      case kRenderMode: std::snprintf(text, sizeof text, "%-13s", "normal"); break;
+      case kKeyboard:
+        std::snprintf(text, sizeof text, "%-13s", w.tapboardTrans ? "transparent" : "opaque");
+        break;
+      case kClock: std::snprintf(text, sizeof text, "%-4d", int(w.cpuClock)); break;
+      default: break;
+    }
+    if (text[0]) DrawKit::Text(kValueX, kItemY[i], text, colour);
+  }
+}
+
+void ResetWithMessage() {
+  // From another menu the screen shows the settings in force.
+  if (!state.running) state.work = FromLive();
+  Message("Reset Settings !", Red());
+  SettingsFile::ResetDefaults();
+  state.work = FromLive();
+}
+
+void Run() {
+  WaitRelease();
+  state.work = FromLive();
+  state.lastWord = 0;
+  state.running = true;
+  Loop();
+  state.running = false;
+}
+
+int Cursor() { return state.cursor; }
+void SetCursor(int item) { state.cursor = item; }
+void Reset() { state = State(); }
 
 }  // namespace SettingsMenu

@@ -1,10 +1,36 @@
-// SettingsMenu: the menu in which the user edits, loads, saves and resets the
-// eight per-game settings (their record, defaults and file: SettingsFile).
+// SettingsMenu: the menu in which the user edits a working copy of the eight
+// per-game settings (their record, defaults and file: SettingsFile), and
+// loads, saves and resets them. Reached from the main menu's "Settings" and
+// its L trigger.
 #pragma once
+#include <cstdint>
+#include <string>
 
 namespace SettingsMenu {
 
+enum Item {
+  kSound, kFps, kSpeedLimiter, kSkipFrame, kRenderMode, kKeyboard, kVsync, kClock,
+  kLoad, kSave, kReset, kBack,
+  kItems  // 12
+};
+
+constexpr int kLabelX = 50;
+constexpr int kValueX = 190;
+constexpr int kItemY[kItems] = {15, 25, 35, 45, 55, 65, 75, 85, 105, 115, 125, 145};
+constexpr int kMessageX = 210, kMessageY = 110;
+
+constexpr int32_t kClockStep = 10;
+
 // The settings menu; returns when the user leaves it.
 void Run();
+// "Reset Settings !" over the menu, the defaults, the working copy refilled
+// from them, and the message's second. The joystick menu's R trigger too.
+void ResetWithMessage();
+// Draws the whole menu from the working copy (without flipping).
+void Draw();
+int Cursor();
+void SetCursor(int item);
+// Cursor back to "Load settings" (tests).
+void Reset();
 
 }  // namespace SettingsMenu

@@ -15,13 +15,13 @@ uint32_t lastActionUs = 0xFFFFFFFF;
 
 // The three options the ".joy" file keeps, in file order. The period divides
 // a second; outside 0..19 (where the hotkeys keep it) a file value is brought
-// back into range.
+// back into range, and the switches to the 0 or 1 the menu toggles.
 constexpr size_t kFileKeys = 3;
 KeyValueFile::Key* FileKeys(KeyValueFile::Key (&keys)[kFileKeys]) {
   HostSettings::Record& s = HostSettings::Get();
-  keys[0] = {"psp_reverse_analog", &s.reverseAnalog};
+  keys[0] = {"psp_reverse_analog", &s.reverseAnalog, 0, 1};
   keys[1] = {"atari_auto_fire_period", &s.autoFirePeriod, 0, kPeriodMax};
-  keys[2] = {"atari_auto_fire_button", &s.autoFireButton};
+  keys[2] = {"atari_auto_fire_button", &s.autoFireButton, 0, 1};
   return keys;
 }
 

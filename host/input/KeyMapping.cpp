@@ -23,6 +23,7 @@ const char* const kEntryNames[kEntries] = {
 namespace {
 
 const char* const kPrefixes[kTables] = {"", "L_", "R_"};
+constexpr int kSelectEntry = 8, kStartEntry = 9;
 
 namespace CI = ConsoleInput;
 
@@ -55,11 +56,12 @@ struct FileNames {
 };
 const FileNames fileNames;
 
-// The file's keys over the given tables, in file order. Any value is stored:
-// a code no button has does nothing when pressed.
+// The file's keys over the given tables, in file order. Codes index name
+// tables and pick actions: a value is held to -3..27 as it is read.
 KeyValueFile::Key* FileKeys(KeyValueFile::Key* keys, int32_t (&over)[kTables][kEntries]) {
   for (int t = 0; t < kTables; ++t)
-    for (int i = 0; i < kEntries; ++i) keys[t * kEntries + i] = {fileNames.text[t][i], &over[t][i]};
+    for (int i = 0; i < kEntries; ++i)
+      keys[t * kEntries + i] = {fileNames.text[t][i], &over[t][i], kRightShift, C_AUTOFIREB};
   return keys;
 }
 
@@ -84,6 +86,10 @@ bool Load(const std::string& path) {
   KeyValueFile::Key keys[kTables * kEntries];
   // Entries the file does not name take their defaults, not their current values.
   const bool opened = KeyValueFile::Load(path, FileKeys(keys, result), kTables * kEntries);
+  // SELECT and START open the menu and the keyboard whatever a file says;
+  // their entries stay unassigned so that no file takes them.
+  for (int t = 0; t < kTables; ++t)
+    for (int i : {kSelectEntry, kStartEntry}) result[t][i] = kDefaults[t][i];
   if (opened) std::memcpy(tables, result, sizeof tables);
   ButtonInput::ClearShifts();
   return opened;

@@ -127,7 +127,12 @@ void ReloadSkin() {
 
 const std::vector<std::string>& Skins() { return state.skins; }
 int CurrentSkin() { return state.current; }
-void SetCurrentSkin(int index) { state.current = index; }
+void SetCurrentSkin(int index) {
+  // Held to the skins that exist: the index picks the folder to load.
+  const int count = int(state.skins.size());
+  if (count > 0) index = index < 0 ? 0 : index >= count ? count - 1 : index;
+  state.current = index;
+}
 
 void Attach(SDL_Surface* surface) {
   state.target = surface;

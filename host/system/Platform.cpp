@@ -29,6 +29,7 @@ struct State {
   uint32_t holdStart = 0;
   uint32_t lastActivity = 0;
   std::function<void(int)> exitHook;
+  std::function<void(uint32_t)> delayHook;
   void (*quitHandler)() = nullptr;
   uint32_t quitCalls = 0;
   uint32_t idleLimitMs = kIdleLimitMs;
@@ -79,6 +80,7 @@ uint32_t Ticks() {
 
 void Delay(uint32_t ms) {
   if (state.virtualClock) {
+    if (state.delayHook) state.delayHook(ms);
     state.now += ms;
     return;
   }
@@ -158,6 +160,7 @@ void UseVirtualClock() {
   state.lastActivity = 0;
   state.quitCalls = 0;
   state.idleLimitMs = kIdleLimitMs;
+  state.delayHook = nullptr;
 }
 
 void SetIdleLimit(uint32_t ms) { state.idleLimitMs = ms; }
@@ -179,6 +182,7 @@ void ScriptTap(uint32_t word, uint32_t holdMs) {
 }
 bool ScriptDone() { return state.script.empty(); }
 void SetExitHook(std::function<void(int)> hook) { state.exitHook = std::move(hook); }
+void SetDelayHook(std::function<void(uint32_t)> hook) { state.delayHook = std::move(hook); }
 void InjectEvent(Event event) { state.injected.push_back(event); }
 
 }  // namespace Platform

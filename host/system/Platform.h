@@ -82,6 +82,9 @@ void SetIdleLimit(uint32_t ms);
 // Instead of ending the process, Exit calls the hook (which must not return:
 // tests throw from it).
 void SetExitHook(std::function<void(int)> hook);
+// Called with the length of every Delay under the virtual clock, before the
+// clock moves on: a test sees the screen during a message's second.
+void SetDelayHook(std::function<void(uint32_t ms)> hook);
 // Extra SDL events fed to Poll in test mode before the script (for joystick
 // or unknown-key cases): a kind and key code.
 void InjectEvent(Event event);

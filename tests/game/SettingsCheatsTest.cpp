@@ -26,7 +26,7 @@ TEST_F(SettingsCheatsTest, SettingsFileKeysIgnoreCaseButNotSpaces) {
             "psp_skip_max_frame=2\n"
             "unknown=5\n"
             "tapboard_trans=0\n"
-            "tapboard_trans=7\n");     // the later line wins
+            "tapboard_trans=7\n");     // the later line wins, held to 0..1
   EXPECT_TRUE(SettingsFile::LoadFile("a.set"));
   EXPECT_EQ(s.cpuClock, 300);
   EXPECT_EQ(s.appliedClock, 300);
@@ -35,7 +35,7 @@ TEST_F(SettingsCheatsTest, SettingsFileKeysIgnoreCaseButNotSpaces) {
   EXPECT_EQ(s.sndEnable, 1);
   EXPECT_EQ(s.speedLimiter, 0);
   EXPECT_EQ(s.skipMaxFrame, 2);
-  EXPECT_EQ(s.tapboardTrans, 7);
+  EXPECT_EQ(s.tapboardTrans, 1);
   EXPECT_EQ(s.skipCountdown, 0);
   EXPECT_FALSE(SettingsFile::LoadFile("missing.set"));
   EXPECT_EQ(s.cpuClock, 300);

@@ -138,6 +138,22 @@ TEST_F(MainMenuTest, VolumeFollowsLeftAndRightAndAAndBTogetherDoNothing) {
   EXPECT_EQ(HwControl::Volume(), 52);
 }
 
+TEST_F(MainMenuTest, VolumeMovesOneStepPerPressAndRepeatsEveryHundredFiftyMsWhileHeld) {
+  MainMenu::SetCursor(MainMenu::kVolume);
+  Begin();
+  Platform::ScriptTap(RIGHT, 80);  // a quick tap: one step of 2
+  Platform::ScriptHold(200);
+  Platform::ScriptTap(Y);
+  MainMenu::Run();
+  EXPECT_EQ(HwControl::Volume(), 52);
+  Begin();
+  Platform::ScriptTap(LEFT, 1000);  // held a second: the press and a step after each 150 ms
+  Platform::ScriptHold(200);
+  Platform::ScriptTap(Y);
+  MainMenu::Run();
+  EXPECT_EQ(HwControl::Volume(), 52 - 2 * 7);
+}
+
 TEST_F(MainMenuTest, ScreenshotResetAndBackLeaveTheMenuBlack) {
   for (int item : {MainMenu::kScreenshot, MainMenu::kBackToAtari, MainMenu::kResetAtari}) {
     DrawKit::FillScreen(0xFFFF);

@@ -17,6 +17,8 @@ for tool in Xvfb xdotool import convert zip; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 [ -x "$run_dir/tavoro" ] && [ -f "$run_dir/default.a78" ] || { echo "no staged program in $run_dir"; exit 1; }
+# The tests' dummy video driver would keep the window from showing.
+unset SDL_VIDEODRIVER
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavoro-e2e-XXXXXX")
 shots=${2:-$work/shots}

@@ -182,18 +182,21 @@ TEST_F(ButtonInputTest, TheFirstPassAndTheSlotHotkeysAreActionsForTheApplication
   EXPECT_EQ(actions[1], Action::ApplyCheats);  // every later pass forces the cheats
 }
 
-TEST_F(ButtonInputTest, KeyMapFileFallsBackToTheDefaultsAndStoresAnyValue) {
-  WriteFile("one.kbd", "# comment\nx=20\nnothing here\nR_Y = 3\nB=99\n");
+TEST_F(ButtonInputTest, KeyMapFileFallsBackToTheDefaultsAndHoldsValuesToTheirRange) {
+  WriteFile("one.kbd",
+            "# comment\nx=20\nnothing here\nR_Y = 3\nB=99\nL_A=-9\n"
+            "SELECT=4\nL_START=5\n");  // the menu and keyboard buttons take no code
   KeyMapping::Table(0)[0] = 7;  // a current value the file does not name
   ASSERT_TRUE(KeyMapping::Load("one.kbd"));
   for (int t = 0; t < KeyMapping::kTables; ++t)
     for (int i = 0; i < KeyMapping::kEntries; ++i) {
       int32_t want = KeyMapping::Default(t, i);
       if (t == 0 && i == 4) want = KeyMapping::C_LOAD;
-      if (t == 0 && i == 6) want = 99;
+      if (t == 0 && i == 6) want = KeyMapping::C_AUTOFIREB;  // 99 held to 27
+      if (t == 1 && i == 5) want = KeyMapping::kRightShift;  // -9 held to -3
       EXPECT_EQ(KeyMapping::Table(t)[i], want) << t << "/" << i;  // "R_Y " is not a name
     }
-  Platform::ScriptTap(B);  // 99: nothing at all
+  Platform::ScriptTap(B);  // C_AUTOFIREB: nothing at all
   Passes(0);
   for (int i = 0; i < ConsoleInput::Count; ++i) EXPECT_EQ(input()[i], 0);
   EXPECT_FALSE(KeyMapping::Load("missing.kbd"));
@@ -201,19 +204,22 @@ TEST_F(ButtonInputTest, KeyMapFileFallsBackToTheDefaultsAndStoresAnyValue) {
   ASSERT_TRUE(KeyMapping::Save("out.kbd"));
   const std::string text = ReadFile("out.kbd");
   EXPECT_EQ(text.substr(0, 24), "UP=3\nRIGHT=0\nDOWN=2\nLEFT");
-  EXPECT_NE(text.find("\nB=99\n"), std::string::npos);
+  EXPECT_NE(text.find("\nB=27\n"), std::string::npos);
+  EXPECT_NE(text.find("\nSELECT=-1\n"), std::string::npos);
   EXPECT_NE(text.find("\nR_JOY_LEFT=1\n"), std::string::npos);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 51);
 
-  // What the writer writes, the reader reads back, entry for entry.
+  // What the writer writes, the reader reads back, entry for entry: every
+  // code from -3 to 27 somewhere (SELECT and START keep their -1).
+  auto code = [](int t, int i) { return i == 8 || i == 9 ? -1 : (t * 17 + i) % 31 - 3; };
   for (int t = 0; t < KeyMapping::kTables; ++t)
-    for (int i = 0; i < KeyMapping::kEntries; ++i) KeyMapping::Table(t)[i] = 100 * t - i;
+    for (int i = 0; i < KeyMapping::kEntries; ++i) KeyMapping::Table(t)[i] = code(t, i);
   ASSERT_TRUE(KeyMapping::Save("all.kbd"));
   KeyMapping::Reset();
   ASSERT_TRUE(KeyMapping::Load("all.kbd"));
   for (int t = 0; t < KeyMapping::kTables; ++t)
     for (int i = 0; i < KeyMapping::kEntries; ++i)
-      EXPECT_EQ(KeyMapping::Table(t)[i], 100 * t - i) << t << "/" << i;
+      EXPECT_EQ(KeyMapping::Table(t)[i], code(t, i)) << t << "/" << i;
   EXPECT_FALSE(KeyMapping::Save("no/such/dir/out.kbd"));
 }
 
