@@ -12,24 +12,24 @@ NATIVE_PACKAGES=(
   zlib1g-dev libminizip-dev libpng-dev libsdl1.2-dev libsdl-image1.2-dev
   dasm unzip python3 xvfb xdotool imagemagick x11-utils valgrind
 )
-# The handheld build: the cross compiler, the emulator that runs its tests,
-# and what makes the target's root file system (its keyring included).
-CROSS_PACKAGES=(g++-mipsel-linux-gnu qemu-user mmdebstrap debian-archive-keyring)
+# The handheld build: Debian's clang and lld, what builds the toolchain from
+# Debian's source packages, the target's kernel headers, the emulator that runs
+# its tests and the disassembler that checks its programs.
+CROSS_PACKAGES=(
+  clang-14 lld-14 llvm-14 dpkg-dev ninja-build debian-archive-keyring
+  linux-libc-dev-mipsel-cross binutils-mipsel-linux-gnu qemu-user
+)
 
 # The handheld build: the whole program (SDL and the image libraries come from
-# the sysroot), its tools and all its tests; TAVORO_MIPSEL_FRONTEND=OFF builds
+# the toolchain), its tools and all its tests; TAVORO_MIPSEL_FRONTEND=OFF builds
 # only the core and its tests.
 MIPSEL_FRONTEND=${TAVORO_MIPSEL_FRONTEND:-ON}
 MIPSEL_TOOLS=$MIPSEL_FRONTEND
 
-# The mipsel sysroot: Debian 12's -dev packages for the handheld's architecture,
-# kept outside the source tree and reused while its package list is unchanged.
-MIPSEL_SYSROOT=${TAVORO_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/tavoro/sysroot-mipsel}
-MIPSEL_SYSROOT_PACKAGES=(
-  libc6-dev libstdc++-12-dev libgcc-12-dev linux-libc-dev
-  libgtest-dev libgmock-dev
-  zlib1g-dev libminizip-dev libpng-dev libsdl1.2-dev libsdl-image1.2-dev
-)
+# The handheld toolchain (scripts/make-sysroot.sh): clang for a static, soft-float
+# MIPS32 release 1 target, its sysroot and libraries built from Debian's source
+# packages, kept outside the source tree.
+MIPSEL_TOOLCHAIN=${TAVORO_TOOLCHAIN:-${XDG_CACHE_HOME:-$HOME/.cache}/tavoro/toolchain-mipsel}
 
 say() { printf '==> %s\n' "$*"; }
 warn() { printf '==> %s\n' "$*" >&2; }

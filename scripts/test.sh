@@ -3,8 +3,9 @@
 # whole test suite:
 #   native    every test, in build/
 #   sanitize  the core suite again with AddressSanitizer and UBSan, in build-sanitize/
-#   mipsel    the handheld build's tests under qemu-mipsel, in build-mipsel/
-# The mipsel suite needs a sysroot made by scripts/make-sysroot.sh; where that
+#   mipsel    the handheld build's tests under qemu-mipsel -cpu 4KEcR1, in build-mipsel/
+#   handheld  its programs checked for the handheld's processor (scripts/check-handheld.py)
+# The mipsel suite needs the toolchain made by scripts/make-sysroot.sh; where that
 # cannot be made it is skipped with the reason. Prints a summary; exits 0 only
 # when every suite that ran passed.
 set -u -o pipefail
@@ -20,12 +21,12 @@ if ! ensure_packages "${CROSS_PACKAGES[@]}"; then
   mipsel_skip="the cross tools could not be installed"
 fi
 
-# The sysroot is downloaded while the native suites build.
-sysroot_log=$(mktemp)
-trap 'rm -f "$sysroot_log"' EXIT
+# The handheld toolchain is made (or found made) while the native suites build.
+toolchain_log=$(mktemp)
+trap 'rm -f "$toolchain_log"' EXIT
 if [ -z "$mipsel_skip" ]; then
-  "$TAVORO_ROOT/scripts/make-sysroot.sh" >"$sysroot_log" 2>&1 &
-  sysroot_pid=$!
+  "$TAVORO_ROOT/scripts/make-sysroot.sh" >"$toolchain_log" 2>&1 &
+  toolchain_pid=$!
 fi
 
 summary=()
@@ -86,18 +87,32 @@ suite sanitize "$TAVORO_ROOT/build-sanitize" "-L core" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 if [ -z "$mipsel_skip" ]; then
-  if wait "$sysroot_pid"; then
-    sysroot=$(tail -n 1 "$sysroot_log")
+  if wait "$toolchain_pid"; then
+    toolchain=$(tail -n 1 "$toolchain_log")
+    grep -E '^==> (toolchain built|the mirror)' "$toolchain_log" || true
   else
-    mipsel_skip=$(grep -v '^==> making' "$sysroot_log" | sed 's/^==> //' | head -n 1)
-    [ -n "$mipsel_skip" ] || mipsel_skip="the mipsel sysroot could not be made"
-    cat "$sysroot_log" >&2
+    mipsel_skip=$(grep -v '^==> \(building\|source package\|reading\)' "$toolchain_log" | sed 's/^==> //' | head -n 1)
+    [ -n "$mipsel_skip" ] || mipsel_skip="the handheld toolchain could not be made"
+    cat "$toolchain_log" >&2
   fi
 fi
 if [ -z "$mipsel_skip" ]; then
   suite mipsel "$TAVORO_ROOT/build-mipsel" "" \
-    -DCMAKE_TOOLCHAIN_FILE="$TAVORO_ROOT/cmake/mipsel-linux-gnu.cmake" -DTAVORO_SYSROOT="$sysroot" \
+    -DCMAKE_TOOLCHAIN_FILE="$TAVORO_ROOT/cmake/mipsel-linux-musl.cmake" -DTAVORO_TOOLCHAIN="$toolchain" \
     -DTAVORO_FRONTEND=$MIPSEL_FRONTEND -DTAVORO_TOOLS=$MIPSEL_TOOLS
+  # The programs as the handheld's processor takes them: static, release 1,
+  # soft-float, no floating point on the frame path.
+  if [ "$MIPSEL_FRONTEND" = ON ]; then
+    say "handheld: checking the programs"
+    if python3 "$TAVORO_ROOT/scripts/check-handheld.py" "$TAVORO_ROOT/build-mipsel"; then
+      summary+=("$(printf '%-9s 1 passed, 0 failed' handheld)")
+      total_passed=$((total_passed + 1))
+    else
+      summary+=("$(printf '%-9s 0 passed, 1 failed' handheld)")
+      total_failed=$((total_failed + 1))
+      status=1
+    fi
+  fi
 else
   warn "mipsel: skipped: $mipsel_skip"
   summary+=("$(printf '%-9s skipped: %s' mipsel "$mipsel_skip")")

@@ -22,6 +22,26 @@ namespace {
 
 constexpr int kKeyboardDx = -10, kKeyboardDy = -65;  // keyboard at (240, 25) during play
 
+// Writes value in decimal, padded on the left with pad to width digits (as
+// printf's %03d and %3d do), and returns the end. The counter is drawn every
+// frame: this keeps printf, and its floating-point conversions, off the frame.
+char* AppendNumber(char* out, int value, int width, char pad) {
+  char digits[12];
+  int count = 0;
+  unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+  do {
+    digits[count++] = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  int length = count + (value < 0 ? 1 : 0);
+  if (pad != '0')
+    for (; length < width; ++length) *out++ = pad;
+  if (value < 0) *out++ = '-';
+  for (; length < width; ++length) *out++ = '0';
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
+
 struct State {
   uint16_t palette16[256];
   uint32_t deadline = 1;       // next frame deadline, ms
@@ -112,7 +132,9 @@ void PresentFrame(const Frame::Picture& picture) {
 
   if (s.viewFps) {
     char text[32];
-    std::snprintf(text, sizeof text, "%03d %3d", s.appliedClock, s.frameRate);
+    char* end = AppendNumber(text, s.appliedClock, 3, '0');
+    *end++ = ' ';
+    *AppendNumber(end, s.frameRate, 3, ' ') = '\0';
     DrawKit::TextOpaque(0, 0, text, 0xFFFF, 0);
   }
 
@@ -128,7 +150,9 @@ void PresentFrame(const Frame::Picture& picture) {
 
 void RequestScreenshot(int frames) { state.screenshotCountdown = frames; }
 
-bool SaveScreenshot() {
+// Out of line, so that the frame's code holds none of it: it runs only when a
+// screenshot is asked for, and its formatted file name is no per-frame work.
+[[gnu::noinline]] bool SaveScreenshot() {
   HostSettings::Record& s = HostSettings::Get();
   char path[HostSettings::kNameSize + 32];
   std::snprintf(path, sizeof path, "%s/scr/screenshot_%d.png", s.homeDir, s.screenshotNumber);

@@ -69,9 +69,11 @@ TEST(FileDataTest, FailuresNameTheirStep) {
   EXPECT_EQ(ReadAll(plain, bytes, offer, true).status, FileData::Status::Refused);
   EXPECT_EQ(offer.size, 3u);
   // A directory opens; its measured size depends on the file system (refused
-  // here when huge), and reading it is an error of the stream.
+  // here when huge, or not told at all where the position at its end does not
+  // fit a 32-bit long), and reading it is an error of the stream.
   const FileData::Status directory = ReadAll(scratch.Path(), bytes, offer).status;
-  EXPECT_TRUE(directory == FileData::Status::ReadFailed || directory == FileData::Status::Refused)
+  EXPECT_TRUE(directory == FileData::Status::ReadFailed || directory == FileData::Status::Refused ||
+              directory == FileData::Status::TellFailed)
       << int(directory);
 
   // An archive whose entry data is damaged: the size is known, the read fails.
