@@ -1,5 +1,4 @@
-// MainMenu: layout, the key loop with its 150 ms repeat, and the items. The
-// menus reached from here that are not built yet return at once.
+// MainMenu: layout, the key loop with its 150 ms repeat, and the items.
 #include "MainMenu.h"
 
 #include <cstdio>
