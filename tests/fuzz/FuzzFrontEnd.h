@@ -59,6 +59,7 @@ inline void RemoveRunFolder() {
   for (const char* folder : kFolders) rmdir(InRunFolder(folder).c_str());
   unlink(InRunFolder("mixer").c_str());
   unlink(InRunFolder("help.txt").c_str());
+  unlink(InRunFolder("cheat.txt").c_str());
   rmdir(runFolder);
 }
 

@@ -1,7 +1,8 @@
 // The text files the menus read, on any bytes: the help text, read and paged
-// through by the help viewer, and a game's comment, opened in the text
-// editor, walked through and left unchanged. A text the editor can hold must
-// come back exactly as it was read.
+// through by the help viewer; the cheat import list, read and drawn; and a
+// game's comment, opened in the text editor, walked through and left
+// unchanged. A text the editor can hold must come back exactly as it was
+// read.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "ButtonInput.h"
+#include "CheatEngine.h"
 #include "FuzzFrontEnd.h"
 #include "HelpViewer.h"
 #include "Platform.h"
@@ -40,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace ButtonInput;
   WriteText("help.txt", data, size);
   WriteText("txt/default.txt", data, size);
+  WriteText("cheat.txt", data, size);
   FuzzFrontEnd::Reset();
   Platform::SetIdleLimit(1000);  // should a script not leave, a second ends it
   HelpViewer::Reset();
@@ -56,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (lines < 0 || lines > HelpViewer::kMaxLines) __builtin_trap();
   for (int i = 0; i < lines; ++i)
     if (std::strlen(HelpViewer::Line(i)) > 511) __builtin_trap();  // a line continues on the next
+
+  CheatEngine::ReadImportList();
+  CheatEngine::DrawImportList();
+  const int imported = CheatEngine::ImportLineCount();
+  if (imported < 1 || imported > CheatEngine::kImportLines) __builtin_trap();
 
   TextEditor::Reset();
   for (uint32_t word : {DOWN, RIGHT, RIGHT, DOWN, DOWN, LEFT, UP, SELECT}) Platform::ScriptTap(word);
