@@ -15,15 +15,15 @@ namespace Frame {
 struct Picture {
   const uint8_t* pixels;  // the first visible row, from its left column
   uint32_t width;         // pixels per row (320)
-  uint32_t height;        // rows (223)
+  uint32_t height;        // rows (223 NTSC, 273 PAL)
   uint32_t pitch;         // bytes from one row to the next
 };
 
 // One frame's sound: levels 0..127, one per console sample.
 struct Sound {
   const uint8_t* levels;
-  uint32_t count;  // samples in the frame (524)
-  uint32_t rate;   // console samples per second (31440)
+  uint32_t count;  // samples in the frame (524 NTSC, 626 PAL)
+  uint32_t rate;   // console samples per second (31440 NTSC, 31300 PAL)
 };
 
 struct Output {

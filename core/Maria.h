@@ -11,7 +11,9 @@
 namespace Maria {
 
 constexpr uint32_t kFrameWidth = 320;  // bytes per frame-buffer row
-constexpr uint32_t kFrameRows = 242;   // row r is scanline 16 + r
+// Row r is scanline 16 + r (the display area's top), up to the last line of
+// the longer PAL display area (308): NTSC writes rows 10..232, PAL 10..282.
+constexpr uint32_t kFrameRows = 292;
 constexpr uint32_t kFrameSize = kFrameWidth * kFrameRows;
 
 // What one line's DMA did.
@@ -27,7 +29,7 @@ void Reset();
 // The frame buffer cleared.
 void Clear();
 
-// 242 rows of 320 console colour bytes.
+// kFrameRows rows of 320 console colour bytes.
 const uint8_t* FrameBuffer();
 
 }  // namespace Maria

@@ -166,7 +166,9 @@ void SetRegister(uint16_t address, uint8_t data) {
     if (touched & (1u << c)) UpdateChannel(c);
 }
 
-void Process(uint32_t length) {
+void Process(uint32_t length, uint32_t frameSamples) {
+  const uint32_t wrap =
+      frameSamples && frameSamples <= kBufferCapacity ? frameSamples : kBufferCapacity;
   uint32_t position = pokey.position;
   while (length) {
     // The nearest event; on a tie the highest channel wins, and any channel
@@ -191,7 +193,7 @@ void Process(uint32_t length) {
     pokey.sampleCount += pokey.sampleMax;
     const uint32_t sum = pokey.outVol[0] + pokey.outVol[1] + pokey.outVol[2] + pokey.outVol[3];
     pokey.buffer[position] = static_cast<uint8_t>(sum * kLevelScale + kSilence);
-    if (++position == kBufferSize) position = 0;
+    if (++position >= wrap) position = 0;
     --length;
   }
   pokey.position = position;

@@ -43,10 +43,8 @@ constexpr uint8_t kRegisterMask = 0x0F;
 constexpr uint8_t kPotIdle = 228;
 constexpr uint8_t kIdle = 0xFF;
 
-// Samples per frame: the buffer wraps here, so every frame fills 0..523.
-constexpr uint32_t kBufferSize = 524;
-// The buffer holds room for 312 scanlines of two samples.
-constexpr uint32_t kBufferCapacity = 624;
+// The buffer holds the longest frame: PAL's 313 scanlines of two samples.
+constexpr uint32_t kBufferCapacity = 626;
 // Sample values: all channels silent, and all four at volume 15.
 constexpr uint8_t kSilence = 8;
 constexpr uint8_t kMaxSample = 248;
@@ -56,15 +54,16 @@ void SetRegister(uint16_t address, uint8_t data);
 // The read register at offset (address AND 0x0F). lineClocks: machine clocks
 // since the last Process call, so that RANDOM runs on within a scanline.
 uint8_t Read(uint16_t address, uint32_t lineClocks);
-// Appends length samples to the buffer (wrapping at 524).
-void Process(uint32_t length);
+// Appends length samples to the buffer, wrapping at frameSamples (the
+// standard's samples per frame; the capacity when 0 or larger).
+void Process(uint32_t length, uint32_t frameSamples);
 // Registers, channels and pattern positions to their start; the noise table
 // refilled from rand(). The buffer and its position are left alone.
 void Reset();
 // Buffer zeroed only.
 void Clear();
 
-// Positions 0..523 hold the last frame's samples.
+// Positions from 0 on hold the last frame's samples.
 const uint8_t* Buffer();
 
 }  // namespace Pokey

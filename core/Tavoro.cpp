@@ -13,6 +13,12 @@
 namespace Tavoro {
 namespace {
 
+// Every buffer sized for a frame holds the longest one, PAL's.
+static_assert(Tia::kBufferCapacity >= 2 * kMaxScanlines && Pokey::kBufferCapacity >= 2 * kMaxScanlines,
+              "two samples for every line of a PAL frame");
+// PAL's display area is lines 16 to 308; row r is line 16 + r.
+static_assert(Maria::kFrameRows >= 308 - 16, "a row for every line of the PAL display area");
+
 struct Machine {
   bool active;
   bool paused;
@@ -55,7 +61,7 @@ uint16_t Scanline() { return machine.scanline; }
 void Reset() {
   if (!Cartridge::IsLoaded()) return;
   machine.paused = false;
-  machine.standard = &Ntsc();
+  machine.standard = &ForTvStandard(Cartridge::Info().tvStandard);
   Palette::LoadBuffer(Palette::BuiltIn());
   Tia::Clear();
   Tia::Reset();
@@ -85,7 +91,7 @@ void ExecuteFrame(const uint8_t input[ConsoleInput::Count]) {
 
   for (machine.scanline = 1; machine.scanline <= standard.scanlines; ++machine.scanline) {
     if (machine.scanline == standard.displayArea.top) memory[MemoryMap::MSTAT] = 0x00;
-    if (machine.scanline == standard.displayArea.bottom) memory[MemoryMap::MSTAT] = 0x80;
+    if (machine.scanline == standard.blankStart) memory[MemoryMap::MSTAT] = 0x80;
     machine.cycles %= kClocksPerLine;
 
     RunPhase(kDmaStartClock, flags, memory);
@@ -96,8 +102,8 @@ void ExecuteFrame(const uint8_t input[ConsoleInput::Count]) {
     if (flags & Cartridge::FlagCycleStealing) machine.cycles += static_cast<uint32_t>(line.dmaCycles);
     RunPhase(kClocksPerLine, flags, memory);
 
-    Tia::Process(2);
-    if (pokey) Pokey::Process(2);
+    Tia::Process(2, standard.tiaSamples);
+    if (pokey) Pokey::Process(2, standard.pokeySamples);
   }
 }
 

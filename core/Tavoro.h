@@ -1,8 +1,9 @@
-// Tavoro: the machine. Holds the console's NTSC timing, starts it afresh on a
-// reset and runs it one frame at a time: 262 scanlines of 456 clock units (one
-// processor cycle is 4 units). On each line the processor runs until unit 28,
-// MARIA does the line's display-list DMA, the processor runs to the end of the
-// line, and the TIA (and POKEY, where the cartridge has one) make two samples.
+// Tavoro: the machine. Holds the console's timing, starts it afresh on a reset
+// and runs it one frame at a time: 262 scanlines of 456 clock units in NTSC,
+// 313 in PAL (one processor cycle is 4 units). On each line the processor
+// runs until unit 28, MARIA does the line's display-list DMA, the processor
+// runs to the end of the line, and the TIA (and POKEY, where the cartridge
+// has one) make two samples.
 // The machine's save states are in SaveState.h.
 #pragma once
 #include <cstdint>
@@ -18,8 +19,9 @@ namespace Tavoro {
 // had run out; no real program executes an undefined opcode at all.
 constexpr uint32_t kZeroCycleCap = 1024;
 
-// The console's timing, written by every reset: NTSC, the one standard the
-// machine runs.
+// The console's timing, chosen by every reset from the cartridge record's TV
+// standard (PAL for 1, NTSC otherwise), so that a database entry can correct
+// a header. NTSC before the first reset.
 const VideoStandard& Standard();
 
 bool IsActive();
@@ -28,7 +30,8 @@ void SetPaused(bool paused);
 // Position within the current scanline in clock units; may exceed 456 at the
 // end of a line (the excess carries into the next one).
 uint32_t Cycles();
-// The current scanline, 1..262; the frame loop hands it to MARIA.
+// The current scanline, 1..Standard().scanlines; the frame loop hands it to
+// MARIA.
 uint16_t Scanline();
 
 // Starts the machine afresh; does nothing without a cartridge loaded.

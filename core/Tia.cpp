@@ -139,7 +139,9 @@ void SetRegister(uint16_t address, uint8_t data) {
   }
 }
 
-void Process(uint32_t length) {
+void Process(uint32_t length, uint32_t frameSamples) {
+  const uint32_t wrap =
+      frameSamples && frameSamples <= kBufferCapacity ? frameSamples : kBufferCapacity;
   Channel& c0 = tia.channel[0];
   Channel& c1 = tia.channel[1];
   uint32_t position = tia.position;
@@ -147,7 +149,7 @@ void Process(uint32_t length) {
     Tick(c0);
     Tick(c1);
     tia.buffer[position] = static_cast<uint8_t>(c0.volume + c1.volume);
-    if (++position == kBufferSize) position = 0;
+    if (++position >= wrap) position = 0;
   }
   tia.position = position;
 }

@@ -3,31 +3,31 @@
 // output with short bit patterns chosen by AUDC: a toggle, the 4-bit, 5-bit or
 // 9-bit polynomial sequences, or a divide-by-31 pattern. The bus forwards the
 // six audio registers; the frame loop asks for two samples at the end of every
-// scanline, so a frame yields 524 unsigned 8-bit samples (nominally 60 x 524 =
-// 31440 per second). A sample is the sum of the two channel levels, 0 to 120;
-// silence is 0.
+// scanline, so a frame yields 524 unsigned 8-bit samples in NTSC (nominally
+// 60 x 524 = 31440 per second) and 626 in PAL (50 x 626 = 31300). A sample
+// is the sum of the two channel levels, 0 to 120; silence is 0.
 #pragma once
 #include <cstdint>
 
 namespace Tia {
 
-// Samples per frame: the buffer wraps here, so every frame fills 0..523.
-constexpr uint32_t kBufferSize = 524;
-// The buffer holds room for 312 scanlines of two samples.
-constexpr uint32_t kBufferCapacity = 624;
+// The buffer holds the longest frame: PAL's 313 scanlines of two samples.
+constexpr uint32_t kBufferCapacity = 626;
 // Highest sample value: both channels at volume 15.
 constexpr uint8_t kMaxSample = 120;
 
 // address 0x15..0x1A (AUDC0, AUDC1, AUDF0, AUDF1, AUDV0, AUDV1); others ignored.
 void SetRegister(uint16_t address, uint8_t data);
-// Appends length samples to the buffer (wrapping at 524).
-void Process(uint32_t length);
+// Appends length samples to the buffer, wrapping at frameSamples (the
+// standard's samples per frame; the capacity when 0 or larger), so that every
+// frame fills positions 0..frameSamples - 1.
+void Process(uint32_t length, uint32_t frameSamples);
 // Channel state, pattern positions and buffer position cleared, buffer zeroed.
 void Reset();
 // Buffer zeroed only.
 void Clear();
 
-// Positions 0..523 hold the last frame's samples.
+// Positions from 0 on hold the last frame's samples.
 const uint8_t* Buffer();
 
 }  // namespace Tia

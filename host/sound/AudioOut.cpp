@@ -96,7 +96,12 @@ void OpenRing(int deviceRate, int deviceSamples, int sourceRate) {
   state.sourceRate = uint32_t(sourceRate);
 }
 
-void QueueFrame(const Frame::Sound& sound) { QueueSamples(sound.levels, sound.count); }
+void QueueFrame(const Frame::Sound& sound) {
+  // The rate follows the standard of the game loaded; a change keeps the
+  // carried fraction, which is below one source sample at either rate.
+  if (sound.rate) state.sourceRate = sound.rate;
+  QueueSamples(sound.levels, sound.count);
+}
 
 void QueueSamples(const uint8_t* levels, uint32_t count) {
   if (state.ring.empty() || count == 0) return;

@@ -1,11 +1,12 @@
 // AudioOut: the console's sound to the sound device. The console makes 524
 // unsigned 8-bit samples per frame (TIA, and POKEY on cartridges that carry
-// one), 31440 per second at 60 frames; each frame's samples are resampled to
-// the device rate (735 per frame at 44100, the fraction carried from frame to
-// frame) into a ring of a few frames, from which SDL's audio thread pulls
-// through the callback, scaled by the volume. Writer and reader meet under
-// SDL_LockAudio: a writer too far ahead drops the oldest samples, a reader
-// that finds nothing plays silence.
+// one), 31440 per second at 60 frames, or in PAL 626 at 50 frames, 31300 per
+// second; each frame's samples are resampled to the device rate (735 or 882
+// per frame at 44100, the fraction carried from frame to frame) into a ring
+// of a few frames, from which SDL's audio thread pulls through the callback,
+// scaled by the volume. Writer and reader meet under SDL_LockAudio: a writer
+// too far ahead drops the oldest samples, a reader that finds nothing plays
+// silence.
 #pragma once
 #include <cstdint>
 
@@ -29,7 +30,8 @@ struct Stats {
 // Opens the device; false (and a message on standard error) when it cannot.
 bool Open();
 void Close();
-// After every emulated frame: the frame's mixed sound.
+// After every emulated frame: the frame's mixed sound, resampled from the
+// rate it was made at.
 void QueueFrame(const Frame::Sound& sound);
 // The same with given levels (tests, tools).
 void QueueSamples(const uint8_t* levels, uint32_t count);

@@ -256,13 +256,14 @@ bool WritePng(SDL_Surface* surface, const std::string& path) {
 void RenderPicture() {
   SDL_Surface* p = state.picture;
   if (!p) return;
-  FrameOutput::CopyPicture(Frame::Last().picture, PixelRow(p, 0), p->pitch / 2);
+  const Frame::Picture shown = FrameOutput::Place(Frame::Last().picture).shown;
+  FrameOutput::CopyPicture(shown, PixelRow(p, 0), p->pitch / 2);
 }
 
 bool SaveThumbnail(SDL_Surface* thumbnail, const std::string& path) {
   if (!thumbnail || !state.picture) return false;
   RenderPicture();
-  const Frame::Picture& picture = Frame::Last().picture;
+  const Frame::Picture picture = FrameOutput::Place(Frame::Last().picture).shown;
   const int w = int(picture.width), h = int(picture.height);
   for (int r = 0; r < kThumbHeight && r < thumbnail->h; ++r) {
     const uint16_t* src = PixelRow(state.picture, r * h / kThumbHeight);

@@ -59,7 +59,8 @@ uint8_t DecodeChar(uint8_t lead, uint8_t next);
 bool ReadPng(SDL_Surface* surface, const std::string& path);
 bool WritePng(SDL_Surface* surface, const std::string& path);
 
-// The console's current picture, unscaled, into the picture surface at (0, 0).
+// The console's current picture, unscaled, into the picture surface at (0, 0):
+// the rows the screen shows (FrameOutput::Place).
 void RenderPicture();
 // Render, reduce to 128 by 89 into thumbnail, write it to path; true when written.
 bool SaveThumbnail(SDL_Surface* thumbnail, const std::string& path);

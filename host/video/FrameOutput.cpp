@@ -1,6 +1,6 @@
 // FrameOutput: the host's hot path. One table look-up per pixel, four pixels
-// per step, two pixels per 32-bit store; no clipping, since the core's
-// visible area always fits the screen at (40, 8).
+// per step, two pixels per 32-bit store; no clipping in the copy, since
+// Place cuts a picture taller than the screen to the rows shown.
 //
 // The speed limit advances its deadline by 1000 / fps milliseconds and
 // carries the remainder, so 60 frames take 1000 ms and not 960: the sound
@@ -15,6 +15,7 @@
 #include "HostSettings.h"
 #include "Palette.h"
 #include "Platform.h"
+#include "Tavoro.h"
 #include "VirtualKeyboard.h"
 
 namespace FrameOutput {
@@ -98,6 +99,24 @@ void CopyPicture(const Frame::Picture& picture, uint16_t* dest, uint32_t pitchPi
   }
 }
 
+Placement Place(const Frame::Picture& picture) {
+  Placement p = {picture, kPictureX, kPictureY};
+  if (picture.height <= uint32_t(kScreenRows - kPictureY)) return p;
+  p.y = 0;
+  if (picture.height > uint32_t(kScreenRows)) {
+    const uint32_t skip = (picture.height - kScreenRows) / 2;
+    p.shown.pixels += skip * picture.pitch;
+    p.shown.height = kScreenRows;
+  }
+  return p;
+}
+
+int PacedRate() {
+  const int setting = HostSettings::Get().speedLimiter;
+  if (setting <= 0) return 0;
+  return setting == kConsoleRate ? int(Tavoro::Standard().frequency) : setting;
+}
+
 void PresentFrame(const Frame::Picture& picture) {
   HostSettings::Record& s = HostSettings::Get();
   if (s.skipCountdown > 0) {
@@ -110,11 +129,12 @@ void PresentFrame(const Frame::Picture& picture) {
   if (screen) {
     uint16_t* pixels = static_cast<uint16_t*>(screen->pixels);
     const uint32_t pitch = screen->pitch / 2;
-    CopyPicture(picture, pixels + kPictureY * pitch + kPictureX, pitch);
+    const Placement place = Place(picture);
+    CopyPicture(place.shown, pixels + place.y * pitch + place.x, pitch);
   }
 
   uint32_t now = Platform::Ticks();
-  if (s.speedLimiter > 0) SpeedLimit(now, s.speedLimiter);
+  if (const int rate = PacedRate()) SpeedLimit(now, rate);
 
   if (s.viewFps) {
     ++state.counter;

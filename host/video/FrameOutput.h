@@ -1,8 +1,9 @@
 // FrameOutput: presents each emulated frame. The console's frame buffer holds
-// one palette index per pixel; the visible 320 by 223 picture goes through
-// Palette16 to the screen at (40, 8). Around the copy: frame skipping, the
-// speed limit, the clock and frame-rate overlay, the on-screen keyboard, the
-// flip and the delayed screenshot.
+// one palette index per pixel; the visible picture goes through Palette16 to
+// the screen: NTSC's 320 by 223 at (40, 8), the middle 240 of PAL's 273 rows
+// at (40, 0). Around the copy: frame skipping, the speed limit at the
+// cartridge's frame rate, the clock and frame-rate overlay, the on-screen
+// keyboard, the flip and the delayed screenshot.
 #pragma once
 #include <cstdint>
 
@@ -12,6 +13,10 @@ namespace FrameOutput {
 
 constexpr int kPictureX = 40;
 constexpr int kPictureY = 8;
+constexpr int kScreenRows = 240;
+// The speed-limit setting that means "the console's own rate": 60 frames per
+// second for NTSC cartridges, 50 for PAL ones.
+constexpr int kConsoleRate = 60;
 constexpr int kScreenshotDelay = 10;  // presented frames from request to screenshot
 constexpr int kScreenshots = 10;      // rotating screenshot files
 
@@ -22,6 +27,19 @@ const uint16_t* Palette16();
 // Copies the picture through Palette16 to dest, whose rows are pitchPixels
 // apart: the screen's copy and the thumbnail's share it.
 void CopyPicture(const Frame::Picture& picture, uint16_t* dest, uint32_t pitchPixels);
+
+// What of a picture the screen shows, and where. A picture that fits below
+// row 8 keeps its place at (40, 8); a taller one shows its middle 240 rows
+// from row 0. Screenshots (of the screen) and thumbnails show the same rows.
+struct Placement {
+  Frame::Picture shown;
+  int x, y;
+};
+Placement Place(const Frame::Picture& picture);
+
+// Frames per second the speed limit paces to: the setting, except that the
+// console's rate (60) means the loaded cartridge's frame rate; 0 no limit.
+int PacedRate();
 
 void PresentFrame(const Frame::Picture& picture);
 void RequestScreenshot(int frames);

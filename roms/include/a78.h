@@ -117,7 +117,10 @@ A78_POKEY0800 = $80
 
 ; ---- The 128-byte A78 header --------------------------------------------------
 ; A78HEADER title, image size, type byte 53, type byte 54
-; Version 3; joysticks in both ports; NTSC.
+; Version 3; joysticks in both ports; NTSC, or PAL where the source sets
+; A78_TVSTANDARD = A78_PAL before the header.
+A78_NTSC = 0    ; header byte 57: the TV standard the cartridge is made for
+A78_PAL  = 1
         MAC A78HEADER
 .a78start
         .byte 3                         ; 0: header version
@@ -129,7 +132,11 @@ A78_POKEY0800 = $80
         .byte ({2} >> 24) & $FF, ({2} >> 16) & $FF, ({2} >> 8) & $FF, {2} & $FF
         .byte {3}, {4}                  ; 53-54: cartridge type
         .byte 1, 1                      ; 55-56: controllers: joystick, joystick
-        .byte 0                         ; 57: TV standard: NTSC
+        IFCONST A78_TVSTANDARD
+        .byte A78_TVSTANDARD            ; 57: TV standard
+        ELSE
+        .byte A78_NTSC                  ; 57: TV standard: NTSC
+        ENDIF
         ds 100 - (. - .a78start), 0     ; 58-99
         .byte "ACTUAL CART DATA STARTS HERE"
         IF (. - .a78start) != 128

@@ -27,20 +27,33 @@ std::set<uint8_t> Levels() {
   std::set<uint8_t> levels;
   for (int f = 0; f < 10; ++f) {
     const Frame::Sound& sound = Frame::Run(input).sound;
-    EXPECT_EQ(sound.count, 524u);
-    EXPECT_EQ(sound.rate, 31440u);
+    // Two samples a scanline, at the standard's frame rate.
+    const Tavoro::VideoStandard& standard = Tavoro::Standard();
+    EXPECT_EQ(sound.count, 2u * standard.scanlines);
+    EXPECT_EQ(sound.rate, standard.frequency * 2u * standard.scanlines);
     levels.insert(sound.levels, sound.levels + sound.count);
   }
   return levels;
 }
 
 TEST(FrameTest, ThePictureIsTheVisibleAreaOfTheFrameBuffer) {
-  // Scanlines 26 to 248 of a buffer whose row 0 is scanline 16.
-  const Frame::Picture& picture = Frame::Last().picture;
-  EXPECT_EQ(picture.pixels, Maria::FrameBuffer() + 10 * 320);
-  EXPECT_EQ(picture.width, 320u);
-  EXPECT_EQ(picture.height, 223u);
-  EXPECT_EQ(picture.pitch, 320u);
+  // Scanlines 26 to 248 of a buffer whose row 0 is scanline 16; in PAL
+  // scanlines 26 to 298.
+  const struct {
+    uint8_t tvStandard;
+    uint32_t height;
+  } cases[] = {{1, 273}, {0, 223}};
+  for (const auto& c : cases) {
+    if (!LoadProject("tones")) GTEST_SKIP() << "tones is not built";
+    Cartridge::SetTvStandard(c.tvStandard);
+    Tavoro::Reset();
+    const Frame::Picture& picture = Frame::Last().picture;
+    EXPECT_EQ(picture.pixels, Maria::FrameBuffer() + 10 * 320);
+    EXPECT_EQ(picture.width, 320u);
+    EXPECT_EQ(picture.height, c.height);
+    EXPECT_EQ(picture.pitch, 320u);
+    EXPECT_LE(10 + picture.height, Maria::kFrameRows);
+  }
 }
 
 TEST(FrameTest, SoundIsTheTiaAloneOrHalfTheSumWithAPokey) {
@@ -61,6 +74,12 @@ TEST(FrameTest, SoundIsTheTiaAloneOrHalfTheSumWithAPokey) {
   ASSERT_TRUE(LoadProject("tones"));
   Cartridge::SetPokey(false);
   EXPECT_EQ(Levels(), (std::set<uint8_t>{0, 16, 32, 48}));
+  // As a PAL cartridge: 626 samples a frame, 31300 a second, the same levels.
+  ASSERT_TRUE(LoadProject("tones"));
+  Cartridge::SetTvStandard(1);
+  Tavoro::Reset();
+  EXPECT_EQ(Levels(), (std::set<uint8_t>{4, 8, 12, 16, 20, 24, 28, 32, 36, 40}));
+  Cartridge::SetTvStandard(0);
 }
 
 TEST(FrameTest, MixedLevelsStayBelow128) {

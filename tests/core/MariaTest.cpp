@@ -43,7 +43,9 @@ class MariaTest : public ::testing::Test {
   void Entry(int n, uint8_t flags, uint16_t list) {
     Put(uint16_t(kDll + 3 * n), {flags, uint8_t(list >> 8), uint8_t(list & 0xFF)});
   }
-  int32_t Render(uint16_t scanline) { return Maria::RenderScanline(scanline, Tavoro::Ntsc()).dmaCycles; }
+  int32_t Render(uint16_t scanline, const Tavoro::VideoStandard& standard = Tavoro::Ntsc()) {
+    return Maria::RenderScanline(scanline, standard).dmaCycles;
+  }
   const uint8_t* Row(uint16_t scanline) { return Maria::FrameBuffer() + (scanline - 16) * 320; }
 
   // Line 16 walks kList (as the one line of the first zone); line 26 shows it.
@@ -112,6 +114,11 @@ TEST_F(MariaTest, LinesOutsideTheDisplayOrWithDmaOffCostNothing) {
   Render(16);
   // The bottom line costs its start only and draws nothing.
   EXPECT_EQ(Render(258), 31);
+  // PAL's display area goes on to line 308.
+  Render(16, Tavoro::Pal());
+  EXPECT_EQ(Render(258, Tavoro::Pal()), 31 + 8 + 3);
+  EXPECT_EQ(Render(308, Tavoro::Pal()), 31);
+  for (uint16_t s : {1, 15, 309, 313}) EXPECT_EQ(Render(s, Tavoro::Pal()), 0) << s;
   for (uint8_t ctrl : {0x00, 0x20, 0x60, 0x9F}) {
     ram[MemoryMap::CTRL] = ctrl;
     EXPECT_EQ(Render(30), 0) << int(ctrl);
@@ -156,15 +163,23 @@ TEST_F(MariaTest, ZonesStandStillWhileDmaIsOff) {
 }
 
 TEST_F(MariaTest, OnlyVisibleLinesReachTheFrameBuffer) {
-  for (int offset = 0; offset < 16; ++offset) ram[kGfx + 0x100 * offset] = 0xFF;
-  Put(kList, {kGfx & 0xFF, 0x1F, kGfx >> 8, 0, 0, 0});
-  for (int n = 0; n < 16; ++n) Entry(n, 0x0F, kList);  // 16-line zones down the screen
-  for (uint16_t s = 1; s <= 262; ++s) Render(s);
-  const uint8_t* frame = Maria::FrameBuffer();
-  for (uint32_t r = 0; r < Maria::kFrameRows; ++r) {
-    const bool visible = r >= 10 && r <= 232;
-    EXPECT_EQ(frame[r * 320], visible ? Colour(3) : 0) << "row " << r;
-    EXPECT_EQ(frame[r * 320 + 319], visible ? kBackground : 0) << "row " << r;
+  // Rows 10 to 232 are scanlines 26 to 248; PAL's go on to row 282, line 298.
+  const struct {
+    const Tavoro::VideoStandard& standard;
+    uint32_t lastRow;
+  } cases[] = {{Tavoro::Ntsc(), 232}, {Tavoro::Pal(), 282}};
+  for (const auto& c : cases) {
+    SetUp();
+    for (int offset = 0; offset < 16; ++offset) ram[kGfx + 0x100 * offset] = 0xFF;
+    Put(kList, {kGfx & 0xFF, 0x1F, kGfx >> 8, 0, 0, 0});
+    for (int n = 0; n < 20; ++n) Entry(n, 0x0F, kList);  // 16-line zones down the screen
+    for (uint16_t s = 1; s <= c.standard.scanlines; ++s) Render(s, c.standard);
+    const uint8_t* frame = Maria::FrameBuffer();
+    for (uint32_t r = 0; r < Maria::kFrameRows; ++r) {
+      const bool visible = r >= 10 && r <= c.lastRow;
+      ASSERT_EQ(frame[r * 320], visible ? Colour(3) : 0) << c.standard.name << " row " << r;
+      ASSERT_EQ(frame[r * 320 + 319], visible ? kBackground : 0) << c.standard.name << " row " << r;
+    }
   }
 }
 

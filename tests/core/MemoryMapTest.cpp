@@ -140,9 +140,9 @@ TEST_F(MemoryMapTest, PokeyAt0450FollowsTheHeaderFlag) {
     MemoryMap::Write(0x0451, 0xAF);  // AUDC1: pure tone, volume 15
     MemoryMap::Write(0x0457, 0x13);  // AUDC4: volume only, 3
     for (uint16_t a = 0x0459; a <= 0x045F; ++a) MemoryMap::Write(a, 0xFF);
-    Pokey::Process(Pokey::kBufferSize);
+    Pokey::Process(524, 524);
     const uint8_t expected = c.reaches ? (15 + 3) * 4 + 8 : Pokey::kSilence;
-    for (uint32_t i = 0; i < Pokey::kBufferSize; ++i)
+    for (uint32_t i = 0; i < 524; ++i)
       ASSERT_EQ(Pokey::Buffer()[i], expected) << "byte 54 " << std::hex << int(c.typeLow) << " sample " << i;
     EXPECT_EQ(ram[0x0450], c.reaches ? 0 : 51);
     EXPECT_EQ(ram[0x0458], c.reaches ? 0 : 0x40);

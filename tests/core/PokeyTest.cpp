@@ -10,6 +10,7 @@ namespace {
 
 using namespace Pokey;
 
+constexpr uint32_t kBufferSize = 524;  // an NTSC frame's samples: the buffer wraps there
 constexpr unsigned kSeed = 7800;
 constexpr uint32_t kNoiseSize = 131071;
 // Samples come every 14554/256 machine clocks, the first at clock 0 after a
@@ -29,10 +30,10 @@ class PokeyTest : public ::testing::Test {
     // A reset keeps the buffer position; bring it back to 0 (every sample is
     // at least 8, so the one just written shows where it stands).
     Clear();
-    Process(1);
+    Process(1, kBufferSize);
     uint32_t at = 0;
     while (Buffer()[at] == 0) ++at;
-    Process((2 * kBufferSize - at - 1) % kBufferSize);
+    Process((2 * kBufferSize - at - 1) % kBufferSize, kBufferSize);
     Clear();
     std::srand(kSeed);
     Reset();
@@ -45,7 +46,7 @@ class PokeyTest : public ::testing::Test {
     std::vector<uint8_t> samples;
     while (n) {
       uint32_t chunk = n < 2 ? n : 2;  // as the frame loop asks
-      Process(chunk);
+      Process(chunk, kBufferSize);
       for (n -= chunk; chunk; --chunk, position = (position + 1) % kBufferSize)
         samples.push_back(Buffer()[position]);
     }
@@ -186,18 +187,18 @@ TEST_F(PokeyTest, ChannelsAddUpAndBufferWraps) {
   SetRegister(AUDC2, 0x12);
   SetRegister(AUDC3, 0x13);
   SetRegister(AUDC4, 0x14);
-  Process(kBufferSize);
+  Process(kBufferSize, kBufferSize);
   EXPECT_EQ(Buffer()[0], Level(10));
   EXPECT_EQ(Buffer()[kBufferSize - 1], Level(10));
   SetRegister(AUDC4, 0x10);
-  Process(2);
+  Process(2, kBufferSize);
   EXPECT_EQ(Buffer()[0], Level(6));
   EXPECT_EQ(Buffer()[1], Level(6));
   EXPECT_EQ(Buffer()[2], Level(10));
   // Registers beyond AUDCTL do nothing.
   for (uint16_t a = AUDCTL + 1; a <= 0x400F; ++a) SetRegister(a, 0xFF);
   SetRegister(0x3FFF, 0xFF);
-  Process(1);
+  Process(1, kBufferSize);
   EXPECT_EQ(Buffer()[2], Level(6));
 }
 
@@ -208,7 +209,7 @@ TEST_F(PokeyTest, ParkedChannelStaysSteadyForLongerThanTwentyMinutes) {
   const uint32_t frames = 72200;  // 72200 x 524 x 56.85 clocks > 2^31
   uint32_t wrong = 0;
   for (uint32_t f = 0; f < frames; ++f) {
-    Process(kBufferSize);
+    Process(kBufferSize, kBufferSize);
     for (uint32_t i = 0; i < kBufferSize; ++i) wrong += Buffer()[i] != Level(15);
   }
   EXPECT_EQ(wrong, 0u);

@@ -1,5 +1,6 @@
 // The frame loop's timing, checked with small programs whose counts follow
-// from 262 scanlines of 456 clock units and 4 clock units per cycle.
+// from 262 scanlines (313 in PAL) of 456 clock units and 4 clock units per
+// cycle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,10 +30,12 @@ std::vector<uint8_t> FlatCartridge(const std::vector<uint8_t>& program, uint8_t 
 
 class TavoroTest : public ::testing::Test {
  protected:
-  void Load(const std::vector<uint8_t>& program, uint32_t flags = 0, uint8_t fill = 0xEA) {
+  void Load(const std::vector<uint8_t>& program, uint32_t flags = 0, uint8_t fill = 0xEA,
+            uint8_t tvStandard = 0) {
     std::vector<uint8_t> cart = FlatCartridge(program, fill);
     ASSERT_TRUE(Cartridge::LoadBuffer(cart.data(), uint32_t(cart.size())));
     Cartridge::SetFlags(flags);
+    Cartridge::SetTvStandard(tvStandard);
     Tavoro::Reset();
     ASSERT_TRUE(Tavoro::IsActive());
   }
@@ -122,6 +125,78 @@ TEST_F(TavoroTest, MstatShowsVerticalBlankFromLine258ToLine15) {
   EXPECT_EQ(ram[kTable + 6], 0x80);   // line 258, first instruction
   EXPECT_EQ(ram[kTable + 19], 0x80);  // line 15
   EXPECT_EQ(ram[kTable + 20], 0x00);  // line 16
+}
+
+TEST_F(TavoroTest, EveryResetChoosesTheStandardFromTheCartridgeRecord) {
+  // Header byte 57 is 1 for PAL; the game database's value replaces the
+  // header's before the reset, and any value but 1 is NTSC.
+  std::vector<uint8_t> pal = FlatCartridge(kWsyncLoop);
+  pal[57] = 1;
+  ASSERT_TRUE(Cartridge::LoadBuffer(pal.data(), uint32_t(pal.size())));
+  Tavoro::Reset();
+  const Tavoro::VideoStandard& s = Tavoro::Standard();
+  EXPECT_STREQ(s.name, "PAL");
+  EXPECT_EQ(s.scanlines, 313);
+  EXPECT_EQ(s.frequency, 50);
+  EXPECT_EQ(s.displayArea.top, 16u);
+  EXPECT_EQ(s.displayArea.bottom, 308u);
+  EXPECT_EQ(s.blankStart, 309);
+  EXPECT_EQ(s.tiaSamples, 626u);
+  EXPECT_EQ(s.pokeySamples, 626u);
+  EXPECT_EQ(s.frequency * s.tiaSamples, 31300u);
+  EXPECT_EQ(s.visibleArea.right + 1 - s.visibleArea.left, 320u);
+  EXPECT_GT(s.visibleArea.bottom + 1 - s.visibleArea.top, 240u);  // taller than the screen
+  EXPECT_LT(s.visibleArea.bottom, s.displayArea.bottom);
+  for (uint8_t tv : {0, 2, 0xFF}) {
+    Cartridge::SetTvStandard(tv);
+    Tavoro::Reset();
+    EXPECT_EQ(&Tavoro::Standard(), &Tavoro::Ntsc()) << int(tv);
+  }
+  Cartridge::SetTvStandard(1);
+  Tavoro::Reset();
+  EXPECT_EQ(&Tavoro::Standard(), &Tavoro::Pal());
+  Cartridge::SetTvStandard(0);
+  Tavoro::Reset();
+}
+
+TEST_F(TavoroTest, MstatAndTheLineCountFollowTheStandard) {
+  // STA WSYNC; loop: LDA MSTAT; STA (ptr),Y; ptr += 1; STA WSYNC; JMP loop.
+  // Entry k is scanline 2 + k of frame 1, and of frame 2 from entry
+  // scanlines - 1 on.
+  const std::vector<uint8_t> program = {
+      0xA9, 0x00, 0x85, 0x80,  // C000 LDA #0;   STA $80
+      0xA9, 0x19, 0x85, 0x81,  // C004 LDA #$19; STA $81: the table at 0x1900
+      0xA0, 0x00,              // C008 LDY #0
+      0x85, 0x24,              // C00A STA WSYNC
+      0xA5, 0x28,              // C00C LDA MSTAT
+      0x91, 0x80,              // C00E STA ($80),Y
+      0xE6, 0x80,              // C010 INC $80
+      0xD0, 0x02,              // C012 BNE $C016
+      0xE6, 0x81,              // C014 INC $81
+      0x85, 0x24,              // C016 STA WSYNC
+      0x4C, 0x0C, 0xC0,        // C018 JMP $C00C
+  };
+  const struct {
+    uint8_t tvStandard;
+    uint32_t scanlines, blankStart;
+  } cases[] = {{0, 262, 258}, {1, 313, 309}};
+  for (const auto& c : cases) {
+    Load(program, 0, 0xEA, c.tvStandard);
+    Frame();
+    auto pointer = [&] { return uint32_t(ram[0x81] << 8 | ram[0x80]) - kTable; };
+    EXPECT_EQ(pointer(), c.scanlines - 1) << c.scanlines;  // lines 2..scanlines
+    Frame();
+    EXPECT_EQ(pointer(), 2 * c.scanlines - 1) << c.scanlines;
+    auto mstat = [&](uint32_t frame, uint32_t line) {
+      return ram[kTable + (frame - 1) * c.scanlines + line - 2];
+    };
+    // Lines 1..15 of the first frame read 0: memory was cleared.
+    for (uint32_t line = 2; line <= c.scanlines; ++line)
+      ASSERT_EQ(mstat(1, line), line >= c.blankStart ? 0x80 : 0x00) << c.scanlines << " line " << line;
+    for (uint32_t line = 1; line <= c.scanlines; ++line)
+      ASSERT_EQ(mstat(2, line), line < 16 || line >= c.blankStart ? 0x80 : 0x00)
+          << c.scanlines << " line " << line;
+  }
 }
 
 TEST_F(TavoroTest, TheFrameLoopRaisesTheDisplayListInterrupt) {

@@ -10,6 +10,8 @@ namespace {
 
 using namespace MemoryMap;
 
+constexpr uint32_t kFrame = 524;  // an NTSC frame's samples: the buffer wraps there
+
 class TiaTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -22,9 +24,9 @@ class TiaTest : public ::testing::Test {
   static void Poke(uint16_t address, uint8_t data) { MemoryMap::Write(address, data); }
   // The next n samples, read from where the buffer stood.
   std::vector<uint8_t> Samples(uint32_t n) {
-    Tia::Process(n);
+    Tia::Process(n, kFrame);
     std::vector<uint8_t> samples;
-    for (; n; --n, position = (position + 1) % Tia::kBufferSize) samples.push_back(Tia::Buffer()[position]);
+    for (; n; --n, position = (position + 1) % kFrame) samples.push_back(Tia::Buffer()[position]);
     return samples;
   }
   uint32_t position = 0;
@@ -37,7 +39,7 @@ class TiaTest : public ::testing::Test {
 };
 
 TEST_F(TiaTest, SilentAfterReset) {
-  for (uint8_t s : Samples(Tia::kBufferSize)) ASSERT_EQ(s, 0);
+  for (uint8_t s : Samples(kFrame)) ASSERT_EQ(s, 0);
 }
 
 TEST_F(TiaTest, RegistersAreNeverStored) {
@@ -68,8 +70,8 @@ TEST_F(TiaTest, PureToneHalfPeriodIsAudfPlusOne) {
     Poke(AUDF0, 0xE0 | audf);  // high bits masked off
     Poke(AUDC0, 0xF4);         // 4
     const uint32_t n = audf + 1u;
-    std::vector<uint8_t> s = Samples(Tia::kBufferSize);
-    for (uint32_t i = 0; i < Tia::kBufferSize; ++i) {
+    std::vector<uint8_t> s = Samples(kFrame);
+    for (uint32_t i = 0; i < kFrame; ++i) {
       uint8_t expected = (i < audf) ? 60 : (((i - audf) / n) % 2 ? 60 : 0);
       ASSERT_EQ(s[i], expected) << "AUDF " << int(audf) << " sample " << i;
     }
@@ -162,18 +164,24 @@ TEST_F(TiaTest, ChannelsAddUp) {
 }
 
 TEST_F(TiaTest, BufferWrapsEveryFrame) {
-  Poke(AUDV0, 1);
-  Tia::Process(Tia::kBufferSize);
-  Poke(AUDV0, 2);
-  Tia::Process(2);
-  EXPECT_EQ(Tia::Buffer()[0], 8);
-  EXPECT_EQ(Tia::Buffer()[1], 8);
-  EXPECT_EQ(Tia::Buffer()[2], 4);
-  EXPECT_EQ(Tia::Buffer()[Tia::kBufferSize - 1], 4);
+  // At the frame's sample count: 524 in NTSC, 626 in PAL, which the buffer
+  // holds whole.
+  for (uint32_t frame : {524u, 626u}) {
+    SetUp();
+    Poke(AUDV0, 1);
+    Tia::Process(frame, frame);
+    Poke(AUDV0, 2);
+    Tia::Process(2, frame);
+    EXPECT_EQ(Tia::Buffer()[0], 8) << frame;
+    EXPECT_EQ(Tia::Buffer()[1], 8) << frame;
+    EXPECT_EQ(Tia::Buffer()[2], 4) << frame;
+    EXPECT_EQ(Tia::Buffer()[frame - 1], 4) << frame;
+  }
+  EXPECT_GE(Tia::kBufferCapacity, 626u);
   // Clear zeroes the samples but keeps the channels.
   Tia::Clear();
   EXPECT_EQ(Tia::Buffer()[0], 0);
-  Tia::Process(1);
+  Tia::Process(1, kFrame);
   EXPECT_EQ(Tia::Buffer()[2], 8);
 }
 

@@ -8,6 +8,7 @@
 #include "Frame.h"
 #include "GameLoader.h"
 #include "Pokey.h"
+#include "Tavoro.h"
 #include "Tia.h"
 
 namespace CartridgeRun {
@@ -53,13 +54,16 @@ std::vector<uint8_t> Row(uint32_t y) { return std::vector<uint8_t>(VisibleRow(y)
 
 uint32_t Colours() {
   std::set<uint8_t> colours;
-  for (uint32_t y = 0; y < kHeight; ++y) colours.insert(VisibleRow(y), VisibleRow(y) + kWidth);
+  const uint32_t height = Frame::Last().picture.height;
+  for (uint32_t y = 0; y < height; ++y) colours.insert(VisibleRow(y), VisibleRow(y) + kWidth);
   return static_cast<uint32_t>(colours.size());
 }
 
-std::vector<uint8_t> TiaSamples() { return std::vector<uint8_t>(Tia::Buffer(), Tia::Buffer() + Tia::kBufferSize); }
+std::vector<uint8_t> TiaSamples() {
+  return std::vector<uint8_t>(Tia::Buffer(), Tia::Buffer() + Tavoro::Standard().tiaSamples);
+}
 std::vector<uint8_t> PokeySamples() {
-  return std::vector<uint8_t>(Pokey::Buffer(), Pokey::Buffer() + Pokey::kBufferSize);
+  return std::vector<uint8_t>(Pokey::Buffer(), Pokey::Buffer() + Tavoro::Standard().pokeySamples);
 }
 std::vector<uint8_t> Sound() {
   const Frame::Sound& sound = Frame::Last().sound;

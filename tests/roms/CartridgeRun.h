@@ -1,7 +1,7 @@
 // CartridgeRun: what the cartridge tests share. Loads a cartridge the way the
 // front end does and runs frames through the core's frame interface with given
-// input; reads back the visible picture (row 0 is the first of the 223 visible
-// rows, scanline 26) and the last frame's sound.
+// input; reads back the visible picture (row 0 is the first visible row,
+// scanline 26: 223 rows in NTSC, 273 in PAL) and the last frame's sound.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@
 namespace CartridgeRun {
 
 constexpr uint32_t kWidth = 320;
-constexpr uint32_t kHeight = 223;
+constexpr uint32_t kHeight = 223;  // NTSC
 
 // A project cartridge by name ("maria160"), from the build's roms folder.
 std::string Project(const std::string& name);
@@ -42,7 +42,8 @@ std::vector<uint8_t> Row(uint32_t y);
 // The number of different colour bytes in the visible picture.
 uint32_t Colours();
 
-// The last frame's samples of each chip: TIA, and POKEY (524 each).
+// The last frame's samples of each chip: TIA, and POKEY (524 each in NTSC,
+// 626 in PAL).
 std::vector<uint8_t> TiaSamples();
 std::vector<uint8_t> PokeySamples();
 // The last frame's sound as it is played: the two chips mixed.

@@ -14,6 +14,7 @@
 
 #include "AudioOut.h"
 #include "ButtonInput.h"
+#include "Cartridge.h"
 #include "DrawKit.h"
 #include "FrameOutput.h"
 #include "GameLoader.h"
@@ -27,6 +28,8 @@
 #include "PngFile.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
+#include "Tavoro.h"
+#include "TestCartridge.h"
 #include "VirtualKeyboard.h"
 
 namespace HostTest {
@@ -35,6 +38,7 @@ namespace {
 SDL_Surface* screen = nullptr;
 SDL_Surface* picture = nullptr;
 SDL_Surface* thumbs[HostSettings::kSlots] = {};
+bool palUsed = false;
 
 void StartSdlOnce() {
   if (screen) return;
@@ -108,6 +112,8 @@ void HostFixture::SetUp() {
 }
 
 void HostFixture::TearDown() {
+  if (palUsed) UseStandard(0);
+  palUsed = false;
   Platform::SetExitHook(nullptr);
   Platform::UseRealClock();
   if (chdir(previousDir_.c_str()) != 0) ADD_FAILURE() << "chdir back";
@@ -178,6 +184,19 @@ bool FileExists(const std::string& path) {
 bool LoadProjectCartridge(const std::string& name) {
   const std::string cart = std::string(TAVORO_ROMS_DIR) + "/" + name + ".a78";
   return FileExists(cart) && GameLoader::LoadGame(cart);
+}
+
+void UseStandard(uint8_t tvStandard) {
+  // 16 KB of NOPs with the reset vector at 0xC000.
+  std::vector<uint8_t> image(0x4000, 0xEA);
+  image[0x3FFC] = 0x00;
+  image[0x3FFD] = 0xC0;
+  TestCartridge::Header header;
+  header.tvStandard = tvStandard;
+  const std::vector<uint8_t> cart = TestCartridge::WithHeader(image, header);
+  ASSERT_TRUE(Cartridge::LoadBuffer(cart.data(), uint32_t(cart.size())));
+  Tavoro::Reset();
+  if (tvStandard == Tavoro::kTvStandardPal) palUsed = true;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -40,6 +40,11 @@ bool FileExists(const std::string& path);
 // Loads the project's cartridge roms/<name>.a78 through the game loader; false
 // when it is not built or does not load.
 bool LoadProjectCartridge(const std::string& name);
+// Loads a small cartridge whose header names the TV standard (0 NTSC, 1 PAL)
+// and resets the machine, so that the frame interface hands over that
+// standard's picture and sound. The fixture goes back to NTSC after a test
+// that asked for PAL.
+void UseStandard(uint8_t tvStandard);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 

@@ -30,6 +30,7 @@
 #include "OutputFiles.h"
 #include "Palette.h"
 #include "SaveState.h"
+#include "Tavoro.h"
 
 namespace {
 
@@ -52,11 +53,12 @@ const char kUsage[] =
     "  --database FILE       game database (default ./tavoro.dat)\n"
     "  --input SCRIPT        input held from given frames on, one line each:\n"
     "                          FRAME NAME=0|1 ...   e.g. 120 J1RIGHT=1 J1FIRE1=1\n"
-    "  --png FILE            the last picture (320x223 RGB)\n"
+    "  --png FILE            the last picture, the visible area as RGB (320x223,\n"
+    "                        PAL cartridges 320x273)\n"
     "  --png-every N PATTERN a picture after every N frames; PATTERN holds one %d\n"
     "                        for the frame number, e.g. shot-%04d.png\n"
     "  --wav FILE            the sound as the player mixes it (8-bit mono,\n"
-    "                        31440 samples/s)\n"
+    "                        31440 samples/s, PAL cartridges 31300)\n"
     "  --load-state FILE     load a save state before the first frame\n"
     "  --save-state FILE     save the state after the last frame (zipped when\n"
     "                        FILE ends in .zip)\n";
@@ -402,6 +404,7 @@ int main(int argc, char** argv) {
   std::printf("title: %s\n", cart.title.c_str());
   std::printf("type: %u\n", cart.type);
   std::printf("chips: %s\n", ChipsLine().c_str());
+  std::printf("video: %s\n", Tavoro::Standard().name);
   if (!options.bios.empty()) {
     if (mappedFrame)
       std::printf("mapped: frame %u\n", mappedFrame);

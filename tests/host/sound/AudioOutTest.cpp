@@ -194,36 +194,44 @@ TEST_F(AudioOutTest, TheRunnersSoundIsWhatThePlayerPlays) {
 
 TEST_F(AudioOutTest, ATiaToneReachesTheDeviceAtTheConsolesPitch) {
   // AUDC 4 toggles the output at every channel step, one step every
-  // AUDF + 1 samples: a square wave of 31440 / (2 (AUDF + 1)) Hz.
-  Tia::Reset();
-  Tia::SetRegister(MemoryMap::AUDC0, 4);
-  Tia::SetRegister(MemoryMap::AUDF0, 10);
-  Tia::SetRegister(MemoryMap::AUDV0, 15);
-  Tia::Process(524);
-  bool silent = true;
-  for (uint32_t i = 0; i < 524; ++i) silent &= Tia::Buffer()[i] == 0;
-  if (silent) GTEST_SKIP() << "the TIA makes no sound yet";
-
+  // AUDF + 1 samples: a square wave of rate / (2 (AUDF + 1)) Hz, where the
+  // console's rate is 60 x 524 = 31440 samples per second in NTSC and
+  // 50 x 626 = 31300 in PAL. Each frame's samples arrive as the frame
+  // interface hands them over, with their rate, and become 44100 / fps
+  // device samples: 735 or 882.
+  const struct {
+    uint32_t samples, fps;
+  } standards[] = {{524, 60}, {626, 50}};
   AudioOut::OpenRing(44100, 1024, 31440);
-  std::vector<int16_t> stream;
-  for (int f = 0; f < 120; ++f) {
-    if (f) Tia::Process(524);
-    AudioOut::QueueSamples(Tia::Buffer(), 524);
-    auto out = Pull(735);
-    stream.insert(stream.end(), out.begin(), out.end());
-  }
-  int rising = 0;
-  size_t first = 0, last = 0;
-  for (size_t k = 1; k < stream.size(); ++k)
-    if (stream[k - 1] == 0 && stream[k] > 0) {
-      if (!rising) first = k;
-      last = k;
-      ++rising;
+  for (const auto& c : standards) {
+    const uint32_t rate = c.samples * c.fps;
+    Tia::Reset();
+    Tia::SetRegister(MemoryMap::AUDC0, 4);
+    Tia::SetRegister(MemoryMap::AUDF0, 10);
+    Tia::SetRegister(MemoryMap::AUDV0, 15);
+    while (AudioOut::Buffered()) Pull(1024);  // whatever the last standard left
+    const uint64_t before = AudioOut::Statistics().written;
+    std::vector<int16_t> stream;
+    for (uint32_t f = 0; f < 2 * c.fps; ++f) {
+      Tia::Process(c.samples, c.samples);
+      AudioOut::QueueFrame({Tia::Buffer(), c.samples, rate});
+      auto out = Pull(int(44100 / c.fps));
+      stream.insert(stream.end(), out.begin(), out.end());
     }
-  ASSERT_GT(rising, 100);
-  const double measured = (rising - 1) * 44100.0 / double(last - first);
-  const double console = 31440.0 / (2 * 11);
-  EXPECT_NEAR(measured, console, console * 0.01);
+    EXPECT_EQ(AudioOut::Statistics().written - before, 2u * 44100) << c.fps;
+    int rising = 0;
+    size_t first = 0, last = 0;
+    for (size_t k = 1; k < stream.size(); ++k)
+      if (stream[k - 1] == 0 && stream[k] > 0) {
+        if (!rising) first = k;
+        last = k;
+        ++rising;
+      }
+    ASSERT_GT(rising, 100) << c.fps;
+    const double measured = (rising - 1) * 44100.0 / double(last - first);
+    const double console = rate / (2.0 * 11);
+    EXPECT_NEAR(measured, console, console * 0.01) << c.fps;
+  }
 }
 
 }  // namespace

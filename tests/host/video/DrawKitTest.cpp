@@ -214,6 +214,22 @@ TEST_F(DrawKitTest, ThumbnailIsTheWholePictureReducedByPicking) {
   SDL_FreeSurface(thumb);
 }
 
+TEST_F(DrawKitTest, APalThumbnailShowsTheRowsTheScreenShows) {
+  // The middle 240 of the 273 visible rows, 16 to 255, reduced to 89.
+  UseStandard(1);
+  const Frame::Picture& picture = Frame::Last().picture;
+  ASSERT_EQ(picture.height, 273u);
+  uint8_t* first = FrameBuffer() + (picture.pixels - FrameBuffer());
+  for (uint32_t r = 0; r < picture.height; ++r)
+    for (uint32_t c = 0; c < 320; ++c) first[r * 320 + c] = uint8_t(r);
+  SDL_Surface* thumb = SurfaceLikeScreen(128, 89);
+  ASSERT_TRUE(DrawKit::SaveThumbnail(thumb, "thumb_pal.png"));
+  const uint16_t* pal = FrameOutput::Palette16();
+  for (int r = 0; r < 89; ++r)
+    ASSERT_EQ(SurfacePixel(thumb, 64, r), pal[uint8_t(16 + r * 240 / 89)]) << r;
+  SDL_FreeSurface(thumb);
+}
+
 TEST_F(DrawKitTest, SplashEndsAtBAndDrawsTheVersionWithoutAnImage) {
   // Every read takes one tick of the virtual clock.
   DrawKit::FillScreen(DrawKit::MapColor(255, 255, 255));

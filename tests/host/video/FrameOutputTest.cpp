@@ -54,6 +54,62 @@ TEST_F(FrameOutputTest, ThePictureGoesThroughThePaletteToFortyEight) {
     ASSERT_EQ(pal[i], DrawKit::MapColor(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2])) << i;
 }
 
+TEST_F(FrameOutputTest, APalPictureShowsItsMiddle240RowsFromRowZero) {
+  UseStandard(1);
+  const Frame::Picture& picture = Frame::Last().picture;
+  ASSERT_EQ(picture.height, 273u);
+  uint8_t* first = FrameBuffer() + (picture.pixels - FrameBuffer());
+  for (uint32_t r = 0; r < picture.height; ++r)
+    for (uint32_t c = 0; c < 320; ++c) first[r * 320 + c] = uint8_t(c + 7 * r);
+  DrawKit::FillScreen(0x1234);
+  HostSettings::Get().speedLimiter = 0;
+  FrameOutput::PresentFrame(picture);
+  // Rows 16 to 255 of 273: (273 - 240) / 2 above, 17 below.
+  const uint16_t* pal = FrameOutput::Palette16();
+  for (int y = 0; y < 240; ++y)
+    for (int c = 0; c < 320; ++c)
+      ASSERT_EQ(ScreenPixel(40 + c, y), pal[uint8_t(c + 7 * (16 + y))]) << c << "," << y;
+  EXPECT_EQ(ScreenPixel(39, 0), 0x1234);
+  EXPECT_EQ(ScreenPixel(360, 239), 0x1234);
+  const FrameOutput::Placement place = FrameOutput::Place(picture);
+  EXPECT_EQ(place.y, 0);
+  EXPECT_EQ(place.shown.height, 240u);
+  EXPECT_EQ(place.shown.pixels, picture.pixels + 16 * 320);
+  // NTSC's 223 rows keep their place.
+  UseStandard(0);
+  EXPECT_EQ(FrameOutput::Place(Frame::Last().picture).y, 8);
+  EXPECT_EQ(FrameOutput::Place(Frame::Last().picture).shown.height, 223u);
+}
+
+TEST_F(FrameOutputTest, TheConsolesRateIsTheCartridgesFrameRate) {
+  // The setting 60 paces NTSC games at 60 and PAL games at 50 frames per
+  // second; any other setting is taken as it is.
+  const struct {
+    uint8_t tvStandard;
+    int setting, paced;
+  } cases[] = {{0, 60, 60}, {1, 60, 50}, {1, 40, 40}, {0, 50, 50}, {1, 0, 0}};
+  for (const auto& c : cases) {
+    UseStandard(c.tvStandard);
+    HostSettings::Get().speedLimiter = c.setting;
+    EXPECT_EQ(FrameOutput::PacedRate(), c.paced) << int(c.tvStandard) << " " << c.setting;
+  }
+  // A PAL second: 50 frames take 1000 ms, and the overlay shows 50.
+  UseStandard(1);
+  HostSettings::Record& s = HostSettings::Get();
+  s.speedLimiter = 60;
+  s.viewFps = 1;
+  Platform::Delay(100);
+  FrameOutput::PresentFrame(Frame::Last().picture);
+  const uint32_t start = Platform::Ticks();
+  for (int i = 0; i < 50; ++i) FrameOutput::PresentFrame(Frame::Last().picture);
+  const uint32_t elapsed = Platform::Ticks() - start;
+  EXPECT_GE(elapsed, 999u);
+  EXPECT_LE(elapsed, 1002u);
+  for (int i = 0; i < 60; ++i) FrameOutput::PresentFrame(Frame::Last().picture);
+  EXPECT_GE(s.frameRate, 49);
+  EXPECT_LE(s.frameRate, 51);
+}
+
 TEST_F(FrameOutputTest, WithSkipTwoOneFrameInThreeIsPresented) {
   HostSettings::Get().speedLimiter = 0;
   HostSettings::Get().skipMaxFrame = 2;

@@ -112,6 +112,7 @@ TEST_F(Runner, ReportsWhatItRan) {
   EXPECT_EQ(Field(r.out, "title"), "TAVORO TONES");
   EXPECT_EQ(Field(r.out, "type"), "0");
   EXPECT_EQ(Field(r.out, "chips"), "POKEY at 0x4000");
+  EXPECT_EQ(Field(r.out, "video"), "NTSC");
   EXPECT_EQ(Field(r.out, "mapped"), "");  // only with --bios
   EXPECT_EQ(Field(r.out, "digest").size(), 32u);
   EXPECT_EQ(Field(r.out, "frames"), "30");
@@ -350,6 +351,38 @@ TEST_F(Runner, SoundMixesThePokeyOfEitherAddress) {
     const std::set<uint8_t> levels(d.begin() + 44 + 524, d.end());
     EXPECT_EQ(levels, c.levels) << c.cartridge;
   }
+}
+
+TEST_F(Runner, APalCartridgeRunsAndIsWrittenAtItsOwnFrame) {
+  // framelines is PAL by its header: 273 visible rows, 626 samples a frame
+  // at 50 frames a second. A database entry that says NTSC makes it NTSC.
+  const std::string png = Scratch("pal.png"), wav = Scratch("pal.wav");
+  const Result pal = RunTool(Rom("framelines") + " --frames 10 --png " + png + " --wav " + wav);
+  ASSERT_EQ(pal.status, 0) << pal.out;
+  EXPECT_EQ(Field(pal.out, "video"), "PAL");
+  const std::vector<uint8_t> picture = ReadFile(png);
+  ASSERT_GT(picture.size(), 24u);
+  EXPECT_EQ(Be32(picture, 16), 320u);
+  EXPECT_EQ(Be32(picture, 20), 273u);
+  const std::vector<uint8_t> sound = ReadFile(wav);
+  ASSERT_EQ(sound.size(), 44u + 10 * 626);
+  EXPECT_EQ(Le32(sound, 24), 31300u);  // 50 x 626 samples per second
+  EXPECT_EQ(Le32(sound, 40), 10u * 626);
+
+  const std::vector<uint8_t> image = ReadFile(Rom("framelines"));
+  ASSERT_GT(image.size(), 128u);
+  const std::string database = Scratch("ntsc.dat");
+  WriteFile(database, "[" + Md5Digest::Compute(image.data() + 128, uint32_t(image.size() - 128)) +
+                          "] framelines\ntitle=FRAME LINES NTSC\ntype=0\npokey=false\n"
+                          "controller1=1\ncontroller2=1\nregion=0\nflags=0\n");
+  const Result ntsc =
+      RunTool(Rom("framelines") + " --frames 10 --database " + database + " --png " + png + " --wav " + wav);
+  ASSERT_EQ(ntsc.status, 0) << ntsc.out;
+  EXPECT_EQ(Field(ntsc.out, "title"), "FRAME LINES NTSC");
+  EXPECT_EQ(Field(ntsc.out, "video"), "NTSC");
+  EXPECT_EQ(Be32(ReadFile(png), 20), 223u);
+  EXPECT_EQ(Le32(ReadFile(wav), 24), 31440u);
+  EXPECT_NE(Field(ntsc.out, "picture"), Field(pal.out, "picture"));
 }
 
 TEST_F(Runner, InputScriptReachesTheCartridge) {
