@@ -14,9 +14,11 @@ NATIVE_PACKAGES=(
 )
 # The handheld build: Debian's clang and lld, what builds the toolchain from
 # Debian's source packages, the target's kernel headers, the emulator that runs
-# its tests and the disassembler that checks its programs.
+# its tests and the disassembler that checks its programs. The same clang builds
+# the fuzz harnesses, with its fuzzer and sanitizer runtimes (a recommendation
+# of clang's that an installation without recommends leaves out).
 CROSS_PACKAGES=(
-  clang-14 lld-14 llvm-14 dpkg-dev ninja-build debian-archive-keyring
+  clang-14 libclang-rt-14-dev lld-14 llvm-14 dpkg-dev ninja-build debian-archive-keyring
   linux-libc-dev-mipsel-cross binutils-mipsel-linux-gnu qemu-user
 )
 
