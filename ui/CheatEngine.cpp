@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "ButtonInput.h"
@@ -370,14 +369,30 @@ void Scan(const uint8_t* snap, const uint8_t* memory, uint8_t oldValue, uint8_t 
 void ReadImportList() {
   state.importList.clear();
   state.importListRead = true;
-  std::ifstream file(ImportListPath(), std::ios::binary);
-  std::string line;
-  while (file && int(state.importList.size()) < kImportLines && std::getline(file, line)) {
-    const size_t cut = line.find_first_of("\r\n");
-    if (cut != std::string::npos) line.resize(cut);
-    if (line.find_first_not_of(' ') != std::string::npos) state.importList.push_back(line);
+  std::FILE* file = std::fopen(ImportListPath().c_str(), "rb");
+  if (file) {
+    // At most kImportBytes are read: a file without end (a device, a damaged
+    // card) shows what came before instead of filling memory.
+    std::string line;
+    uint32_t bytes = 0;
+    int c = 0;
+    while (int(state.importList.size()) < kImportLines && bytes < kImportBytes) {
+      c = std::getc(file);
+      if (c != EOF) ++bytes;
+      if (c != EOF && c != '\n') {
+        line += char(c);
+        continue;
+      }
+      const size_t cut = line.find_first_of('\r');
+      if (cut != std::string::npos) line.resize(cut);
+      if (line.find_first_not_of(' ') != std::string::npos) state.importList.push_back(line);
+      line.clear();
+      if (c == EOF) break;
+    }
+    std::fclose(file);
+  } else {
+    state.importList.assign(1, kNoListFile);
   }
-  if (!file.is_open()) state.importList.assign(1, kNoListFile);
   // An empty file leaves nothing to show; the screen still needs a line.
   if (state.importList.empty()) state.importList.assign(1, "");
 }

@@ -1,6 +1,8 @@
 // The cheat menu: the memory search, its items and the import list, driven by
 // scripted button words under the virtual clock, with the screen read back
 // glyph by glyph.
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -335,6 +337,23 @@ TEST_F(CheatMenuTest, ImportReadsAddressValueAndCommentFromTheListFile) {
   CheatEngine::SetSelected(8);
   RunList({UP, UP, UP, UP, UP, UP, A}, false);
   ExpectCheat(8, 1, 0x5A, 9, "Stars held at nine");
+}
+
+// A list file goes on past any real one (a damaged card, a device): the list
+// holds what its first megabyte gives and the rest is never read.
+TEST_F(CheatMenuTest, TheListIsReadNoFurtherThanItsFirstMegabyte) {
+  WriteFile("cheat.txt", "5A-09 kept\n" + std::string(2u << 20, 'x') + "\n7F-80 never read\n");
+  CheatEngine::ReadImportList();
+  ASSERT_EQ(CheatEngine::ImportLineCount(), 1);
+  EXPECT_EQ(CheatEngine::ImportLine(0), "5A-09 kept");
+
+  unlink("cheat.txt");
+  ASSERT_EQ(symlink("/dev/zero", "cheat.txt"), 0);
+  CheatEngine::ReadImportList();
+  EXPECT_EQ(CheatEngine::ImportLineCount(), 1);  // the empty list's one line
+  size_t characters = 0;
+  for (int i = 0; i < CheatEngine::ImportLineCount(); ++i) characters += CheatEngine::ImportLine(i).size();
+  EXPECT_LE(characters, CheatEngine::kImportBytes);
 }
 
 TEST_F(CheatMenuTest, AMissingListFileShowsOneLineThatImportsNothing) {
