@@ -18,6 +18,7 @@
 #include "KeyboardMenu.h"
 #include "MainMenu.h"
 #include "MemoryMap.h"
+#include "MenuScreen.h"
 #include "Platform.h"
 #include "TextEditor.h"
 
@@ -73,12 +74,7 @@ class CheatMenuTest : public HostFixture {
   // Taps each word in turn, 200 ms apart (beyond the key repeat), and leaves
   // with Y unless told otherwise. The menu first waits for all buttons up.
   void Run(std::initializer_list<uint32_t> words, bool leave = true) {
-    Platform::ScriptHold(10);
-    for (uint32_t w : words) {
-      Platform::ScriptTap(w);
-      Platform::ScriptHold(200);
-    }
-    if (leave) Platform::ScriptTap(Y);
+    MenuScreen::ScriptWords(words, leave ? uint32_t(Y) : 0);
     CheatEngine::Run();
   }
   // Opens the import list from the "Import" item, plays the words in it,
