@@ -20,7 +20,9 @@ constexpr uint32_t kMaxNameLength = 255;     // longest entry name handed out
 constexpr uint32_t kChunkSize = 8192;        // ZipReadEntry reads this much at a time
 constexpr uint32_t kMaxReadCall = 1u << 30;  // unzReadCurrentFile counts in an int
 constexpr int kCompressionLevel = 9;
-constexpr uLong kDosDate = 1;                // raw MS-DOS date/time of every written entry
+// MS-DOS date and time of every written entry, date in the high half:
+// 1980-01-01 00:00, (year - 1980) << 9 | month << 5 | day.
+constexpr uLong kDosDate = uLong(0 << 9 | 1 << 5 | 1) << 16;
 const char kComment[] = "Comment";
 const char kFailedComment[] = "Failed to compress.";
 const char kZipEnding[] = ".zip";
@@ -53,6 +55,11 @@ bool Locate(unzFile zip, const std::string& entryName) {
   }
   return false;
 }
+
+// The current entry's uncompressed size, at most the largest 32-bit value.
+uint32_t Clamp(uLong size) { return size > UINT32_MAX ? UINT32_MAX : uint32_t(size); }
+
+bool TooLarge(uLong size) { return size > Archive::kMaxEntrySize; }
 
 // Opens the path, or the path with ".zip" appended (which then stays on it).
 unzFile OpenWithEnding(std::string& path) {
@@ -92,7 +99,7 @@ uint32_t FirstEntrySize(const std::string& archiveName) {
     return 0;
   }
   unzClose(zip);
-  return uint32_t(info.uncompressed_size);
+  return Clamp(info.uncompressed_size);
 }
 
 bool ReadFirstEntry(const std::string& archiveName, uint8_t* buffer, uint32_t size) {
@@ -113,6 +120,20 @@ bool ReadFirstEntry(const std::string& archiveName, uint8_t* buffer, uint32_t si
   if (result != UNZ_OK) {
     Report("Failed to find the first file within the zip file " + archiveName + ".");
     ReportResult(result);
+    unzClose(zip);
+    return false;
+  }
+  unz_file_info info;
+  result = unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+  if (result != UNZ_OK) {
+    Report("Failed to retrieve the current zipped file info.");
+    ReportResult(result);
+    unzClose(zip);
+    return false;
+  }
+  if (TooLarge(info.uncompressed_size) || size > Archive::kMaxEntrySize) {
+    Report("The first file within the zip file " + archiveName + " is larger than " +
+           std::to_string(Archive::kMaxEntrySize) + " bytes.");
     unzClose(zip);
     return false;
   }
@@ -229,7 +250,10 @@ uint8_t* ZipReadEntry(std::string& archivePath, const std::string& entryName, ui
   // A directory entry (nothing after the last separator) holds no data.
   size_t separator = entryName.find_last_of("/\\");
   bool directory = separator == std::string::npos ? entryName.empty() : separator + 1 == entryName.size();
-  if (directory || !Locate(zip, entryName) || unzOpenCurrentFile(zip) != UNZ_OK) {
+  unz_file_info info;
+  if (directory || !Locate(zip, entryName) ||
+      unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+      TooLarge(info.uncompressed_size) || unzOpenCurrentFile(zip) != UNZ_OK) {
     unzClose(zip);
     return nullptr;
   }

@@ -7,14 +7,22 @@
 
 namespace Archive {
 
+// The largest entry any operation reads: the largest image the program
+// accepts (a cartridge of 8 MB). A larger entry is refused before anything is
+// inflated, so a small archive cannot fill the handheld's 32 MB.
+constexpr uint32_t kMaxEntrySize = 8u << 20;
+
 // The core's operations; each reports its failures with the source "Archive".
 // Uncompressed size of the first entry; 0 when the file is no readable archive
-// (callers then read it as a plain file).
+// (callers then read it as a plain file). Sizes that do not fit 32 bits come
+// out as the largest 32-bit value, so they are never taken for small ones.
 uint32_t FirstEntrySize(const std::string& archiveName);
-// Exactly size bytes of the first entry into buffer.
+// Exactly size bytes of the first entry into buffer; false, before inflating
+// anything, when the entry holds more than kMaxEntrySize bytes.
 bool ReadFirstEntry(const std::string& archiveName, uint8_t* buffer, uint32_t size);
-// Creates (or replaces) the archive with one entry deflated at level 9, the
-// raw MS-DOS date value 1 and the archive comment "Comment".
+// Creates (or replaces) the archive with one entry deflated at level 9, dated
+// 1980-01-01 00:00 (the earliest date a zip entry can carry), and the archive
+// comment "Comment".
 bool WriteEntry(const std::string& archiveName, const std::string& entryName,
                 const uint8_t* data, uint32_t size);
 
@@ -28,8 +36,9 @@ bool WriteEntry(const std::string& archiveName, const std::string& entryName,
 // empty when none does.
 std::string ZipFindEntry(std::string& archivePath, const std::string& extensions);
 // The entry of exactly that name, whole, in a buffer the caller releases with
-// free, its length in *size; null when it cannot be read. A read error inside
-// the entry ends it with the bytes read so far.
+// free, its length in *size; null when it cannot be read or holds more than
+// Archive::kMaxEntrySize bytes. A read error inside the entry ends it with the
+// bytes read so far.
 uint8_t* ZipReadEntry(std::string& archivePath, const std::string& entryName, uint32_t* size);
 
 // The same for a caller that does not want its path completed.

@@ -31,9 +31,43 @@ constexpr size_t kDigestLength = 32;
 // Lines are read in pieces of at most 255 characters: a longer line counts as
 // several lines.
 constexpr int kLineBuffer = 256;
+// The most that is read of the file, far above any real database (a few
+// thousand eight-line entries), so that a file without end (a device, a
+// damaged card) stops at once instead of being read for ever.
+constexpr uint32_t kMaxBytes = 4u << 20;
+constexpr uint32_t kMaxLines = 1000000;
+constexpr const char* kSource = "GameDatabase";
 constexpr const char* kPokey450Key = "pokey450";
 
 std::string fileName = kDefaultFileName;
+
+// The file, read as fgets reads it (pieces of up to 255 characters, a line
+// feed ending a piece), with what it has taken counted against the caps.
+struct Reader {
+  std::FILE* file;
+  uint32_t bytes = 0, lines = 0;
+  bool tooLarge = false;
+};
+
+bool NextLine(Reader& reader, char (&line)[kLineBuffer]) {
+  int length = 0;
+  int c;
+  while (length < kLineBuffer - 1 && (c = std::getc(reader.file)) != EOF) {
+    if (++reader.bytes > kMaxBytes) {
+      reader.tooLarge = true;
+      return false;
+    }
+    line[length++] = char(c);
+    if (c == '\n') break;
+  }
+  line[length] = '\0';
+  if (length == 0) return false;
+  if (++reader.lines > kMaxLines) {
+    reader.tooLarge = true;
+    return false;
+  }
+  return true;
+}
 
 // Characters 2 to 33 of the line are the digest.
 bool IsKeyLine(const char* line, const std::string& digest) {
@@ -59,13 +93,13 @@ bool HasKey(const char* line, const char* key) {
 // Applies the seven lines after the key line, in their order; a line with the
 // key "pokey450" right after the POKEY line is an eighth, for the POKEY at
 // 0x0450. An entry cut short by the end of the file applies the lines it has.
-void ApplyEntry(std::FILE* file) {
+void ApplyEntry(Reader& reader) {
   char line[kLineBuffer];
   for (int field = 0; field < 7; ++field) {
-    if (!std::fgets(line, sizeof line, file)) return;
+    if (!NextLine(reader, line)) return;
     if (field == 3 && HasKey(line, kPokey450Key)) {
       Cartridge::SetPokey450(TextConvert::ToBool(ValueOf(line)));
-      if (!std::fgets(line, sizeof line, file)) return;
+      if (!NextLine(reader, line)) return;
     }
     const std::string value = ValueOf(line);
     const Cartridge::Record& cart = Cartridge::Info();
@@ -86,14 +120,21 @@ void ApplyEntry(std::FILE* file) {
 bool Load(const std::string& digest) {
   std::FILE* file = std::fopen(fileName.c_str(), "r");
   if (!file) return false;
+  Reader reader = {file};
   char line[kLineBuffer];
-  while (std::fgets(line, sizeof line, file)) {
+  while (NextLine(reader, line)) {
     if (IsKeyLine(line, digest)) {
-      ApplyEntry(file);
+      ApplyEntry(reader);
       break;
     }
   }
   std::fclose(file);
+  if (reader.tooLarge) {
+    ErrorLog::Report("The game database " + fileName + " holds more than " + std::to_string(kMaxBytes) +
+                         " bytes or " + std::to_string(kMaxLines) + " lines.",
+                     kSource);
+    return false;
+  }
   return true;
 }
 

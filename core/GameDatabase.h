@@ -6,8 +6,10 @@
 
 namespace GameDatabase {
 
-// Applies the first entry whose key line carries the digest. False only when
-// the file cannot be opened.
+// Applies the first entry whose key line carries the digest. False when the
+// file cannot be opened, and when it holds more than any database does (4 MB
+// or a million lines): the entries before that point still apply, and the
+// error log (source "GameDatabase") names the file.
 bool Load(const std::string& digest);
 
 // The database file, "./tavoro.dat" unless changed.

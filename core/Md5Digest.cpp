@@ -1,9 +1,10 @@
-// Md5Digest: MD5 (RFC 1321) over a whole buffer in one call. The digest
+// Md5Digest: MD5 (RFC 1321), over a whole buffer or piece by piece. The digest
 // identifies a cartridge image: it keys the game database and is checked when
 // a save state is loaded. The cartridge code hands in the image without its
 // A78 header, so an image with and without header has the same digest.
 #include "Md5Digest.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Md5Digest {
@@ -66,31 +67,54 @@ void Transform(uint32_t state[4], const uint8_t* block) {
 
 }  // namespace
 
-std::string Compute(const uint8_t* data, uint32_t size) {
-  uint32_t state[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
-  if (data == nullptr) size = 0;
-  uint32_t whole = size - size % kBlockSize;
-  for (uint32_t offset = 0; offset < whole; offset += kBlockSize) Transform(state, data + offset);
+Running Start() {
+  Running running = {{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476}, 0, {}};
+  return running;
+}
 
+void Add(Running& running, const uint8_t* data, uint32_t size) {
+  if (data == nullptr) return;
+  uint32_t held = uint32_t(running.size % kBlockSize);
+  running.size += size;
+  if (held) {
+    const uint32_t fill = std::min(size, kBlockSize - held);
+    std::memcpy(running.block + held, data, fill);
+    data += fill;
+    size -= fill;
+    held += fill;
+    if (held < kBlockSize) return;
+    Transform(running.state, running.block);
+  }
+  for (; size >= kBlockSize; data += kBlockSize, size -= kBlockSize) Transform(running.state, data);
+  if (size) std::memcpy(running.block, data, size);
+}
+
+std::string Finish(Running& running) {
   // Padding: 0x80, zeros, and the length in bits as a 64-bit little-endian
   // number, filling one or two final blocks.
   uint8_t tail[2 * kBlockSize] = {};
-  uint32_t rest = size - whole;
-  if (rest) std::memcpy(tail, data + whole, rest);
+  const uint32_t rest = uint32_t(running.size % kBlockSize);
+  std::memcpy(tail, running.block, rest);
   tail[rest] = 0x80;
-  uint32_t tailSize = rest < kBlockSize - 8 ? kBlockSize : 2 * kBlockSize;
-  uint64_t bits = uint64_t(size) * 8;
+  const uint32_t tailSize = rest < kBlockSize - 8 ? kBlockSize : 2 * kBlockSize;
+  const uint64_t bits = running.size * 8;
   for (uint32_t i = 0; i < 8; ++i) tail[tailSize - 8 + i] = uint8_t(bits >> (8 * i));
-  for (uint32_t offset = 0; offset < tailSize; offset += kBlockSize) Transform(state, tail + offset);
+  for (uint32_t offset = 0; offset < tailSize; offset += kBlockSize) Transform(running.state, tail + offset);
 
   static const char kHex[] = "0123456789abcdef";
   std::string digest(32, '0');
   for (uint32_t i = 0; i < 16; ++i) {
-    uint8_t byte = uint8_t(state[i / 4] >> (8 * (i % 4)));
+    const uint8_t byte = uint8_t(running.state[i / 4] >> (8 * (i % 4)));
     digest[i * 2] = kHex[byte >> 4];
     digest[i * 2 + 1] = kHex[byte & 15];
   }
   return digest;
+}
+
+std::string Compute(const uint8_t* data, uint32_t size) {
+  Running running = Start();
+  Add(running, data, size);
+  return Finish(running);
 }
 
 }  // namespace Md5Digest

@@ -125,6 +125,10 @@ bool WriteRegister(uint16_t address, uint8_t data) {
   }
 }
 
+// The bound is tested in 64 bits: a 32-bit size near its top would wrap a
+// 32-bit sum past the test.
+bool Fits(uint16_t address, uint32_t size) { return uint64_t(address) + size <= kSize; }
+
 }  // namespace
 
 void Reset() {
@@ -172,14 +176,14 @@ void Write(uint16_t address, uint8_t data) {
 }
 
 void WriteRom(uint16_t address, uint32_t size, const uint8_t* data) {
-  if (data == nullptr || uint32_t(address) + size > kSize) return;
+  if (data == nullptr || !Fits(address, size)) return;
   uint32_t n = size & ~3u;
   std::memcpy(memory + address, data, n);
   std::memset(romMap + address, 1, n);
 }
 
 void ClearRom(uint16_t address, uint32_t size) {
-  if (uint32_t(address) + size > kSize) return;
+  if (!Fits(address, size)) return;
   uint32_t n = size & ~3u;
   std::memset(memory + address, 0, n);
   std::memset(romMap + address, 0, n);

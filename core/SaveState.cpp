@@ -156,7 +156,9 @@ bool CheckState(uint32_t size) {
   }
   const char* digestBytes = reinterpret_cast<const char*>(stateBuffer + kOffsetDigest);
   const std::string digest(digestBytes, strnlen(digestBytes, kDigestLength));
-  const std::string& cartDigest = Cartridge::Info().digest;
+  // A cartridge whose load failed keeps its digest but no image: nothing to
+  // restore a state into.
+  const std::string cartDigest = Cartridge::IsLoaded() ? Cartridge::Info().digest : std::string();
   if (digest != cartDigest) {
     ErrorLog::Report("Load state digest [" + digest + "] does not match loaded cartridge digest [" +
                          cartDigest + "].",

@@ -15,7 +15,7 @@
 namespace CheatTable {
 namespace {
 
-constexpr uint8_t kEnabled = 1;
+constexpr uint8_t kEnabled = 1, kDisabled = 2;
 
 // Reads a whole field as a number in base; false when it is not one.
 bool Number(const char* text, int base, long& out) {
@@ -48,7 +48,9 @@ bool LoadFile(const std::string& path) {
         !Number(c2 + 1, 16, value) || status == 0)
       return;
     HostSettings::Cheat& cheat = s.cheats[next++];
-    cheat.status = uint8_t(status);
+    // Any other non-zero status is a disabled cheat; taken as 8 bits, 256
+    // would become an empty entry that still holds a place.
+    cheat.status = status == kEnabled ? kEnabled : kDisabled;
     cheat.address = uint16_t(address);
     cheat.value = uint8_t(value);
     std::snprintf(cheat.comment, sizeof cheat.comment, "%s", c3 + 1);

@@ -14,9 +14,11 @@ NATIVE_PACKAGES=(
 )
 # The handheld build: Debian's clang and lld, what builds the toolchain from
 # Debian's source packages, the target's kernel headers, the emulator that runs
-# its tests and the disassembler that checks its programs.
+# its tests and the disassembler that checks its programs. The same clang builds
+# the fuzz harnesses, with its fuzzer and sanitizer runtimes (a recommendation
+# of clang's that an installation without recommends leaves out).
 CROSS_PACKAGES=(
-  clang-14 lld-14 llvm-14 dpkg-dev ninja-build debian-archive-keyring
+  clang-14 libclang-rt-14-dev lld-14 llvm-14 dpkg-dev ninja-build debian-archive-keyring
   linux-libc-dev-mipsel-cross binutils-mipsel-linux-gnu qemu-user
 )
 
@@ -45,6 +47,55 @@ as_root() {
   fi
 }
 
+# The package manager's locks. On a fresh machine the automatic updates often
+# hold them for some minutes after boot, and apt-get fails at once when it
+# finds one taken, so installing waits for them first.
+APT_LOCKS=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock
+  /var/cache/apt/archives/lock)
+APT_LOCK_WAIT=${TAVORO_APT_LOCK_WAIT:-600}  # seconds
+APT_LOCK_POLL=5
+
+# Prints the first of APT_LOCKS that a process holds (found by its inode in
+# /proc/locks, which lists every lock of the system, apt's fcntl locks
+# included); fails when none is held.
+apt_lock_held() {
+  local file inode
+  [ -r /proc/locks ] || return 1
+  for file in "${APT_LOCKS[@]}"; do
+    inode=$(stat -c %i "$file" 2>/dev/null) || continue
+    # Fields: number, [->,] class, mode, access, pid, major:minor:inode, ...
+    if awk -v inode="$inode" '{ i = ($2 == "->") ? 7 : 6; n = split($i, f, ":")
+           if (f[n] == inode) found = 1 } END { exit !found }' /proc/locks; then
+      printf '%s\n' "$file"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Waits, saying so, until no process holds the package manager's locks; fails
+# after APT_LOCK_WAIT seconds.
+wait_for_apt() {
+  local waited=0 held
+  while held=$(apt_lock_held); do
+    if [ "$waited" -ge "$APT_LOCK_WAIT" ]; then
+      warn "the package manager still holds $held after ${APT_LOCK_WAIT}s; try again when it is done"
+      return 1
+    fi
+    if [ $((waited % 30)) -lt "$APT_LOCK_POLL" ]; then
+      say "waiting for the package manager (automatic updates?) to release $held: ${waited}s of at most ${APT_LOCK_WAIT}s"
+    fi
+    sleep "$APT_LOCK_POLL"
+    waited=$((waited + APT_LOCK_POLL))
+  done
+}
+
+# apt-get, once the locks are free; it also waits by itself for a lock taken
+# in the moment between the check and its start.
+apt_get() {
+  wait_for_apt && as_root apt-get -o DPkg::Lock::Timeout="$APT_LOCK_WAIT" "$@"
+}
+
 # Installs, with apt-get, those of the given packages that are not installed;
 # refreshes the package lists only when something is missing.
 ensure_packages() {
@@ -57,8 +108,8 @@ ensure_packages() {
   [ ${#missing[@]} -eq 0 ] && return 0
   say "installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  as_root apt-get update -qq &&
-    as_root apt-get install -y -qq "${missing[@]}"
+  apt_get update -qq &&
+    apt_get install -y -qq "${missing[@]}"
 }
 
 # The external test data lives beside the repository; TAVORO_TESTDATA points elsewhere.

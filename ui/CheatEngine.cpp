@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "ButtonInput.h"
@@ -15,7 +14,7 @@
 #include "HostSettings.h"
 #include "KeyboardMenu.h"
 #include "MemoryMap.h"
-#include "Platform.h"
+#include "MenuKit.h"
 #include "Shutdown.h"
 #include "TextEditor.h"
 
@@ -27,12 +26,8 @@ using HostSettings::Cheat;
 
 constexpr uint8_t kEmpty = 0, kEnabled = 1, kDisabled = 2;
 constexpr uint8_t kStartValue = 3;
-constexpr uint32_t kRepeatUs = 150000;
-constexpr uint32_t kMessageMs = 1000;
 constexpr uint32_t kQuit = START | LTRIGGER | RTRIGGER;
 constexpr int kCommentChars = HostSettings::kCommentSize - 1;
-constexpr int kGameNameChars = 29;
-constexpr int kGameNameEnd = 360, kGameNameY = 5;
 constexpr int kAllEmptyMessageX = 150;
 constexpr int kMatchChars = 38, kEntryChars = 36;
 constexpr int kMatchesPerLine = 5;
@@ -53,7 +48,7 @@ struct State {
   uint8_t oldValue = kStartValue, newValue = kStartValue, pokeValue = kStartValue;
   bool snapshotTaken = false;
   Matches matches = {};
-  uint32_t lastWord = 0, lastTimeUs = 0;
+  MenuKit::Repeat repeat;
   std::vector<std::string> importList;
   bool importListRead = false;  // read again after the list file was edited
   int importCursor = 0, importTop = 0;
@@ -67,9 +62,9 @@ uint8_t snapshot[MemoryMap::kSize];
 
 Cheat* Table() { return HostSettings::Get().cheats; }
 
-uint16_t Plain() { return DrawKit::MapColor(128, 128, 255); }
-uint16_t Yellow() { return DrawKit::MapColor(255, 255, 0); }
-uint16_t Red() { return DrawKit::MapColor(255, 0, 0); }
+using MenuKit::Plain;
+using MenuKit::Red;
+using MenuKit::Yellow;
 uint16_t Pink() { return DrawKit::MapColor(255, 0, 128); }
 
 // Reads a hexadecimal number as "%x" does (leading blanks, an optional 0x),
@@ -114,13 +109,6 @@ void SelectNext(int d) {
 
 // ---- Drawing -----------------------------------------------------------------
 
-void DrawGameName() {
-  char name[kGameNameChars + 1];
-  std::snprintf(name, sizeof name, "Game: %.*s", kGameNameChars - 6, HostSettings::Get().gameName);
-  DrawKit::Text(kGameNameEnd - 6 * int(std::strlen(name)), kGameNameY, name,
-                DrawKit::MapColor(255, 255, 255));
-}
-
 void DrawMatches(uint16_t colour) {
   const Matches& m = state.matches;
   char line[2][kMatchChars + 1] = {};
@@ -148,10 +136,7 @@ void DrawMatches(uint16_t colour) {
 }
 
 void Message(const char* text, bool failure, int x = kMessageX) {
-  Draw();
-  DrawKit::Text(x, kMessageY, text, failure ? Red() : Yellow());
-  DrawKit::Flip();
-  Platform::Delay(kMessageMs);
+  MenuKit::Message(Draw, x, kMessageY, text, failure ? Red() : Yellow());
 }
 
 // ---- Items -------------------------------------------------------------------
@@ -231,7 +216,7 @@ void Import() {
   const int targetIndex = FirstEmpty() >= 0 ? FirstEmpty() : state.selected;
   // The press that opened the list is not an action in it.
   WaitRelease();
-  uint32_t lastWord = 0, lastTimeUs = 0;
+  MenuKit::Repeat repeat;
   for (;;) {
     int& cursor = state.importCursor;
     int& top = state.importTop;
@@ -241,10 +226,8 @@ void Import() {
     DrawKit::Flip();
     ButtonState b;
     if (!Read(b)) continue;
-    const uint32_t word = b.buttons & 0xFFFF;
-    if (word == lastWord && b.timeUs - lastTimeUs <= kRepeatUs) continue;
-    lastWord = word;
-    lastTimeUs = b.timeUs;
+    uint32_t word;
+    if (!MenuKit::Take(repeat, b, word)) continue;
     if ((word & kQuit) == kQuit) {
       Shutdown::Stop(0);
     } else if (word & UP) {
@@ -299,14 +282,14 @@ bool Activate(int d, uint32_t aOrB) {
         SelectNext(d);
       else
         Import();
-      state.lastWord = 0;
+      state.repeat.lastWord = 0;
       return false;
     case kEdit:
       TextEditor::Edit(ImportListPath());
       // What the player just wrote is what the next import shows.
       if (TextEditor::Saved()) state.importListRead = false;
       WaitRelease();
-      state.lastWord = 0;
+      state.repeat.lastWord = 0;
       return false;
     case kDelete:
       if (d != 0) {
@@ -317,17 +300,13 @@ bool Activate(int d, uint32_t aOrB) {
       return false;
     case kLoadCheat: {
       const int result = FileRequester::Open(FileRequester::kCheats);
-      if (result == FileRequester::kLoaded) Message("File loaded !", false);
-      if (result == FileRequester::kFailed) Message("Can't load file !", true);
-      state.lastWord = 0;
+      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
+      state.repeat.lastWord = 0;
       return false;
     }
     case kSaveCheat:
-      if (CheatTable::SaveForGame())
-        Message("File saved !", false);
-      else
-        Message("Can't save file !", true);
-      state.lastWord = 0;
+      MenuKit::SaveMessage(Draw, kMessageX, kMessageY, CheatTable::SaveForGame());
+      state.repeat.lastWord = 0;
       return false;
     case kResetCheat: ResetCheat(); return false;
     case kBackToMenu: return true;
@@ -339,17 +318,17 @@ bool Activate(int d, uint32_t aOrB) {
 
 void Draw() {
   DrawKit::HelpBackground();
-  DrawGameName();
-  const uint16_t cursorColour = DrawKit::MapColor(0, 255, 255);
+  MenuKit::DrawGameName();
+  const uint16_t cursorColour = MenuKit::Highlight();
   char text[64];
   for (int i = 0; i < kItems; ++i) {
     const uint16_t colour = i == state.cursor ? cursorColour : i == kDelete ? Yellow() : Plain();
-    DrawKit::Text(kLabelX, kItemY[i], kLabels[i], colour);
+    text[0] = 0;
     if (i == kScanOld || i == kScanNew || i == kPokeValue) {
       const uint8_t v = i == kScanOld ? state.oldValue : i == kScanNew ? state.newValue : state.pokeValue;
       std::snprintf(text, sizeof text, "%02X  ", v);
-      DrawKit::Text(kValueX, kItemY[i], text, colour);
     }
+    MenuKit::DrawItem(kLabelX, kValueX, kItemY[i], kLabels[i], text, colour);
     if (i == kAddCheat) DrawMatches(colour);
   }
   for (int i = 0; i < HostSettings::kCheats; ++i) {
@@ -390,14 +369,30 @@ void Scan(const uint8_t* snap, const uint8_t* memory, uint8_t oldValue, uint8_t 
 void ReadImportList() {
   state.importList.clear();
   state.importListRead = true;
-  std::ifstream file(ImportListPath(), std::ios::binary);
-  std::string line;
-  while (file && int(state.importList.size()) < kImportLines && std::getline(file, line)) {
-    const size_t cut = line.find_first_of("\r\n");
-    if (cut != std::string::npos) line.resize(cut);
-    if (line.find_first_not_of(' ') != std::string::npos) state.importList.push_back(line);
+  std::FILE* file = std::fopen(ImportListPath().c_str(), "rb");
+  if (file) {
+    // At most kImportBytes are read: a file without end (a device, a damaged
+    // card) shows what came before instead of filling memory.
+    std::string line;
+    uint32_t bytes = 0;
+    int c = 0;
+    while (int(state.importList.size()) < kImportLines && bytes < kImportBytes) {
+      c = std::getc(file);
+      if (c != EOF) ++bytes;
+      if (c != EOF && c != '\n') {
+        line += char(c);
+        continue;
+      }
+      const size_t cut = line.find_first_of('\r');
+      if (cut != std::string::npos) line.resize(cut);
+      if (line.find_first_not_of(' ') != std::string::npos) state.importList.push_back(line);
+      line.clear();
+      if (c == EOF) break;
+    }
+    std::fclose(file);
+  } else {
+    state.importList.assign(1, kNoListFile);
   }
-  if (!file.is_open()) state.importList.assign(1, kNoListFile);
   // An empty file leaves nothing to show; the screen still needs a line.
   if (state.importList.empty()) state.importList.assign(1, "");
 }
@@ -409,17 +404,16 @@ void Run() {
   if (!state.snapshotTaken) TakeSnapshot();
   ScanNow();
   WaitRelease();
-  state.lastWord = 0;
+  state.repeat.lastWord = 0;
   for (;;) {
     Draw();
     DrawKit::Flip();
     ButtonState b;
     if (!Read(b)) continue;
-    const uint32_t word = b.buttons & 0xFFFF;
-    if (word == state.lastWord && b.timeUs - state.lastTimeUs <= kRepeatUs) continue;
-    state.lastWord = word;
-    state.lastTimeUs = b.timeUs;
+    uint32_t word;
+    if (!MenuKit::Take(state.repeat, b, word)) continue;
     bool leave = false;
+    int d = 0;
     if ((word & kQuit) == kQuit) {
       Shutdown::Stop(0);
     } else if (word & LTRIGGER) {
@@ -427,12 +421,12 @@ void Run() {
       leave = true;
     } else if (word & RTRIGGER) {
       ResetCheat();
-    } else if (word == LEFT || word == RIGHT || word == A || word == B) {
-      leave = Activate(word == LEFT ? -1 : word == RIGHT ? 1 : 0, word & (A | B));
+    } else if (MenuKit::ItemAction(word, d)) {
+      leave = Activate(d, word & (A | B));
     } else if (word & UP) {
-      state.cursor = state.cursor == 0 ? kItems - 1 : state.cursor - 1;
+      state.cursor = MenuKit::Step(state.cursor, -1, kItems);
     } else if (word & DOWN) {
-      state.cursor = state.cursor == kItems - 1 ? 0 : state.cursor + 1;
+      state.cursor = MenuKit::Step(state.cursor, +1, kItems);
     } else if (word & (SELECT | Y)) {
       leave = true;
     }

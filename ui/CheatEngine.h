@@ -37,9 +37,11 @@ void Scan(const uint8_t* snapshot, const uint8_t* memory, uint8_t oldValue, uint
           Matches& out);
 
 // "%s/cheat.txt", read as the import list: every line that is not blank,
-// cut at its line end, at most kImportLines; "no cheat file found !" alone
-// when the file does not open.
+// cut at its line end, at most kImportLines from the first kImportBytes of
+// the file (far more than a list of that many lines holds); "no cheat file
+// found !" alone when the file does not open.
 constexpr int kImportLines = 8192;
+constexpr uint32_t kImportBytes = 1u << 20;
 constexpr int kImportPage = 22;  // lines on the list screen
 void ReadImportList();
 int ImportLineCount();

@@ -8,6 +8,7 @@
 
 #include "ButtonInput.h"
 #include "DrawKit.h"
+#include "MenuKit.h"
 
 namespace HelpViewer {
 namespace {
@@ -18,7 +19,6 @@ constexpr const char* kHelpFile = "./help.txt";
 constexpr int kLineChars = 511;  // longer lines continue on the next line
 constexpr int kX = 40, kLineHeight = 10;
 constexpr int kPadChars = 53;
-constexpr uint32_t kRepeatUs = 150000;
 
 struct State {
   std::vector<std::string> lines;
@@ -62,7 +62,7 @@ int FirstLine() { return state.first; }
 void Draw() {
   ReadText();
   DrawKit::HelpBackground();
-  const uint16_t colour = DrawKit::MapColor(0, 255, 255);
+  const uint16_t colour = MenuKit::Highlight();
   for (int row = 0; row < kScreenLines; ++row) {
     const int index = state.first + row;
     if (index >= LineCount()) break;
@@ -75,17 +75,10 @@ void Draw() {
 void Run() {
   ReadText();
   WaitRelease();
-  uint32_t lastWord = 0, lastTimeUs = 0;
+  MenuKit::Repeat repeat;
   const int count = LineCount();
   for (;;) {
-    Draw();
-    DrawKit::Flip();
-    ButtonState b;
-    WaitAny(b);
-    const uint32_t word = b.buttons & 0xFFFF;
-    if (word == lastWord && b.timeUs - lastTimeUs <= kRepeatUs) continue;
-    lastWord = word;
-    lastTimeUs = b.timeUs;
+    const uint32_t word = MenuKit::NextWord(Draw, repeat);
     if (word & SELECT) {
       WaitRelease();
       return;

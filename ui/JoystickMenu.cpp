@@ -9,8 +9,7 @@
 #include "FileRequester.h"
 #include "HostSettings.h"
 #include "JoystickOptions.h"
-#include "MainMenu.h"
-#include "Platform.h"
+#include "MenuKit.h"
 #include "SaveSlots.h"
 #include "SettingsMenu.h"
 
@@ -18,9 +17,8 @@ namespace JoystickMenu {
 namespace {
 
 using namespace ButtonInput;
+using MenuKit::Toggle;
 
-constexpr uint32_t kRepeatUs = 150000;
-constexpr uint32_t kMessageMs = 1000;
 
 const char* const kLabels[kItems] = {
     "Active Joystick    :", "Swap Analog/Cursor :", "Auto fire period   :",
@@ -34,8 +32,7 @@ struct Values {
 struct State {
   int cursor = kLoad;
   Values work = {};
-  uint32_t lastWord = 0;
-  uint32_t lastTimeUs = 0;
+  MenuKit::Repeat repeat;
 };
 State state;
 
@@ -55,17 +52,12 @@ void Apply() {
   if (w.autoFireButton != s.autoFireButton) JoystickOptions::SetAutoFireButton(w.autoFireButton);
 }
 
-uint16_t Yellow() { return DrawKit::MapColor(255, 255, 0); }
-uint16_t Red() { return DrawKit::MapColor(255, 0, 0); }
+using MenuKit::Red;
+using MenuKit::Yellow;
 
 void Message(const char* text, uint16_t colour) {
-  Draw();
-  DrawKit::Text(kMessageX, kMessageY, text, colour);
-  DrawKit::Flip();
-  Platform::Delay(kMessageMs);
+  MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
 }
-
-int32_t Toggle(int32_t v) { return v ? 0 : 1; }
 
 // Changes the item under the cursor; true when the menu is to be left.
 bool Change(int d) {
@@ -84,22 +76,16 @@ bool Change(int d) {
       break;
     case kLoad: {
       const int result = FileRequester::Open(FileRequester::kJoystick);
-      if (result > 0) {
-        Message("File loaded !", Yellow());
-        state.work = FromLive();
-      } else if (result < 0) {
-        Message("Can't load file !", Red());
-      }
-      state.lastWord = 0;
+      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
+      if (result == FileRequester::kLoaded) state.work = FromLive();
+      state.repeat.lastWord = 0;
       break;
     }
     case kSave:
       Apply();
-      if (JoystickOptions::Save(SaveSlots::GameFile("joy", "joy")))
-        Message("File saved !", Yellow());
-      else
-        Message("Can't save file !", Red());
-      state.lastWord = 0;
+      MenuKit::SaveMessage(Draw, kMessageX, kMessageY,
+                           JoystickOptions::Save(SaveSlots::GameFile("joy", "joy")));
+      state.repeat.lastWord = 0;
       break;
     case kReset:
       Message("Reset joystick !", Red());
@@ -122,14 +108,13 @@ void Leave(bool apply) {
 
 void Draw() {
   DrawKit::HelpBackground();
-  MainMenu::DrawGameName();
-  const uint16_t cursorColour = DrawKit::MapColor(0, 255, 255);
-  const uint16_t plain = DrawKit::MapColor(128, 128, 255);
+  MenuKit::DrawGameName();
+  const uint16_t cursorColour = MenuKit::Highlight();
+  const uint16_t plain = MenuKit::Plain();
   const Values& w = state.work;
   char text[16];
   for (int i = 0; i < kItems; ++i) {
     const uint16_t colour = i == state.cursor ? cursorColour : plain;
-    DrawKit::Text(kLabelX, kItemY[i], kLabels[i], colour);
     text[0] = 0;
     switch (i) {
       case kActiveJoystick:
@@ -141,38 +126,28 @@ void Draw() {
       case kFireButton: std::snprintf(text, sizeof text, "%-4s", w.autoFireButton ? "2" : "1"); break;
       default: break;
     }
-    if (text[0]) DrawKit::Text(kValueX, kItemY[i], text, colour);
+    MenuKit::DrawItem(kLabelX, kValueX, kItemY[i], kLabels[i], text, colour);
   }
 }
 
 void Run() {
   WaitRelease();
   state.work = FromLive();
-  state.lastWord = 0;
+  state.repeat.lastWord = 0;
   for (;;) {
-    Draw();
-    DrawKit::Flip();
-    ButtonState b;
-    WaitAny(b);
-    const uint32_t word = b.buttons & 0xFFFF;
-    if (word == state.lastWord && b.timeUs - state.lastTimeUs <= kRepeatUs) continue;
-    state.lastWord = word;
-    state.lastTimeUs = b.timeUs;
+    const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
     bool leave = false;
+    int d = 0;
     if (word & RTRIGGER) {
       // The settings' reset, as their menu's "Reset settings" does it.
       SettingsMenu::ResetWithMessage();
       leave = true;
-    } else if (word == LEFT) {
-      leave = Change(-1);
-    } else if (word == RIGHT) {
-      leave = Change(+1);
-    } else if (word == B || word == A) {
-      leave = Change(0);
+    } else if (MenuKit::ItemAction(word, d)) {
+      leave = Change(d);
     } else if (word & UP) {
-      state.cursor = state.cursor == 0 ? kItems - 1 : state.cursor - 1;
+      state.cursor = MenuKit::Step(state.cursor, -1, kItems);
     } else if (word & DOWN) {
-      state.cursor = state.cursor == kItems - 1 ? 0 : state.cursor + 1;
+      state.cursor = MenuKit::Step(state.cursor, +1, kItems);
     } else if (word & Y) {
       Leave(false);
       return;

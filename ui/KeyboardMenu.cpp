@@ -12,7 +12,7 @@
 #include "FileRequester.h"
 #include "HostSettings.h"
 #include "KeyMapping.h"
-#include "MainMenu.h"
+#include "MenuKit.h"
 #include "Platform.h"
 #include "SaveSlots.h"
 #include "VirtualKeyboard.h"
@@ -22,8 +22,6 @@ namespace {
 
 using namespace ButtonInput;
 
-constexpr uint32_t kRepeatUs = 150000;
-constexpr uint32_t kMessageMs = 1000;
 constexpr uint32_t kPollMs = 10;  // between polls that found nothing new
 constexpr int kSkinChars = 29;
 constexpr int kMinValue = KeyMapping::kRightShift, kMaxValue = KeyMapping::kCodes - 1;
@@ -41,8 +39,7 @@ struct State {
   int shown = kStandard;
   int32_t work[KeyMapping::kTables][KeyMapping::kEntries] = {};
   bool keyboardShown = false;
-  uint32_t lastWord = 0;
-  uint32_t lastTimeUs = 0;
+  MenuKit::Repeat repeat;
 };
 State state;
 
@@ -69,14 +66,11 @@ void ToLive() {
     std::memcpy(KeyMapping::Table(t), state.work[t], sizeof state.work[t]);
 }
 
-uint16_t Yellow() { return DrawKit::MapColor(255, 255, 0); }
-uint16_t Red() { return DrawKit::MapColor(255, 0, 0); }
+using MenuKit::Red;
+using MenuKit::Yellow;
 
 void Message(const char* text, uint16_t colour) {
-  Draw();
-  DrawKit::Text(kMessageX, kMessageY, text, colour);
-  DrawKit::Flip();
-  Platform::Delay(kMessageMs);
+  MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
 }
 
 // Whether every image of the skin is there: loading a skin that lacks one
@@ -121,20 +115,17 @@ bool Activate(int d) {
       break;
     case kLoad: {
       const int result = FileRequester::Open(FileRequester::kKeyMaps);
-      if (result > 0) Message("File loaded !", Yellow());
-      if (result < 0) Message("Can't load file !", Red());
+      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
       // Loaded or not, what the menu shows is the live key map again.
       FromLive();
       state.shown = kStandard;
-      state.lastWord = 0;
+      state.repeat.lastWord = 0;
       break;
     }
     case kSave:
       ToLive();
-      if (KeyMapping::Save(SaveSlots::GameFile("kbd", "kbd")))
-        Message("File saved !", Yellow());
-      else
-        Message("Can't save file !", Red());
+      MenuKit::SaveMessage(Draw, kMessageX, kMessageY,
+                           KeyMapping::Save(SaveSlots::GameFile("kbd", "kbd")));
       break;
     case kHotkeys:
       Message("Set Hotkeys !", Red());
@@ -180,14 +171,13 @@ const char* ValueName(int32_t value, char* buffer, int size) {
 
 void Draw() {
   DrawKit::HelpBackground();
-  MainMenu::DrawGameName();
-  const uint16_t cursorColour = DrawKit::MapColor(0, 255, 255);
+  MenuKit::DrawGameName();
+  const uint16_t cursorColour = MenuKit::Highlight();
   const uint16_t green = DrawKit::MapColor(0, 255, 0);
-  const uint16_t plain = DrawKit::MapColor(128, 128, 255);
+  const uint16_t plain = MenuKit::Plain();
   char text[40], name[16];
   for (int i = 0; i < kItems; ++i) {
     const uint16_t colour = i == state.cursor ? cursorColour : i == kMapping ? green : plain;
-    DrawKit::Text(kLabelX, ItemY(i), kLabels[i], colour);
     text[0] = 0;
     if (i == kSkin) {
       const auto& skins = VirtualKeyboard::Skins();
@@ -203,7 +193,7 @@ void Draw() {
       const int32_t v = state.work[state.shown][kButtonEntry[i - kFirstButton]];
       std::snprintf(text, sizeof text, "%-12s", ValueName(v, name, sizeof name));
     }
-    if (text[0]) DrawKit::Text(kValueX, ItemY(i), text, colour);
+    MenuKit::DrawItem(kLabelX, kValueX, ItemY(i), kLabels[i], text, colour);
   }
   if (state.keyboardShown) {
     VirtualKeyboard::Move(kKeyboardDx, kKeyboardDy);
@@ -215,23 +205,27 @@ void Run() {
   WaitRelease();
   FromLive();
   state.keyboardShown = false;
-  state.lastWord = 0;
-  state.lastTimeUs = 0;
+  state.repeat = {};
   bool first = true;
   Draw();
   for (;;) {
     DrawKit::Flip();
     ButtonState b;
+    uint32_t word;
     for (;;) {
       Read(b);
       b.buttons &= 0xFFFF;
-      if (first || b.buttons != state.lastWord || b.timeUs - state.lastTimeUs > kRepeatUs) break;
+      if (MenuKit::Take(state.repeat, b, word)) break;
+      // The first read acts even when it repeats the last word.
+      if (first) {
+        state.repeat = {b.buttons, b.timeUs};
+        word = b.buttons;
+        break;
+      }
       Platform::Delay(kPollMs);
     }
     first = false;
-    const uint32_t word = b.buttons;
-    state.lastWord = word;
-    state.lastTimeUs = b.timeUs;
+    int d = 0;
     if (state.keyboardShown) {
       KeyboardWord(b);
     } else if (word & LTRIGGER) {
@@ -242,12 +236,12 @@ void Run() {
       state.shown = (state.shown + 1) % 3;  // standard, left, right
       Synchronise();
       WaitRelease();
-    } else if (word == LEFT || word == RIGHT || word == A || word == B) {
-      if (Activate(word == LEFT ? -1 : word == RIGHT ? +1 : 0)) break;
+    } else if (MenuKit::ItemAction(word, d)) {
+      if (Activate(d)) break;
     } else if (word & UP) {
-      state.cursor = state.cursor == 0 ? kItems - 1 : state.cursor - 1;
+      state.cursor = MenuKit::Step(state.cursor, -1, kItems);
     } else if (word & DOWN) {
-      state.cursor = state.cursor == kItems - 1 ? 0 : state.cursor + 1;
+      state.cursor = MenuKit::Step(state.cursor, +1, kItems);
     } else if (word & Y) {
       WaitRelease();
       return;

@@ -2,7 +2,6 @@
 #include "MainMenu.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "AudioOut.h"
 #include "ButtonInput.h"
@@ -16,6 +15,7 @@
 #include "HwControl.h"
 #include "JoystickMenu.h"
 #include "KeyboardMenu.h"
+#include "MenuKit.h"
 #include "Platform.h"
 #include "SaveSlots.h"
 #include "SettingsMenu.h"
@@ -27,10 +27,6 @@ namespace {
 
 using namespace ButtonInput;
 
-constexpr uint32_t kRepeatUs = 150000;
-constexpr uint32_t kMessageMs = 1000;
-constexpr int kGameNameChars = 29;
-constexpr int kGameNameEnd = 360, kGameNameY = 5;
 constexpr int kSlotLineChars = 32;
 
 const char* const kLabels[kItems] = {
@@ -40,19 +36,15 @@ const char* const kLabels[kItems] = {
 
 struct State {
   int cursor = kLoadRom;
-  uint32_t lastWord = 0;
-  uint32_t lastTimeUs = 0;
+  MenuKit::Repeat repeat;
 };
 State state;
 
-uint16_t Yellow() { return DrawKit::MapColor(255, 255, 0); }
-uint16_t Red() { return DrawKit::MapColor(255, 0, 0); }
+using MenuKit::Red;
+using MenuKit::Yellow;
 
 void Message(const char* text, uint16_t colour) {
-  Draw();
-  DrawKit::Text(kMessageX, kMessageY, text, colour);
-  DrawKit::Flip();
-  Platform::Delay(kMessageMs);
+  MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
 }
 
 void ChangeSlot(int d) {
@@ -62,11 +54,9 @@ void ChangeSlot(int d) {
 
 // The message is shown before the reset, the pause after it.
 bool ResetAtari() {
-  Draw();
-  DrawKit::Text(kMessageX, kMessageY, "Reset Atari !", Red());
-  DrawKit::Flip();
+  MenuKit::ShowText(Draw, kMessageX, kMessageY, "Reset Atari !", Red());
   Tavoro::Reset();
-  Platform::Delay(kMessageMs);
+  Platform::Delay(MenuKit::kMessageMs);
   return true;
 }
 
@@ -99,10 +89,8 @@ bool Perform(int d) {
     case kSaveSlot:
       if (d != 0)
         ChangeSlot(d);
-      else if (SaveSlots::Save(slot))
-        Message("File saved !", Yellow());
       else
-        Message("Can't save file !", Red());
+        MenuKit::SaveMessage(Draw, kMessageX, kMessageY, SaveSlots::Save(slot));
       return false;
     case kDeleteSlot:
       if (d != 0)
@@ -116,37 +104,33 @@ bool Perform(int d) {
       return false;
     case kCheats:
       CheatEngine::Run();
-      state.lastWord = 0;
+      state.repeat.lastWord = 0;
       return false;
     case kKeyboard:
       KeyboardMenu::Run();
-      state.lastWord = 0;
+      state.repeat.lastWord = 0;
       return false;
     case kJoystick:
       JoystickMenu::Run();
-      state.lastWord = 0;
+      state.repeat.lastWord = 0;
       return false;
     case kComment:
       CommentViewer::Edit();
-      state.lastWord = 0;
+      state.repeat.lastWord = 0;
       return false;
     case kSettings:
       SettingsMenu::Run();
-      state.lastWord = 0;
+      state.repeat.lastWord = 0;
       return false;
     case kHelp:
       HelpViewer::Run();
-      state.lastWord = 0;
+      state.repeat.lastWord = 0;
       return false;
     case kLoadRom: {
       const int result = FileRequester::Open(FileRequester::kGames);
-      state.lastWord = 0;
-      if (result == FileRequester::kLoaded) {
-        Message("File loaded !", Yellow());
-        return true;
-      }
-      if (result == FileRequester::kFailed) Message("Can't load file !", Red());
-      return false;
+      state.repeat.lastWord = 0;
+      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
+      return result == FileRequester::kLoaded;
     }
     case kResetAtari:
       return ResetAtari();
@@ -172,8 +156,8 @@ void Leave() {
 void Draw() {
   const HostSettings::Record& s = HostSettings::Get();
   DrawKit::MenuBackground();
-  const uint16_t cursorColour = DrawKit::MapColor(0, 255, 255);
-  const uint16_t plain = DrawKit::MapColor(128, 128, 255);
+  const uint16_t cursorColour = MenuKit::Highlight();
+  const uint16_t plain = MenuKit::Plain();
   char text[64];
   for (int i = 0; i < kItems; ++i) {
     uint16_t colour = i == state.cursor ? cursorColour
@@ -182,12 +166,11 @@ void Draw() {
                                         : plain;
     const char* label = kLabels[i];
     if (i == kComment) label = s.commentPresent ? "View comment" : "New comment";
-    DrawKit::Text(kLabelX, kItemY[i], label, colour);
-    if (i == kScreenshot || i == kVolume) {
+    text[0] = 0;
+    if (i == kScreenshot || i == kVolume)
       std::snprintf(text, sizeof text, "%-4d",
                     i == kScreenshot ? s.screenshotNumber : HwControl::Volume());
-      DrawKit::Text(kValueX, kItemY[i], text, colour);
-    }
+    MenuKit::DrawItem(kLabelX, kValueX, kItemY[i], label, text, colour);
   }
   const int current = SaveSlots::CurrentSlot();
   for (int n = 0; n < SaveSlots::kSlots; ++n) {
@@ -198,45 +181,28 @@ void Draw() {
   const HostSettings::Slot& slot = s.slots[current];
   DrawKit::Blit(kThumbX, kThumbY,
                 slot.hasThumbnail && slot.thumbnail ? slot.thumbnail : DrawKit::DefaultThumbnail());
-  DrawGameName();
-}
-
-void DrawGameName() {
-  char name[kGameNameChars + 1];
-  std::snprintf(name, sizeof name, "Game: %.*s", kGameNameChars - 6, HostSettings::Get().gameName);
-  DrawKit::Text(kGameNameEnd - 6 * int(std::strlen(name)), kGameNameY, name,
-                DrawKit::MapColor(255, 255, 255));
+  MenuKit::DrawGameName();
 }
 
 void Run() {
   AudioOut::Pause();
   WaitRelease();
-  state.lastWord = 0;
+  state.repeat.lastWord = 0;
   for (;;) {
-    Draw();
-    DrawKit::Flip();
-    ButtonState b;
-    WaitAny(b);
-    const uint32_t word = b.buttons & 0xFFFF;
-    if (word == state.lastWord && b.timeUs - state.lastTimeUs <= kRepeatUs) continue;
-    state.lastWord = word;
-    state.lastTimeUs = b.timeUs;
+    const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
     bool leave = false;
+    int d = 0;
     if (word & LTRIGGER) {
       SettingsMenu::Run();
-      state.lastWord = 0;
+      state.repeat.lastWord = 0;
     } else if (word & RTRIGGER) {
       leave = ResetAtari();
-    } else if (word == LEFT) {
-      leave = Perform(-1);
-    } else if (word == RIGHT) {
-      leave = Perform(+1);
-    } else if (word == B || word == A) {
-      leave = Perform(0);
+    } else if (MenuKit::ItemAction(word, d)) {
+      leave = Perform(d);
     } else if (word & UP) {
-      state.cursor = state.cursor == 0 ? kItems - 1 : state.cursor - 1;
+      state.cursor = MenuKit::Step(state.cursor, -1, kItems);
     } else if (word & DOWN) {
-      state.cursor = state.cursor == kItems - 1 ? 0 : state.cursor + 1;
+      state.cursor = MenuKit::Step(state.cursor, +1, kItems);
     } else if (word & (SELECT | Y)) {
       leave = true;
     }
@@ -248,9 +214,7 @@ void Run() {
 }
 
 void ConfirmExit() {
-  Draw();
-  DrawKit::Text(kMessageX, kMessageY, "press B to confirm !", Red());
-  DrawKit::Flip();
+  MenuKit::ShowText(Draw, kMessageX, kMessageY, "press B to confirm !", Red());
   WaitRelease();
   ButtonState b;
   WaitAny(b);

@@ -27,8 +27,6 @@ void Run();
 void ConfirmExit();
 // Draws the whole menu (without flipping).
 void Draw();
-// "Game: %s" in white ending at x = 360, y = 5: every menu's header.
-void DrawGameName();
 int Cursor();
 void SetCursor(int item);
 // Cursor back to "Load Rom" (tests).

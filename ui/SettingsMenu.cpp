@@ -9,21 +9,19 @@
 #include "FileRequester.h"
 #include "HostSettings.h"
 #include "HwControl.h"
-#include "MainMenu.h"
-#include "Platform.h"
+#include "MenuKit.h"
 #include "SettingsFile.h"
 
 namespace SettingsMenu {
 namespace {
 
 using namespace ButtonInput;
+using MenuKit::Toggle;
 using Record = HostSettings::Record;
 
 using SettingsFile::kSkipMax;
 using SettingsFile::kSpeedMax;
 
-constexpr uint32_t kRepeatUs = 150000;
-constexpr uint32_t kMessageMs = 1000;
 
 const char* const kLabels[kItems] = {
     "Sound enable       :", "Display fps        :", "Speed limiter      :",
@@ -40,8 +38,7 @@ struct Values {
 struct State {
   int cursor = kLoad;
   Values work = {};
-  uint32_t lastWord = 0;
-  uint32_t lastTimeUs = 0;
+  MenuKit::Repeat repeat;
   bool running = false;
 };
 State state;
@@ -75,17 +72,12 @@ void Apply() {
   ApplyClock();
 }
 
-uint16_t Yellow() { return DrawKit::MapColor(255, 255, 0); }
-uint16_t Red() { return DrawKit::MapColor(255, 0, 0); }
+using MenuKit::Red;
+using MenuKit::Yellow;
 
 void Message(const char* text, uint16_t colour) {
-  Draw();
-  DrawKit::Text(kMessageX, kMessageY, text, colour);
-  DrawKit::Flip();
-  Platform::Delay(kMessageMs);
+  MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
 }
-
-int32_t Toggle(int32_t v) { return v ? 0 : 1; }
 
 // Changes the item under the cursor; true when the menu is to be left.
 bool Change(int d) {
@@ -119,22 +111,15 @@ bool Change(int d) {
       break;
     case kLoad: {
       const int result = FileRequester::Open(FileRequester::kSettings);
-      if (result > 0) {
-        Message("File loaded !", Yellow());
-        state.work = FromLive();
-      } else if (result < 0) {
-        Message("Can't load file !", Red());
-      }
-      state.lastWord = 0;
+      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
+      if (result == FileRequester::kLoaded) state.work = FromLive();
+      state.repeat.lastWord = 0;
       break;
     }
     case kSave:
       Apply();
-      if (SettingsFile::SaveForGame())
-        Message("File saved !", Yellow());
-      else
-        Message("Can't save file !", Red());
-      state.lastWord = 0;
+      MenuKit::SaveMessage(Draw, kMessageX, kMessageY, SettingsFile::SaveForGame());
+      state.repeat.lastWord = 0;
       break;
     case kReset: ResetWithMessage(); break;
     case kBack: return true;
@@ -152,14 +137,7 @@ void Leave(bool apply) {
 // The key loop; returns when the menu has been left.
 void Loop() {
   for (;;) {
-    Draw();
-    DrawKit::Flip();
-    ButtonState b;
-    WaitAny(b);
-    const uint32_t word = b.buttons & 0xFFFF;
-    if (word == state.lastWord && b.timeUs - state.lastTimeUs <= kRepeatUs) continue;
-    state.lastWord = word;
-    state.lastTimeUs = b.timeUs;
+    const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
     if (word & RTRIGGER) {
       // The message is drawn before the reset; leaving then applies the
       // working copy, which holds the defaults now.
@@ -168,16 +146,13 @@ void Loop() {
       return;
     }
     bool leave = false;
-    if (word == LEFT) {
-      leave = Change(-1);
-    } else if (word == RIGHT) {
-      leave = Change(+1);
-    } else if (word == B || word == A) {
-      leave = Change(0);
+    int d = 0;
+    if (MenuKit::ItemAction(word, d)) {
+      leave = Change(d);
     } else if (word & UP) {
-      state.cursor = state.cursor == 0 ? kItems - 1 : state.cursor - 1;
+      state.cursor = MenuKit::Step(state.cursor, -1, kItems);
     } else if (word & DOWN) {
-      state.cursor = state.cursor == kItems - 1 ? 0 : state.cursor + 1;
+      state.cursor = MenuKit::Step(state.cursor, +1, kItems);
     } else if (word & Y) {
       Leave(false);
       return;
@@ -195,14 +170,13 @@ void Loop() {
 
 void Draw() {
   DrawKit::HelpBackground();
-  MainMenu::DrawGameName();
-  const uint16_t cursorColour = DrawKit::MapColor(0, 255, 255);
-  const uint16_t plain = DrawKit::MapColor(128, 128, 255);
+  MenuKit::DrawGameName();
+  const uint16_t cursorColour = MenuKit::Highlight();
+  const uint16_t plain = MenuKit::Plain();
   const Values& w = state.work;
   char text[32];
   for (int i = 0; i < kItems; ++i) {
     const uint16_t colour = i == state.cursor ? cursorColour : plain;
-    DrawKit::Text(kLabelX, kItemY[i], kLabels[i], colour);
     text[0] = 0;
     switch (i) {
       case kSound: std::snprintf(text, sizeof text, "%-4s", w.sndEnable ? "yes" : "no"); break;
@@ -223,7 +197,7 @@ void Draw() {
       case kClock: std::snprintf(text, sizeof text, "%-4d", int(w.cpuClock)); break;
       default: break;
     }
-    if (text[0]) DrawKit::Text(kValueX, kItemY[i], text, colour);
+    MenuKit::DrawItem(kLabelX, kValueX, kItemY[i], kLabels[i], text, colour);
   }
 }
 
@@ -238,7 +212,7 @@ void ResetWithMessage() {
 void Run() {
   WaitRelease();
   state.work = FromLive();
-  state.lastWord = 0;
+  state.repeat.lastWord = 0;
   state.running = true;
   Loop();
   state.running = false;

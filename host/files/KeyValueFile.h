@@ -17,6 +17,11 @@
 namespace KeyValueFile {
 
 constexpr int kLineSize = 512;  // 511 characters and the terminator
+// The most that is read of a file, far above any real one (these files hold
+// a few dozen lines), so that a file without end (a device, a damaged card)
+// fails at once; the error log (source "KeyValueFile") names the file.
+constexpr uint32_t kMaxBytes = 1u << 20;
+constexpr uint32_t kMaxLines = 100000;
 
 // One key of a file: its name, the value it reads into and writes from, and
 // the values it may take (a value read outside is brought to the nearer end).
@@ -28,7 +33,8 @@ struct Key {
 
 // Reads every line whose key is in keys into its field (a later line for the
 // same key wins; other keys are ignored). False when the file cannot be
-// opened, and then no field changes.
+// opened or holds more than kMaxBytes or kMaxLines, and then no field
+// changes.
 bool Load(const std::string& path, const Key* keys, size_t count);
 // The file text: "name=value\n" for each key in table order.
 std::string Text(const Key* keys, size_t count);
@@ -37,7 +43,8 @@ bool Save(const std::string& path, const Key* keys, size_t count);
 
 // Calls line(text) for each line in file order that does not begin with "#",
 // the text cut at its first line feed or carriage return and writable in
-// place; false when the file cannot be opened.
+// place; false when the file cannot be opened, or (after the lines before
+// that point) when it holds more than kMaxBytes or kMaxLines.
 bool ReadLines(const std::string& path, const std::function<void(char* text)>& line);
 // Calls pair(key, value) for each line in file order; false when the file
 // cannot be opened.

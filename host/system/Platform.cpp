@@ -15,6 +15,10 @@ struct Step {
   uint32_t value;  // word or milliseconds
 };
 
+// Virtual time without script or activity after which a test is ended,
+// unless the test sets another.
+constexpr uint32_t kIdleLimitMs = 600000;
+
 struct State {
   bool virtualClock = false;
   uint32_t now = 0;
@@ -28,11 +32,10 @@ struct State {
   std::function<void(uint32_t)> delayHook;
   void (*quitHandler)() = nullptr;
   uint32_t quitCalls = 0;
+  uint32_t idleLimitMs = kIdleLimitMs;
 };
 State state;
 
-// Virtual time without script or activity after which a test is ended.
-constexpr uint32_t kIdleLimitMs = 600000;
 
 const uint32_t kButtonCodes[12] = {
     KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_LEFT, KEY_SPACE, KEY_LEFTCTRL,
@@ -64,7 +67,7 @@ Event ScriptEvent() {
     state.lastActivity = state.now;
     return {down ? EventKind::KeyDown : EventKind::KeyUp, kButtonCodes[bit]};
   }
-  if (state.now - state.lastActivity > kIdleLimitMs) Exit(kScriptExhausted);
+  if (state.now - state.lastActivity > state.idleLimitMs) Exit(kScriptExhausted);
   return {EventKind::None, 0};
 }
 
@@ -156,8 +159,11 @@ void UseVirtualClock() {
   state.holdStarted = false;
   state.lastActivity = 0;
   state.quitCalls = 0;
+  state.idleLimitMs = kIdleLimitMs;
   state.delayHook = nullptr;
 }
+
+void SetIdleLimit(uint32_t ms) { state.idleLimitMs = ms; }
 
 void UseRealClock() { state.virtualClock = false; }
 

@@ -75,6 +75,10 @@ bool ScriptDone();
 // When the script has run out and ten minutes of virtual time have passed
 // without any, Poll ends the test through the exit hook with kScriptExhausted.
 constexpr int kScriptExhausted = 99;
+// Another time than ten minutes, until the next UseVirtualClock (a fuzz
+// harness ends each input soon after its script; menus that redraw on every
+// poll would otherwise draw ten minutes' worth of frames).
+void SetIdleLimit(uint32_t ms);
 // Instead of ending the process, Exit calls the hook (which must not return:
 // tests throw from it).
 void SetExitHook(std::function<void(int)> hook);

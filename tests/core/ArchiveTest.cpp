@@ -81,7 +81,12 @@ TEST_F(ArchiveTest, WrittenArchiveHasTheFixedProperties) {
   EXPECT_STREQ(name, "Save.sav");
   EXPECT_EQ(info.compression_method, uLong(Z_DEFLATED));
   EXPECT_EQ(info.flag & 6, 2u);  // deflate option bits: maximum compression (level 8 or 9)
-  EXPECT_EQ(info.dosDate, 1u);
+  // 1980-01-01 00:00, the earliest valid zip date.
+  EXPECT_EQ(info.dosDate, 0x00210000u);
+  EXPECT_EQ(info.tmu_date.tm_year, 1980u);
+  EXPECT_EQ(info.tmu_date.tm_mon, 0u);  // January, counted from 0
+  EXPECT_EQ(info.tmu_date.tm_mday, 1u);
+  EXPECT_EQ(info.tmu_date.tm_hour + info.tmu_date.tm_min + info.tmu_date.tm_sec, 0u);
   EXPECT_EQ(info.internal_fa, 0u);
   EXPECT_EQ(info.external_fa, 0u);
   EXPECT_EQ(info.size_file_extra, 0u);
@@ -174,6 +179,34 @@ TEST_F(ArchiveTest, ReadFailures) {
   ExpectReports({"Failed to read first file data within the zip file " + small + ".", "Result: 10"});
   std::string emptyFirst = WriteZip("emptyfirst.zip", {{"a.bin", {}}, {"b.bin", Text("x")}});
   EXPECT_EQ(Archive::FirstEntrySize(emptyFirst), 0u);
+}
+
+// An entry larger than any image is refused before it is inflated, by every
+// operation that reads one; the largest accepted size still reads whole.
+TEST_F(ArchiveTest, EntriesLargerThanAnyImageAreRefused) {
+  const uint32_t cap = Archive::kMaxEntrySize;
+  EXPECT_EQ(cap, 8u << 20);
+  std::vector<uint8_t> bytes(cap + 1, 0x5A);
+  const std::string large = WriteZip("large.zip", {{"game.a78", bytes}});
+  bytes.pop_back();
+  const std::string largest = WriteZip("largest.zip", {{"game.a78", bytes}});
+
+  EXPECT_EQ(Archive::FirstEntrySize(large), cap + 1);  // a zip, not a plain file
+  std::vector<uint8_t> buffer(cap + 1);
+  ErrorLog::Clear();
+  EXPECT_FALSE(Archive::ReadFirstEntry(large, buffer.data(), cap + 1));
+  ExpectReports({"The first file within the zip file " + large + " is larger than 8388608 bytes."});
+  EXPECT_FALSE(Archive::ReadFirstEntry(large, buffer.data(), 16));
+  uint32_t size = 0;
+  EXPECT_EQ(ZipReadEntry(large, "game.a78", &size), nullptr);
+
+  EXPECT_EQ(Archive::FirstEntrySize(largest), cap);
+  ASSERT_TRUE(Archive::ReadFirstEntry(largest, buffer.data(), cap));
+  EXPECT_EQ(buffer[cap - 1], 0x5A);
+  uint8_t* whole = ZipReadEntry(largest, "game.a78", &size);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(size, cap);
+  std::free(whole);
 }
 
 // Cut and damaged archives: every operation ends with its failure result or

@@ -80,6 +80,35 @@ TEST_F(BiosTest, LoadsTheFirstEntryOfAZipArchive) {
   EXPECT_EQ(0, std::memcmp(ram + 0xF000, image.data(), image.size()));
 }
 
+// An archive gives its entry, its size taken modulo 65536 as a plain file's
+// is, or nothing: never the archive's own bytes.
+TEST_F(BiosTest, AZippedBiosLoadsItsEntryWhateverItsSize) {
+  struct Case {
+    uint32_t entrySize;
+    bool loads;
+    uint16_t imageSize;
+  } cases[] = {
+      {65536, true, 0},
+      {65536 + 4096, true, 4096},           // the entry's first 4096 bytes
+      {Archive::kMaxEntrySize + 1, false, 0},  // refused before it is inflated
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entrySize);
+    const std::vector<uint8_t> entry = Pattern(c.entrySize);
+    const std::string path = scratch.File("bios.zip");
+    ASSERT_TRUE(Archive::WriteEntry(path, "7800.rom", entry.data(), c.entrySize));
+    ASSERT_EQ(Bios::Load(path), c.loads);
+    EXPECT_EQ(Bios::IsLoaded(), c.loads);
+    EXPECT_EQ(Bios::ImageSize(), c.imageSize);
+    MemoryMap::Reset();
+    Bios::SetEnabled(true);
+    Bios::Store();
+    const uint32_t start = 65536 - c.imageSize;
+    EXPECT_EQ(0, std::memcmp(ram + start, entry.data(), c.imageSize));
+    for (uint32_t a = 0x4000; a < start; ++a) ASSERT_EQ(ram[a], 0) << a;
+  }
+}
+
 // With the BIOS enabled a reset stores the BIOS only; the BIOS hands over to
 // the cartridge with the first INPTCTRL value that has bit 2 set, and no
 // later write brings the BIOS back or stores the cartridge again.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Cartridge.h"
+#include "ErrorLog.h"
 #include "GameDatabase.h"
 #include "TestFiles.h"
 
@@ -149,6 +150,41 @@ TEST_F(GameDatabaseTest, BinaryGarbageIsIgnored) {
   EXPECT_EQ(cart.title, "header title");
   ASSERT_TRUE(LoadText(garbage + "\n" + Entry(kDigest, "Found", "0", "0", "0", "0", "0", "0")));
   EXPECT_EQ(cart.title, "Found");
+}
+
+// A database holds a few thousand entries; a file that goes on far past that
+// (a device without end, a damaged card) is read no further and fails,
+// naming the file. What lies before the point applies.
+TEST_F(GameDatabaseTest, FilesLargerThanAnyDatabaseStopWithAMessage) {
+  const std::string message = "The game database " + path + " holds more than 4194304 bytes or 1000000 lines.";
+  const std::string entry = Entry(kDigest, "Early", "2", "0", "0", "0", "0", "0");
+  struct Case {
+    const char* what;
+    std::string text;
+    bool loads;
+  } cases[] = {
+      {"4 MB in all", std::string((4u << 20) - entry.size() - 1, '#') + "\n" + entry, true},
+      {"the entry past 4 MB", std::string(4u << 20, '#') + "\n" + entry, false},
+      {"a million lines in all", std::string(1000000 - 8, '\n') + entry, true},
+      {"the entry past a million lines", std::string(1000000, '\n') + entry, false},
+  };
+  for (const Case& c : cases) {
+    Cartridge::SetTitle("header title");
+    ErrorLog::Clear();
+    EXPECT_EQ(LoadText(c.text), c.loads) << c.what;
+    EXPECT_EQ(cart.title, c.loads ? "Early" : "header title") << c.what;
+    EXPECT_EQ(ErrorLog::LastMessage(), c.loads ? "" : message) << c.what;
+  }
+  // The entry found before the point is applied; nothing after it is read.
+  ASSERT_TRUE(LoadText(entry + std::string(5u << 20, 'z')));
+  EXPECT_EQ(cart.title, "Early");
+
+  GameDatabase::SetFileName("/dev/zero");
+  Cartridge::SetTitle("header title");
+  EXPECT_FALSE(GameDatabase::Load(kDigest));
+  EXPECT_EQ(ErrorLog::LastMessage(), "The game database /dev/zero holds more than 4194304 bytes or 1000000 lines.");
+  EXPECT_EQ(ErrorLog::LastSource(), "GameDatabase");
+  EXPECT_EQ(cart.title, "header title");
 }
 
 }  // namespace

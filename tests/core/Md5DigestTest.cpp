@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,22 @@ TEST(Md5DigestTest, PaddingBoundaries) {
       {1000000, "7707d6ae4e027c70eea2a935c2296f21"},
   };
   for (const Case& c : cases) EXPECT_EQ(Digest(std::string(c.length, 'a')), c.digest) << c.length;
+}
+
+// A million "a" in pieces of every awkward length around the block size
+// gives the digest of the whole (RFC 1321's own example length).
+TEST(Md5DigestTest, PiecesGiveTheDigestOfTheWhole) {
+  const std::string text(1000000, 'a');
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  for (uint32_t piece : {1u, 7u, 55u, 63u, 64u, 65u, 524u, 1000000u}) {
+    Md5Digest::Running running = Md5Digest::Start();
+    for (uint32_t at = 0; at < text.size(); at += piece)
+      Md5Digest::Add(running, bytes + at, std::min<uint32_t>(piece, uint32_t(text.size()) - at));
+    EXPECT_EQ(Md5Digest::Finish(running), "7707d6ae4e027c70eea2a935c2296f21") << piece;
+  }
+  Md5Digest::Running empty = Md5Digest::Start();
+  Md5Digest::Add(empty, nullptr, 5);
+  EXPECT_EQ(Md5Digest::Finish(empty), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 }  // namespace

@@ -109,6 +109,13 @@ TEST_F(MemoryMapTest, WriteRomBoundsAndRounding) {
   EXPECT_EQ(MemoryMap::RomMap()[0x1003], 1);
   EXPECT_EQ(MemoryMap::RomMap()[0x1004], 0);
   MemoryMap::WriteRom(0x1000, 4, nullptr);  // absent data: nothing
+  // Sizes whose sum with the address wraps 32 bits pass 65536 too.
+  for (uint32_t size : {0xFFFF4001u, 0xFFFFFFFFu}) {
+    MemoryMap::WriteRom(0xC000, size, data);
+    MemoryMap::ClearRom(0xC000, size);
+    EXPECT_EQ(ram[0xC000], 1) << size;
+    EXPECT_EQ(MemoryMap::RomMap()[0xC000], 1) << size;
+  }
   MemoryMap::ClearRom(0xC000, 0x4000);
   EXPECT_EQ(ram[0xC000], 0);
   EXPECT_EQ(MemoryMap::RomMap()[0xFFFF], 0);

@@ -340,6 +340,24 @@ TEST_F(SaveStateTest, StatesThatCannotLoadLeaveTheMachineAsItWas) {
   }
 }
 
+// A cartridge load that fails releases the image but keeps the last digest;
+// a state of that game must not load into memory with no cartridge in it.
+TEST_F(SaveStateTest, NoStateLoadsWithoutACartridge) {
+  Start(Layout::Flat, 3);
+  const std::string digest = Cartridge::Info().digest;
+  const std::string state = Path("game.sta");
+  ASSERT_TRUE(Tavoro::SaveState(state, true));
+  ASSERT_FALSE(Cartridge::Load(Path("missing.a78")));
+  ASSERT_FALSE(Cartridge::IsLoaded());
+  const Snapshot before = Take();
+  ErrorLog::Clear();
+  EXPECT_FALSE(Tavoro::LoadState(state));
+  EXPECT_EQ(ErrorLog::LastMessage(),
+            "Load state digest [" + digest + "] does not match loaded cartridge digest [].");
+  EXPECT_EQ(ErrorLog::LastSource(), "Tavoro");
+  ExpectSame(Take(), before);
+}
+
 TEST_F(SaveStateTest, ShortStateForACartridgeWithRamLeavesTheMachineAsItWas) {
   Start(Layout::BankedRam, 12);
   const Snapshot running = Take();

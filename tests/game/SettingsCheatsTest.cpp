@@ -103,6 +103,20 @@ TEST_F(SettingsCheatsTest, CheatFileLinesAndTheirLimits) {
   for (int i = 0; i < HostSettings::kCheats; ++i) EXPECT_EQ(c[i].status, 0);
 }
 
+// Every status but 0 and 1 is a disabled cheat, whatever its width.
+TEST_F(SettingsCheatsTest, CheatStatusesOtherThan1AreDisabledCheats) {
+  WriteFile("a.cht", "256,10,1,a\n3,11,2,b\n-1,12,3,c\n512,13,4,d\n1,14,5,e\n");
+  EXPECT_TRUE(CheatTable::LoadFile("a.cht"));
+  const HostSettings::Cheat* c = HostSettings::Get().cheats;
+  const uint8_t statuses[] = {2, 2, 2, 2, 1, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(c[i].status, statuses[i]) << i;
+  EXPECT_EQ(c[3].address, 0x13);
+  MemoryMap::Reset();
+  CheatTable::Apply();
+  for (uint16_t a = 0x10; a <= 0x13; ++a) EXPECT_EQ(MemoryMap::Ram()[a], 0) << a;
+  EXPECT_EQ(MemoryMap::Ram()[0x14], 5);
+}
+
 TEST_F(SettingsCheatsTest, CheatsAreSavedInHexWithoutLeadingZerosAndAppliedWhenEnabled) {
   MakeRunFolders();
   HostSettings::Cheat* c = HostSettings::Get().cheats;

@@ -1,6 +1,8 @@
 // The cheat menu: the memory search, its items and the import list, driven by
 // scripted button words under the virtual clock, with the screen read back
 // glyph by glyph.
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "KeyboardMenu.h"
 #include "MainMenu.h"
 #include "MemoryMap.h"
+#include "MenuScreen.h"
 #include "Platform.h"
 #include "TextEditor.h"
 
@@ -71,12 +74,7 @@ class CheatMenuTest : public HostFixture {
   // Taps each word in turn, 200 ms apart (beyond the key repeat), and leaves
   // with Y unless told otherwise. The menu first waits for all buttons up.
   void Run(std::initializer_list<uint32_t> words, bool leave = true) {
-    Platform::ScriptHold(10);
-    for (uint32_t w : words) {
-      Platform::ScriptTap(w);
-      Platform::ScriptHold(200);
-    }
-    if (leave) Platform::ScriptTap(Y);
+    MenuScreen::ScriptWords(words, leave ? uint32_t(Y) : 0);
     CheatEngine::Run();
   }
   // Opens the import list from the "Import" item, plays the words in it,
@@ -339,6 +337,23 @@ TEST_F(CheatMenuTest, ImportReadsAddressValueAndCommentFromTheListFile) {
   CheatEngine::SetSelected(8);
   RunList({UP, UP, UP, UP, UP, UP, A}, false);
   ExpectCheat(8, 1, 0x5A, 9, "Stars held at nine");
+}
+
+// A list file goes on past any real one (a damaged card, a device): the list
+// holds what its first megabyte gives and the rest is never read.
+TEST_F(CheatMenuTest, TheListIsReadNoFurtherThanItsFirstMegabyte) {
+  WriteFile("cheat.txt", "5A-09 kept\n" + std::string(2u << 20, 'x') + "\n7F-80 never read\n");
+  CheatEngine::ReadImportList();
+  ASSERT_EQ(CheatEngine::ImportLineCount(), 1);
+  EXPECT_EQ(CheatEngine::ImportLine(0), "5A-09 kept");
+
+  unlink("cheat.txt");
+  ASSERT_EQ(symlink("/dev/zero", "cheat.txt"), 0);
+  CheatEngine::ReadImportList();
+  EXPECT_EQ(CheatEngine::ImportLineCount(), 1);  // the empty list's one line
+  size_t characters = 0;
+  for (int i = 0; i < CheatEngine::ImportLineCount(); ++i) characters += CheatEngine::ImportLine(i).size();
+  EXPECT_LE(characters, CheatEngine::kImportBytes);
 }
 
 TEST_F(CheatMenuTest, AMissingListFileShowsOneLineThatImportsNothing) {

@@ -4,11 +4,6 @@
 // screen.
 #include "JoystickMenu.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include "ButtonInput.h"
 #include "ConsoleInput.h"
 #include "HostFixture.h"
@@ -33,12 +28,7 @@ class JoystickMenuTest : public HostFixture {
     JoystickMenu::Reset();
   }
   void Run(std::initializer_list<uint32_t> words, uint32_t leave = SELECT) {
-    Platform::ScriptHold(10);
-    for (uint32_t w : words) {
-      Platform::ScriptTap(w);
-      Platform::ScriptHold(200);
-    }
-    if (leave) Platform::ScriptTap(leave);
+    ScriptWords(words, leave);
     JoystickMenu::Run();
   }
 };
@@ -101,16 +91,11 @@ TEST_F(JoystickMenuTest, YDropsTheEditsAndSaveWritesTheAppliedValues) {
 
   // A full disk: "Can't save file !", the old file whole.
   const std::string old = ReadFile("joy/default.joy");
-  rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 16;
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
   JoystickMenu::SetCursor(JoystickMenu::kSave);
-  Run({B}, Y);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  {
+    FileSizeLimit limit(16);
+    Run({B}, Y);
+  }
   ASSERT_EQ(messages.Seen().size(), 2u);
   EXPECT_EQ(messages.Seen()[1].text, "Can't save file !");
   EXPECT_EQ(messages.Seen()[1].colour, kRed);
@@ -216,14 +201,7 @@ TEST_F(JoystickMenuTest, FileValuesOutOfRangeAreHeldToTheirEnds) {
 TEST_F(JoystickMenuTest, TheMainMenusJoystickItemOpensIt) {
   MainMenu::SetCursor(MainMenu::kJoystick);
   JoystickMenu::SetCursor(JoystickMenu::kActiveJoystick);
-  Platform::ScriptHold(10);
-  Platform::ScriptTap(B);
-  Platform::ScriptHold(200);
-  Platform::ScriptTap(RIGHT);
-  Platform::ScriptHold(200);
-  Platform::ScriptTap(SELECT);
-  Platform::ScriptHold(200);
-  Platform::ScriptTap(Y);
+  ScriptWords({B, RIGHT, SELECT}, Y);
   MainMenu::Run();
   EXPECT_TRUE(Platform::ScriptDone());
   EXPECT_EQ(HostSettings::Get().activeJoystick, 1);

@@ -3,10 +3,6 @@
 // on-screen keyboard, save, reset and hotkeys, Y and SELECT, and the screen.
 #include "KeyboardMenu.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdio>
 
 #include "ButtonInput.h"
@@ -36,12 +32,7 @@ class KeyboardMenuTest : public HostFixture {
     KeyboardMenu::Reset();
   }
   void Run(std::initializer_list<uint32_t> words, uint32_t leave = SELECT) {
-    Platform::ScriptHold(10);
-    for (uint32_t w : words) {
-      Platform::ScriptTap(w);
-      Platform::ScriptHold(200);
-    }
-    if (leave) Platform::ScriptTap(leave);
+    ScriptWords(words, leave);
     KeyboardMenu::Run();
   }
   int32_t* Plain() { return KeyMapping::Table(0); }
@@ -151,17 +142,12 @@ TEST_F(KeyboardMenuTest, YKeepsTheLiveMapAndSaveKeepsWhatWasSaved) {
 TEST_F(KeyboardMenuTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
   MakeRunFolders();
   WriteFile("kbd/default.kbd", "UP=5\n");
-  rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 64;
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
   Messages messages(220, 80, 20);
   KeyboardMenu::SetCursor(KeyboardMenu::kSave);
-  Run({B}, Y);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  {
+    FileSizeLimit limit(64);
+    Run({B}, Y);
+  }
   ASSERT_EQ(messages.Seen().size(), 1u);
   EXPECT_EQ(messages.Seen()[0].text, "Can't save file !");
   EXPECT_EQ(messages.Seen()[0].colour, kRed);
@@ -277,14 +263,7 @@ TEST_F(KeyboardMenuTest, HoldingRightStepsOncePerPressAndEveryHundredFiftyMs) {
 TEST_F(KeyboardMenuTest, TheMainMenusKeyboardItemOpensIt) {
   MainMenu::SetCursor(MainMenu::kKeyboard);
   KeyboardMenu::SetCursor(kUpItem);
-  Platform::ScriptHold(10);
-  Platform::ScriptTap(B);
-  Platform::ScriptHold(200);
-  Platform::ScriptTap(RIGHT);
-  Platform::ScriptHold(200);
-  Platform::ScriptTap(SELECT);
-  Platform::ScriptHold(200);
-  Platform::ScriptTap(Y);
+  ScriptWords({B, RIGHT, SELECT}, Y);
   MainMenu::Run();
   EXPECT_TRUE(Platform::ScriptDone());
   EXPECT_EQ(Plain()[kEntryUp], ConsoleInput::J1Up + 1);

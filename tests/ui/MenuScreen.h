@@ -1,7 +1,14 @@
-// Reading the menus' screens back: the text at a place (the 6 by 10 font
-// over a black background), its colour, and the messages shown during their
-// second, caught through the virtual clock's delay hook.
+// Driving the menus and reading their screens back: the scripted button
+// words, a file size limit that makes a save fail part way, the text at a
+// place (the 6 by 10 font over a black background), its colour, and the
+// messages shown during their second, caught through the virtual clock's
+// delay hook.
 #pragma once
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -10,6 +17,41 @@
 #include "Platform.h"
 
 namespace MenuScreen {
+
+// Scripts the buttons for a menu about to run: a short hold of nothing for
+// its first wait for release, each word tapped 200 ms after the last
+// (beyond the key repeat), then the leave word unless it is 0.
+inline void ScriptWords(std::initializer_list<uint32_t> words, uint32_t leave) {
+  Platform::ScriptHold(10);
+  for (uint32_t w : words) {
+    Platform::ScriptTap(w);
+    Platform::ScriptHold(200);
+  }
+  if (leave) Platform::ScriptTap(leave);
+}
+
+// While it lives, files grow to at most the given bytes and SIGXFSZ is
+// ignored: a write past the limit fails as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit small = saved_;
+    small.rlim_cur = bytes;
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_;
+  void (*previous_)(int);
+};
 
 // The characters of the n cells from (x, y): a cell is read as the printable
 // character whose glyph covers exactly its lit pixels ('?' for none).

@@ -4,11 +4,6 @@
 #include "SettingsFile.h"
 #include "SettingsMenu.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include "ButtonInput.h"
 #include "DrawKit.h"
 #include "HostFixture.h"
@@ -34,12 +29,7 @@ class SettingsMenuTest : public HostFixture {
   // Taps each word 200 ms apart (beyond the key repeat), then leaves with
   // the given word.
   void Run(std::initializer_list<uint32_t> words, uint32_t leave = SELECT) {
-    Platform::ScriptHold(10);
-    for (uint32_t w : words) {
-      Platform::ScriptTap(w);
-      Platform::ScriptHold(200);
-    }
-    if (leave) Platform::ScriptTap(leave);
+    ScriptWords(words, leave);
     SettingsMenu::Run();
   }
 };
@@ -182,16 +172,11 @@ TEST_F(SettingsMenuTest, SaveAppliesAndWritesTheFileAndAFailedSaveKeepsTheOldOne
             "atari_snd_enable=1\natari_render_mode=0\natari_vsync=0\natari_speed_limiter=60\n");
 
   // A disk that takes no more than a few bytes: the old file stays whole.
-  rlimit saved_limit;
-  getrlimit(RLIMIT_FSIZE, &saved_limit);
-  rlimit small = saved_limit;
-  small.rlim_cur = 16;
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
   SettingsMenu::SetCursor(SettingsMenu::kSound);
-  Run({A, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, B}, Y);
-  setrlimit(RLIMIT_FSIZE, &saved_limit);
-  std::signal(SIGXFSZ, previous);
+  {
+    FileSizeLimit limit(16);
+    Run({A, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, B}, Y);
+  }
   EXPECT_EQ(ReadFile("set/default.set"), saved);
   EXPECT_EQ(s.sndEnable, 0);  // applied all the same
   ASSERT_EQ(messages.Seen().size(), 2u);

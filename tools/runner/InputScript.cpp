@@ -40,10 +40,18 @@ int IndexOf(const std::string& name) {
 
 bool Parse(const std::string& text, std::vector<Setting>& settings, std::string& error) {
   settings.clear();
+  if (text.size() > kMaxBytes) {
+    error = "more than " + std::to_string(kMaxBytes) + " bytes, longer than any script";
+    return false;
+  }
   std::istringstream lines(text);
   std::string line;
   for (uint32_t number = 1; std::getline(lines, line); ++number) {
     const std::string where = "line " + std::to_string(number) + ": ";
+    if (number > kMaxLines) {
+      error = where + "more than " + std::to_string(kMaxLines) + " lines, longer than any script";
+      return false;
+    }
     line = line.substr(0, line.find('#'));
     std::istringstream words(line);
     std::string word;

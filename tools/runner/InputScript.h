@@ -26,6 +26,12 @@ struct Setting {
   uint8_t value;   // 0 or 1
 };
 
+// The largest script read, in bytes and in lines: far above any real one
+// (an hour's run has 216000 frames), low enough that a stream without end
+// (a device, a runaway generator) fails at once instead of filling memory.
+constexpr uint32_t kMaxBytes = 4u << 20;
+constexpr uint32_t kMaxLines = 1000000;
+
 // Parses the script text; the settings come out ordered by frame, lines of
 // the same frame in script order. On a bad line, false and error holds
 // "line N: what is wrong".

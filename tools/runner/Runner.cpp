@@ -12,13 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Archive.h"
+#include "AtomicFile.h"
 #include "Bios.h"
 #include "Cartridge.h"
 #include "ConsoleInput.h"
@@ -41,8 +39,8 @@ constexpr int kExitUsage = 2;
 constexpr int kExitOutput = 3;
 
 constexpr uint32_t kDefaultFrames = 600;
-// The whole run's sound is held for its digest and the WAV file: an hour of
-// frames at most (113 MB).
+// An hour of frames at most. The sound goes to its digest and its file as
+// the run goes, so memory stays the same whatever the length.
 constexpr uint32_t kMaxFrames = 60 * 60 * 60;
 
 const char kUsage[] =
@@ -264,6 +262,49 @@ bool Exists(const std::string& fileName) {
   return stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+enum class ScriptRead { Read, Unreadable, TooLarge };
+
+// The script's text, at most one byte more than a script may hold, so that
+// a stream without end (/dev/zero) stops at once.
+ScriptRead ReadScript(const std::string& fileName, std::string& text) {
+  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (!file) return ScriptRead::Unreadable;
+  text.clear();
+  char chunk[65536];
+  size_t n;
+  while (text.size() <= InputScript::kMaxBytes && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    text.append(chunk, n);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return ScriptRead::Unreadable;
+  return text.size() > InputScript::kMaxBytes ? ScriptRead::TooLarge : ScriptRead::Read;
+}
+
+// The frames, with the sound digested and (given a file) written as they
+// come. 0, or the exit status of a picture that could not be written.
+int Play(const Options& options, const std::vector<InputScript::Setting>& script,
+         std::vector<uint8_t>& rgb, Md5Digest::Running& sound, OutputFiles::Wav* wav,
+         std::chrono::steady_clock::duration& emulated, uint32_t& mappedFrame) {
+  uint8_t input[ConsoleInput::Count] = {};
+  size_t nextSetting = 0;
+  for (uint32_t frame = 1; frame <= options.frames; ++frame) {
+    const auto start = std::chrono::steady_clock::now();
+    InputScript::Apply(script, frame, nextSetting, input);
+    // The sound as the player mixes it, so that a digest checked here is
+    // the sound that is heard.
+    const Frame::Sound& levels = Frame::Run(input).sound;
+    Md5Digest::Add(sound, levels.levels, levels.count);
+    emulated += std::chrono::steady_clock::now() - start;
+    if (!mappedFrame && MemoryMap::IsCartridgeMapped()) mappedFrame = frame;
+    if (wav) OutputFiles::AddWav(*wav, levels.levels, levels.count);
+    if (options.pngEvery && frame % options.pngEvery == 0) {
+      const std::string name = PatternName(options.pngPattern, frame);
+      if (!WritePicture(name, rgb)) return Fail(kExitOutput, "cannot write " + name);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -272,16 +313,33 @@ int main(int argc, char** argv) {
 
   std::vector<InputScript::Setting> script;
   if (!options.input.empty()) {
-    std::ifstream file(options.input, std::ios::binary);
-    if (!file) return Fail(kExitUsage, "cannot read the input script " + options.input);
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::string error;
-    if (!InputScript::Parse(text.str(), script, error))
-      return Fail(kExitUsage, options.input + ": " + error);
+    std::string text, error;
+    switch (ReadScript(options.input, text)) {
+      case ScriptRead::Unreadable:
+        return Fail(kExitUsage, "cannot read the input script " + options.input);
+      case ScriptRead::TooLarge:
+        return Fail(kExitUsage, "the input script " + options.input + " holds more than " +
+                                    std::to_string(InputScript::kMaxBytes) +
+                                    " bytes, longer than any script");
+      case ScriptRead::Read:
+        break;
+    }
+    if (!InputScript::Parse(text, script, error)) return Fail(kExitUsage, options.input + ": " + error);
   }
 
-  if (!options.database.empty()) GameDatabase::SetFileName(options.database);
+  if (!options.database.empty()) {
+    GameDatabase::SetFileName(options.database);
+    // A database given by name is read whole before the run (the game loader
+    // would go on without the part it could not read); one that is missing
+    // leaves the header's values, as for the player.
+    std::FILE* probe = std::fopen(options.database.c_str(), "r");
+    if (probe) {
+      std::fclose(probe);
+      ErrorLog::Clear();
+      if (!GameDatabase::Load(std::string()))
+        return Fail(kExitLoad, "cannot read the database " + options.database + CoreReason());
+    }
+  }
   if (!options.bios.empty()) {
     if (!Exists(options.bios)) return Fail(kExitLoad, "no BIOS file " + options.bios);
     if (!Bios::Load(options.bios)) return Fail(kExitLoad, "cannot load the BIOS " + options.bios + CoreReason());
@@ -298,53 +356,46 @@ int main(int argc, char** argv) {
       return Fail(kExitLoad, "cannot load the state " + options.loadState + CoreReason());
   }
 
-  // Refuse unwritable outputs before the run, not after it.
+  // Refuse unwritable outputs before the run, not after it, without
+  // touching them: every output replaces its old file only once complete, so
+  // a run that fails or is stopped keeps what was there (a state loaded from
+  // the very file the run saves to included).
   const std::string firstShot =
       options.pngEvery ? PatternName(options.pngPattern, options.pngEvery) : std::string();
   const std::string* outputs[] = {&options.png, &options.wav, &options.saveState, &firstShot};
   for (const std::string* output : outputs)
-    if (!output->empty() && !OutputFiles::CanCreate(*output))
+    if (!output->empty() && !AtomicFile::CanWrite(*output))
       return Fail(kExitOutput, "cannot write " + *output);
 
   const Cartridge::Record& cart = Cartridge::Info();
   const Frame::Picture& picture = Frame::Last().picture;
-  std::vector<uint8_t> sound, rgb(static_cast<size_t>(picture.width) * picture.height * 3);
-  try {
-    sound.reserve(static_cast<size_t>(options.frames) * Frame::Last().sound.count);
-  } catch (const std::bad_alloc&) {
-    return Fail(kExitLoad, "no memory for the sound of " + std::to_string(options.frames) + " frames");
-  }
-
+  std::vector<uint8_t> rgb(static_cast<size_t>(picture.width) * picture.height * 3);
+  Md5Digest::Running sound = Md5Digest::Start();
   WarnIgnoredHeaderBits();
-  uint8_t input[ConsoleInput::Count] = {};
   uint32_t mappedFrame = 0;  // the frame in which the BIOS mapped the cartridge in
-  size_t nextSetting = 0;
   std::chrono::steady_clock::duration emulated{};
-  for (uint32_t frame = 1; frame <= options.frames; ++frame) {
-    const auto start = std::chrono::steady_clock::now();
-    InputScript::Apply(script, frame, nextSetting, input);
-    // The sound as the player mixes it, so that a digest checked here is
-    // the sound that is heard.
-    const Frame::Sound& levels = Frame::Run(input).sound;
-    sound.insert(sound.end(), levels.levels, levels.levels + levels.count);
-    emulated += std::chrono::steady_clock::now() - start;
-    if (!mappedFrame && MemoryMap::IsCartridgeMapped()) mappedFrame = frame;
-    if (options.pngEvery && frame % options.pngEvery == 0) {
-      const std::string name = PatternName(options.pngPattern, frame);
-      if (!WritePicture(name, rgb)) return Fail(kExitOutput, "cannot write " + name);
-    }
+  if (options.wav.empty()) {
+    if (int status = Play(options, script, rgb, sound, nullptr, emulated, mappedFrame)) return status;
+  } else {
+    // The WAV file grows beside its name while the frames run and takes it
+    // at the end.
+    int status = -1;
+    const bool written = AtomicFile::WriteWith(options.wav, [&](const std::string& temporary) {
+      OutputFiles::Wav wav;
+      if (!OutputFiles::StartWav(wav, temporary, Frame::Last().sound.rate)) return false;
+      status = Play(options, script, rgb, sound, &wav, emulated, mappedFrame);
+      return OutputFiles::FinishWav(wav) && status == 0;
+    });
+    if (status > 0) return status;
+    if (!written) return Fail(kExitOutput, "cannot write " + options.wav);
   }
 
   const std::vector<uint8_t> pixels = PictureBytes();
   const std::string pictureDigest = Md5Digest::Compute(pixels.data(), static_cast<uint32_t>(pixels.size()));
-  const std::string soundDigest = Md5Digest::Compute(sound.data(), static_cast<uint32_t>(sound.size()));
+  const std::string soundDigest = Md5Digest::Finish(sound);
 
   if (!options.png.empty() && !WritePicture(options.png, rgb))
     return Fail(kExitOutput, "cannot write " + options.png);
-  if (!options.wav.empty() &&
-      !OutputFiles::WriteWav(options.wav, sound.data(), static_cast<uint32_t>(sound.size()),
-                             Frame::Last().sound.rate))
-    return Fail(kExitOutput, "cannot write " + options.wav);
   if (!options.saveState.empty() && !SaveState(options.saveState))
     return Fail(kExitOutput, "cannot write the state " + options.saveState + CoreReason());
 

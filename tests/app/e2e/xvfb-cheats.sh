@@ -14,63 +14,16 @@
 # every check holds, 1 when one fails, 77 (skipped) without Xvfb, xdotool,
 # ImageMagick or python3.
 set -u
-run_dir=$(cd "${1:?run folder}" && pwd)
 font=$(cd "$(dirname "${2:?font8.h}")" && pwd)/$(basename "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool import convert python3; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-[ -x "$run_dir/tavoro" ] && [ -f "$run_dir/default.a78" ] || { echo "no staged program in $run_dir"; exit 1; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tavoro-cheats-XXXXXX")
-shots=${3:-$work/shots}
-mkdir -p "$shots"
-cp -a "$run_dir/." "$work/game"
-cd "$work/game" || exit 1
+. "$here/xvfb-lib.sh"
+e2e_prepare tavoro-cheats "${1:?run folder}" "${3:-}" Xvfb xdotool import convert python3
 rm -f cht/default.cht
 
-display=
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-export DISPLAY=:$display
-Xvfb ":$display" -noreset -screen 0 640x480x24 >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-program=
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-shot() { import -window root -crop 400x240+0+0 "$shots/$1.png"; }
-count() {  # count IMAGE COLOUR W H X Y: pixels of that colour in the box
-  convert "$shots/$1.png" -crop "$3x$4+$5+$6" txt:- | grep -ci "#$2" || true
-}
-key() {  # key NAME [SECONDS held]
-  xdotool keydown "$1"; sleep "${2:-0.06}"; xdotool keyup "$1"; sleep 0.25
-}
+e2e_display 141 190
 presses() {  # presses N KEY
   local i
   for ((i = 0; i < $1; i++)); do key "$2"; done
-}
-# The menu cursor colour (0, 255, 255) on the label whose top is at y.
-cursor_at() { shot probe; [ "$(count probe 00FCF8 6 10 50 "$1")" -ge 5 ]; }
-wait_cursor() {  # wait_cursor Y [seconds]
-  for _ in $(seq $(( ${2:-5} * 5 ))); do cursor_at "$1" && return 0; sleep 0.2; done
-  return 1
-}
-goto_item() {  # goto_item Y KEY
-  for _ in $(seq 16); do cursor_at "$1" && return 0; key "$2"; done
-  cursor_at "$1"
 }
 # R + Y: the console's PAUSE switch; the cartridge freezes or goes on.
 pause_switch() {
@@ -88,12 +41,7 @@ set_value() {  # set_value FROM TO
 hold_ok() { [ "$1" = 007 ] || [ "$1" = 008 ]; }
 
 # A real window even where the tests run with the dummy video driver.
-env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ./tavoro >"$work/program.log" 2>&1 &
-program=$!
-xdotool search --sync --onlyvisible --name tavoro >/dev/null 2>&1 &
-finder=$!
-( sleep 10; kill $finder 2>/dev/null ) & wait $finder 2>/dev/null
-xdotool mousemove 200 120
+e2e_launch
 
 # 1. The game, left alone: the ship sits in a lane the stars drift through.
 check "main menu shown" wait_cursor 105 10
@@ -176,19 +124,7 @@ goto_item 215 Down
 key Alt_L
 sleep 0.3
 key Alt_L
-status=-1
-for _ in $(seq 50); do
-  if ! kill -0 "$program" 2>/dev/null; then wait "$program"; status=$?; program=; break; fi
-  sleep 0.1
-done
+e2e_wait_exit
 check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
 
-rm -f "$shots/probe.png"
-echo "screens in $shots"
-if [ "$failures" -eq 0 ]; then
-  echo "end to end: all checks passed"
-  rm -rf "$work/game"
-  exit 0
-fi
-echo "end to end: $failures checks failed; the program said:"; cat "$work/program.log"
-exit 1
+e2e_finish "end to end"

@@ -10,48 +10,12 @@
 # Exit status 0 when every check holds, 1 when one fails, 77 (skipped)
 # without Xvfb, xdotool or ImageMagick. The screenshots stay in SHOT_DIR.
 set -u
-run_dir=$(cd "${1:?run folder}" && pwd)
-for tool in Xvfb xdotool import convert md5sum; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-[ -x "$run_dir/tavoro" ] && [ -f "$run_dir/default.a78" ] || { echo "no staged program in $run_dir"; exit 1; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tavoro-comment-XXXXXX")
-shots=${2:-$work/shots}
-mkdir -p "$shots"
-cp -a "$run_dir/." "$work/game"
-cd "$work/game" || exit 1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb-lib.sh"
+e2e_prepare tavoro-comment "${1:?run folder}" "${2:-}" Xvfb xdotool import convert md5sum
 rm -f txt/default.txt
 
-display=
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-export DISPLAY=:$display
-Xvfb ":$display" -noreset -screen 0 640x480x24 >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-program=
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-shot() { import -window root -crop 400x240+0+0 "$shots/$1.png"; }
-count() {  # count IMAGE COLOUR W H X Y: pixels of the colour in the box
-  convert "$shots/$1.png" -crop "$3x$4+$5+$6" txt:- | grep -ci "#$2" || true
-}
-key() {  # key NAME [SECONDS held]
-  xdotool keydown "$1"; sleep "${2:-0.06}"; xdotool keyup "$1"; sleep 0.25
-}
+e2e_display 141 190
 # A face button with directions held, as the on-screen keyboard reads them.
 type_at() {  # type_at FACE DIRECTION...
   local face=$1; shift
@@ -59,15 +23,6 @@ type_at() {  # type_at FACE DIRECTION...
   sleep 0.2; key "$face"
   for d in "$@"; do xdotool keyup "$d"; done
   sleep 0.3
-}
-cursor_at() { shot probe; [ "$(count probe 00FCF8 6 10 50 "$1")" -ge 5 ]; }
-wait_cursor() {
-  for _ in $(seq $(( ${2:-5} * 5 ))); do cursor_at "$1" && return 0; sleep 0.2; done
-  return 1
-}
-goto_item() {
-  for _ in $(seq 16); do cursor_at "$1" && return 0; key "$2"; done
-  cursor_at "$1"
 }
 start() {  # start [LIMIT]: the program, with a file size limit in blocks
   if [ -n "${1:-}" ]; then
@@ -86,11 +41,7 @@ quit() {  # Exit, confirmed with B
   key Alt_L
   sleep 0.3
   key Alt_L
-  for _ in $(seq 50); do
-    if ! kill -0 "$program" 2>/dev/null; then wait "$program"; program=; return 0; fi
-    sleep 0.1
-  done
-  return 1
+  e2e_wait_exit
 }
 # The comment item's label, told by its twelfth cell: "View comment" has a
 # "t" there, "New comment" nothing.
@@ -172,12 +123,4 @@ check "the old comment is whole" [ "$(md5sum <txt/default.txt)" = "$before" ]
 check "no temporary file is left" [ "$(ls txt | wc -l)" -eq 1 ]
 check "the program ends" quit
 
-rm -f "$shots/probe.png"
-echo "screens in $shots"
-if [ "$failures" -eq 0 ]; then
-  echo "end to end: all checks passed"
-  rm -rf "$work/game"
-  exit 0
-fi
-echo "end to end: $failures checks failed; the program said:"; cat "$work/program.log"
-exit 1
+e2e_finish "end to end"

@@ -12,19 +12,9 @@
 # check holds, 1 when one fails, 77 (skipped) without Xvfb, xdotool or
 # ImageMagick. The screenshots stay in SHOT_DIR.
 set -u
-run_dir=$(cd "${1:?run folder}" && pwd)
-for tool in Xvfb xdotool import convert zip; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-[ -x "$run_dir/tavoro" ] && [ -f "$run_dir/default.a78" ] || { echo "no staged program in $run_dir"; exit 1; }
-# The tests' dummy video driver would keep the window from showing.
-unset SDL_VIDEODRIVER
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tavoro-e2e-XXXXXX")
-shots=${2:-$work/shots}
-mkdir -p "$shots"
-cp -a "$run_dir/." "$work/game"
-cd "$work/game" || exit 1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb-lib.sh"
+e2e_prepare tavoro-e2e "${1:?run folder}" "${2:-}" Xvfb xdotool import convert zip
 # The settings of the game "default" are read at start-up: another clock and
 # the clock and frame-rate line, which shows "300" in the game's top left.
 printf 'psp_cpu_clock=300\natari_view_fps=1\n' >set/default.set
@@ -35,63 +25,11 @@ mkdir -p roms/mine
 cp roms/ports.a78 roms/mine/Green.a78
 (cd "$work" && cp game/roms/maria320.a78 maria320.a78 && zip -q game/roms/Band.zip maria320.a78)
 
-# A free display number.
-display=
-for n in $(seq 91 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-export DISPLAY=:$display
-Xvfb ":$display" -noreset -screen 0 640x480x24 >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-program=
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-shot() { import -window root -crop 400x240+0+0 "$shots/$1.png"; }
-# Number of pixels of colour (hex, as X shows the 16-bit screen) in a box.
-count() {  # count IMAGE COLOUR W H X Y
-  convert "$shots/$1.png" -crop "$3x$4+$5+$6" txt:- | grep -ci "#$2" || true
-}
-key() {  # key NAME [SECONDS held]
-  xdotool keydown "$1"; sleep "${2:-0.06}"; xdotool keyup "$1"; sleep 0.25
-}
-# The menu cursor colour (0, 255, 255) on the label whose top is at y.
-cursor_at() { shot probe; [ "$(count probe 00FCF8 6 10 50 "$1")" -ge 5 ]; }
-wait_cursor() {  # wait_cursor Y [seconds]
-  for _ in $(seq $(( ${2:-5} * 5 ))); do cursor_at "$1" && return 0; sleep 0.2; done
-  return 1
-}
-goto_item() {  # goto_item Y KEY: press KEY until the cursor is on the item at Y
-  for _ in $(seq 16); do cursor_at "$1" && return 0; key "$2"; done
-  cursor_at "$1"
-}
-# The ship of the default cartridge: its grey (160, 164, 160) in the band it
-# flies in; prints the mean x, or -1 without it.
-ship_x() {
-  shot probe
-  convert "$shots/probe.png" -crop 320x40+40+85 txt:- | grep -i '#A0A4A0' |
-    awk -F'[,:]' '{ s += $1 + 40; n++ } END { print n ? int(s / n) : -1 }'
-}
+e2e_display 91 140
 near() { [ $(( $1 > $2 ? $1 - $2 : $2 - $1 )) -le "$3" ]; }
 
 # The window must be real even when the suite runs with dummy video.
-env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ./tavoro >"$work/program.log" 2>&1 &
-program=$!
-xdotool search --sync --onlyvisible --name tavoro >/dev/null 2>&1 &
-finder=$!
-( sleep 10; kill $finder 2>/dev/null ) & wait $finder 2>/dev/null
-xdotool mousemove 200 120
+e2e_launch
 
 # 1. The main menu, cursor on "Load Rom", "Help" green, "Exit" red.
 check "main menu shown with the cursor on Load Rom" wait_cursor 105 10
@@ -230,19 +168,7 @@ sleep 0.3
 shot 06-confirm
 check "the exit asks for B" [ "$(count 06-confirm F80000 120 10 130 110)" -ge 40 ]
 key Alt_L
-status=-1
-for _ in $(seq 50); do
-  if ! kill -0 "$program" 2>/dev/null; then wait "$program"; status=$?; program=; break; fi
-  sleep 0.1
-done
+e2e_wait_exit
 check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
 
-rm -f "$shots/probe.png"
-echo "screens in $shots"
-if [ "$failures" -eq 0 ]; then
-  echo "end to end: all checks passed"
-  rm -rf "$work/game"  # the shots stay
-  exit 0
-fi
-echo "end to end: $failures checks failed; the program said:"; cat "$work/program.log"
-exit 1
+e2e_finish "end to end"

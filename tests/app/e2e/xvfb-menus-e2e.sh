@@ -14,87 +14,22 @@
 # every check holds, 1 when one fails, 77 (skipped) without Xvfb, xdotool or
 # ImageMagick. The screenshots stay in SHOT_DIR.
 set -u
-run_dir=$(cd "${1:?run folder}" && pwd)
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-[ -x "$run_dir/tavoro" ] && [ -f "$run_dir/default.a78" ] || { echo "no staged program in $run_dir"; exit 1; }
-# The tests' dummy video driver would keep the window from showing.
-unset SDL_VIDEODRIVER
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tavoro-menus-e2e-XXXXXX")
-shots=${2:-$work/shots}
-mkdir -p "$shots"
-cp -a "$run_dir/." "$work/game"
-cd "$work/game" || exit 1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb-lib.sh"
+e2e_prepare tavoro-menus-e2e "${1:?run folder}" "${2:-}" Xvfb xdotool import convert
 rm -f set/default.set kbd/default.kbd joy/default.joy
 
-display=
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-export DISPLAY=:$display
-Xvfb ":$display" -noreset -screen 0 640x480x24 >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-program=
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-shot() { import -window root -crop 400x240+0+0 "$shots/$1.png"; }
-count() {  # count IMAGE COLOUR W H X Y: pixels of the colour in the box
-  convert "$shots/$1.png" -crop "$3x$4+$5+$6" txt:- | grep -ci "#$2" || true
-}
-key() {  # key NAME [SECONDS held]
-  xdotool keydown "$1"; sleep "${2:-0.06}"; xdotool keyup "$1"; sleep 0.25
-}
-cursor_at() { shot probe; [ "$(count probe 00FCF8 6 10 50 "$1")" -ge 5 ]; }
-wait_cursor() {  # wait_cursor Y [seconds]
-  for _ in $(seq $(( ${2:-5} * 5 ))); do cursor_at "$1" && return 0; sleep 0.2; done
-  return 1
-}
-goto_item() {  # goto_item Y KEY: press KEY until the cursor is on the item at Y
-  for _ in $(seq 24); do cursor_at "$1" && return 0; key "$2"; done
-  cursor_at "$1"
-}
-ship_x() {  # the default cartridge's ship: mean x of its grey, -1 without it
-  shot probe
-  convert "$shots/probe.png" -crop 320x40+40+85 txt:- | grep -i '#A0A4A0' |
-    awk -F'[,:]' '{ s += $1 + 40; n++ } END { print n ? int(s / n) : -1 }'
-}
-start() {
-  SDL_AUDIODRIVER=dummy ./tavoro >>"$work/program.log" 2>&1 &
-  program=$!
-  # Without a window manager the keys go to the window under the pointer.
-  xdotool search --sync --onlyvisible --name tavoro >/dev/null 2>&1 &
-  local finder=$!
-  ( sleep 10; kill $finder 2>/dev/null ) & wait $finder 2>/dev/null
-  xdotool mousemove 200 120
-}
+e2e_display 141 190
 stop() {  # "Exit" confirmed with B, from the main menu; the exit status in status
   goto_item 215 Up
   key Alt_L
   sleep 0.3
   key Alt_L
-  status=-1
-  for _ in $(seq 50); do
-    if ! kill -0 "$program" 2>/dev/null; then wait "$program"; status=$?; program=; break; fi
-    sleep 0.1
-  done
+  e2e_wait_exit
 }
 
 # 1. Settings: "Display fps" on, saved.
-start
+e2e_launch
 check "main menu shown" wait_cursor 105 10
 goto_item 165 Down
 key Alt_L
@@ -129,7 +64,7 @@ stop
 check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
 
 # 2. Started again: the frame-rate line over the game.
-start
+e2e_launch
 check "main menu shown again" wait_cursor 105 10
 goto_item 195 Down
 key Alt_L
@@ -180,7 +115,7 @@ stop
 check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
 
 # 5. Started again: the saved key map is read with the game, A flies right.
-start
+e2e_launch
 check "main menu shown a third time" wait_cursor 105 10
 goto_item 195 Down
 key Alt_L
@@ -194,12 +129,4 @@ wait_cursor 195 >/dev/null
 stop
 check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
 
-rm -f "$shots/probe.png"
-echo "screens in $shots"
-if [ "$failures" -eq 0 ]; then
-  echo "menus end to end: all checks passed"
-  rm -rf "$work/game"
-  exit 0
-fi
-echo "menus end to end: $failures checks failed; the program said:"; cat "$work/program.log"
-exit 1
+e2e_finish "menus end to end"

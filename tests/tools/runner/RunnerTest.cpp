@@ -1,8 +1,14 @@
 // tavoro-run as a user runs it: its statuses and messages, and the files it
 // writes, checked against the test cartridges' design.
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <fstream>
@@ -24,8 +30,9 @@ struct Result {
   std::string out;  // standard output and error together
 };
 
-Result RunTool(const std::string& arguments) {
-  const std::string command = std::string(TAVORO_RUNNER) + " " + arguments + " 2>&1";
+// prefix goes before the program, as "timeout 60 ".
+Result RunTool(const std::string& arguments, const std::string& prefix = "") {
+  const std::string command = prefix + TAVORO_RUNNER + " " + arguments + " 2>&1";
   Result result{-1, ""};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -46,6 +53,43 @@ std::string Field(const std::string& out, const std::string& key) {
 }
 
 using TestFiles::ReadFile;
+
+// Starts the runner without waiting for it; its process id.
+pid_t StartTool(const std::string& arguments) {
+  const std::string command = "exec " + std::string(TAVORO_RUNNER) + " " + arguments + " >/dev/null 2>&1";
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return child;
+}
+
+// Runs the runner to its end; its exit status and its peak memory in KB.
+int RunMeasured(const std::string& arguments, long& peakKb) {
+  const pid_t child = StartTool(arguments);
+  int status = 0;
+  struct rusage usage = {};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return -1;
+  peakKb = usage.ru_maxrss;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string TextOf(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> Listing(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir))
+      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 void WriteFile(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
 
@@ -173,6 +217,87 @@ TEST_F(Runner, RefusesBadCommandsAndFiles) {
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.arguments << "\n" << r.out;
     EXPECT_EQ(Field(r.out, "frames"), "") << "ran anyway: " << c.arguments;
   }
+}
+
+// Inputs that go on without end, or far past any real file, fail at once
+// with a message naming the file.
+TEST_F(Runner, InputFilesLargerThanAnyRealOneFail) {
+  const std::string bigScript = Scratch("big.script"), manyLines = Scratch("lines.script");
+  WriteFile(bigScript, std::string((4u << 20) + 1, '#'));
+  WriteFile(manyLines, std::string(1000001, '\n'));
+  const std::string bigDatabase = Scratch("big.dat");
+  WriteFile(bigDatabase, std::string((4u << 20) + 1, '\n'));
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"--input /dev/zero", 2, "the input script /dev/zero holds more than 4194304 bytes"},
+      {"--input " + bigScript, 2, "the input script " + bigScript + " holds more than 4194304 bytes"},
+      {"--input " + manyLines, 2, manyLines + ": line 1000001: more than 1000000 lines"},
+      {"--database /dev/zero", 1,
+       "cannot read the database /dev/zero (The game database /dev/zero holds more than 4194304 "
+       "bytes or 1000000 lines.)"},
+      {"--database " + bigDatabase, 1, "The game database " + bigDatabase + " holds more than"},
+  };
+  for (const Case& c : cases) {
+    // Bounded, so that a runner that reads on for ever fails the test instead of hanging it.
+    const Result r = RunTool(Rom("tones") + " --frames 1 " + c.arguments, "timeout 60 ");
+    EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.arguments << "\n" << r.out;
+    EXPECT_EQ(Field(r.out, "frames"), "") << "ran anyway: " << c.arguments;
+  }
+}
+
+// Every output replaces its old file only when complete: the check before
+// the run touches nothing, and a run that fails or is stopped keeps the old
+// files whole, with no temporary file left beside them.
+TEST_F(Runner, OldOutputsStayWholeUntilTheNewOnesAreComplete) {
+  const std::string state = Scratch("run.sta"), wav = Scratch("run.wav"), png = Scratch("run.png");
+  WriteFile(state, "the old state");
+  WriteFile(wav, "the old sound");
+  WriteFile(png, "the old picture");
+  const std::vector<std::string> files = Listing(scratch.Path());
+  const std::string outputs = " --save-state " + state + " --wav " + wav + " --png " + png;
+
+  // A later output that cannot be written fails the run before it starts.
+  const Result refused =
+      RunTool(Rom("tones") + " --frames 5" + outputs + " --png-every 5 " + Scratch("no-dir/%d.png"));
+  EXPECT_EQ(refused.status, 3) << refused.out;
+  EXPECT_EQ(TextOf(state), "the old state");
+  ASSERT_EQ(mkdir(Scratch("folder").c_str(), 0755), 0);
+  const Result folder = RunTool(Rom("tones") + " --frames 5 --save-state " + Scratch("folder"));
+  EXPECT_EQ(folder.status, 3) << folder.out;
+  EXPECT_NE(folder.out.find("cannot write " + Scratch("folder")), std::string::npos) << folder.out;
+  rmdir(Scratch("folder").c_str());
+
+  // An hour's run stopped after a moment.
+  const pid_t run = StartTool(Rom("tones") + " --frames 216000" + outputs);
+  ASSERT_GT(run, 0);
+  usleep(700 * 1000);
+  kill(run, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(run, &status, 0), run);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+
+  EXPECT_EQ(TextOf(state), "the old state");
+  EXPECT_EQ(TextOf(wav), "the old sound");
+  EXPECT_EQ(TextOf(png), "the old picture");
+  EXPECT_EQ(Listing(scratch.Path()), files);
+}
+
+// The sound goes to its digest and its file as the run goes: a run of many
+// frames needs no more memory than a short one (it held 524 bytes a frame).
+TEST_F(Runner, MemoryStaysFlatWhateverTheRunsLength) {
+  const std::string wav = Scratch("long.wav");
+  long shortKb = 0, longKb = 0;
+  ASSERT_EQ(RunMeasured(Rom("tones") + " --frames 600 --wav " + wav, shortKb), 0);
+  ASSERT_EQ(RunMeasured(Rom("tones") + " --frames 30000 --wav " + wav, longKb), 0);
+  EXPECT_LT(longKb - shortKb, 4 * 1024) << shortKb << " KB for 600 frames, " << longKb << " for 30000";
+  const std::vector<uint8_t> d = ReadFile(wav);
+  ASSERT_EQ(d.size(), 44u + 30000u * 524);
+  EXPECT_EQ(Le32(d, 4), d.size() - 8);
+  EXPECT_EQ(Le32(d, 40), 30000u * 524);
 }
 
 TEST_F(Runner, WritesPicturesOfTheVisibleArea) {

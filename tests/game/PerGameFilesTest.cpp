@@ -1,0 +1,82 @@
+// The four per-game files a player keeps (settings, key map, joystick
+// options, cheats): a save that fails half way, as on a full card or under a
+// write limit, keeps the old file whole and leaves nothing beside it.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CheatTable.h"
+#include "HostFixture.h"
+#include "HostSettings.h"
+#include "JoystickOptions.h"
+#include "KeyMapping.h"
+#include "SaveSlots.h"
+#include "SettingsFile.h"
+
+using namespace HostTest;
+
+namespace {
+
+class PerGameFilesTest : public HostFixture {};
+
+std::vector<std::string> Listing(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir))
+      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(PerGameFilesTest, AFailedSaveKeepsTheOldFileWhole) {
+  MakeRunFolders();
+  HostSettings::Cheat& cheat = HostSettings::Get().cheats[0];
+  cheat.status = 1;
+  cheat.address = 0x1F00;
+  cheat.value = 0xFF;
+  std::snprintf(cheat.comment, sizeof cheat.comment, "Lives");
+  struct Case {
+    const char* kind;
+    std::function<bool()> save;
+  } cases[] = {
+      {"set", [] { return SettingsFile::SaveForGame(); }},
+      {"kbd", [] { return KeyMapping::Save(SaveSlots::GameFile("kbd", "kbd")); }},
+      {"joy", [] { return JoystickOptions::Save(SaveSlots::GameFile("joy", "joy")); }},
+      {"cht", [] { return CheatTable::SaveForGame(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::string path = SaveSlots::GameFile(c.kind, c.kind);
+    const std::string old = "# the player's old file\n";
+    WriteFile(path, old);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      // Room for a few bytes only: every one of these files is longer.
+      const struct rlimit limit = {4, 4};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      _exit(c.save() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(Listing(c.kind), std::vector<std::string>{"default." + std::string(c.kind)});
+    // Without the limit the same save goes through.
+    EXPECT_TRUE(c.save());
+    EXPECT_NE(ReadFile(path), old);
+  }
+}
+
+}  // namespace
