@@ -48,6 +48,7 @@ struct State {
   bool holding = false;
   int32_t heldCode = 0;
   uint32_t lastReadUs = 0;
+  uint32_t tapWord = 0;  // a press seen between two key reads during play
 };
 State state;
 
@@ -193,6 +194,20 @@ void Draw(int transparency) {
   }
 }
 
+namespace {
+
+// Keys are read only every 150 ms during play, while a thumb taps a button
+// for less than that: every pass notes a release (so the next press counts)
+// and the first new press, which the next key read takes if it is over.
+void NoteTap(uint32_t buttons) {
+  if ((buttons & ~ButtonInput::kDirections) == 0)
+    state.lastAccepted = 0;
+  else if (state.lastAccepted == 0 && state.tapWord == 0)
+    state.tapWord = buttons;
+}
+
+}  // namespace
+
 void Step() {
   HostSettings::Record& s = HostSettings::Get();
   if (!state.open) {
@@ -204,10 +219,15 @@ void Step() {
   }
   ButtonInput::ButtonState b;
   ButtonInput::Read(b);
+  NoteTap(b.buttons);
   if (!state.holding) {
     if (b.timeUs - state.lastReadUs > kReadIntervalUs) {
       state.lastReadUs = b.timeUs;
       ButtonInput::Read(b);
+      NoteTap(b.buttons);
+      // A tap already over by now is read as the word it was pressed with.
+      if ((b.buttons & ~ButtonInput::kDirections) == 0 && state.tapWord) b.buttons = state.tapWord;
+      state.tapWord = 0;
       int key = ReadKey(b);
       if (key >= 3) {
         int32_t code = LookUpSwitch(key);

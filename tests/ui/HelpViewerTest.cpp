@@ -103,7 +103,8 @@ TEST_F(HelpViewerTest, WithoutTheFileItSaysSoForTheWholeRun) {
 
 namespace {
 
-// The viewer draws from x = 40: 60 characters fit on the 400-pixel screen.
+// The viewer draws from x = 40, and text goes on to the next row once a
+// glyph would reach x = 394: 59 characters fit on the 400-pixel screen.
 TEST(ShippedHelpTest, EveryLineFitsTheScreen) {
   const std::string text = ReadFile(std::string(TAVORO_RUN_DIR) + "/help.txt");
   if (text.empty()) GTEST_SKIP() << "the run folder is not staged";
@@ -112,7 +113,7 @@ TEST(ShippedHelpTest, EveryLineFitsTheScreen) {
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    EXPECT_LE(end - start, 60u) << "help.txt line " << line << ": " << text.substr(start, end - start);
+    EXPECT_LE(end - start, 59u) << "help.txt line " << line << ": " << text.substr(start, end - start);
     start = end + 1;
     ++line;
   }

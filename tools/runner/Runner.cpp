@@ -45,7 +45,7 @@ constexpr uint32_t kMaxFrames = 60 * 60 * 60;
 
 const char kUsage[] =
     "usage: tavoro-run CARTRIDGE [options]\n"
-    "  CARTRIDGE             .a78/.bin image, or a .zip holding one\n"
+    "  CARTRIDGE             .a78, .bin or .rom image, or a .zip holding one\n"
     "  --frames N            frames to run (default 600, ten seconds; at most\n"
     "                        216000, an hour)\n"
     "  --bios FILE           start through this BIOS image; prints the frame in\n"

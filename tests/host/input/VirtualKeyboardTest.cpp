@@ -108,6 +108,38 @@ TEST_F(VirtualKeyboardTest, StartClosesTheKeyboard) {
   EXPECT_FALSE(VirtualKeyboard::IsOpen());
 }
 
+// Keys are read every 150 ms, but a quick tap that begins and ends between
+// two reads is still taken: a thumb on the handheld taps for well under that.
+TEST_F(VirtualKeyboardTest, AQuickTapBetweenTwoKeyReadsIsTaken) {
+  uint8_t* input = HostSettings::Get().consoleInput;
+  auto passes = [](int n) {
+    for (int pass = 0; pass < n; ++pass) {
+      VirtualKeyboard::Step();
+      Platform::Delay(16);
+    }
+  };
+  Platform::Delay(1000);
+  VirtualKeyboard::Step();  // opens, and reads at once
+  Type(LTRIGGER);           // digits and controls
+  passes(2);                // 30 ms after that read
+  Platform::ScriptWord(DOWN | LEFT);
+  Platform::ScriptWord(DOWN | LEFT | X);  // RST, held for 40 ms
+  Platform::ScriptHold(40);
+  Platform::ScriptWord(DOWN | LEFT);
+  Platform::ScriptWord(0);
+  bool reset = false;
+  for (int pass = 0; pass < 30; ++pass) {
+    passes(1);
+    reset = reset || input[ConsoleInput::Reset];
+  }
+  EXPECT_TRUE(reset);
+
+  passes(2);
+  Platform::ScriptTap(START, 40);
+  for (int pass = 0; pass < 20 && VirtualKeyboard::IsOpen(); ++pass) passes(1);
+  EXPECT_FALSE(VirtualKeyboard::IsOpen());
+}
+
 TEST_F(VirtualKeyboardTest, TheStartThatOpensItDoesNotCloseIt) {
   Platform::Delay(1000);
   Platform::ScriptWord(START);
