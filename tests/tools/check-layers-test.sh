@@ -20,10 +20,10 @@ expect() {  # expect STATUS GREP-PATTERN DESCRIPTION
 }
 tree() {  # tree FILE=TEXT ...: a fresh tree of those files
   rm -rf "$work/tree"
-  local spec
-  for spec in "$@"; do
-    mkdir -p "$(dirname "$work/tree/${spec%%=*}")"
-    printf '%b' "${spec#*=}" >"$work/tree/${spec%%=*}"
+  local entry
+  for entry in "$@"; do
+    mkdir -p "$(dirname "$work/tree/${entry%%=*}")"
+    printf '%b' "${entry#*=}" >"$work/tree/${entry%%=*}"
   done
 }
 
