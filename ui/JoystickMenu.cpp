@@ -74,13 +74,11 @@ bool Change(int d) {
         --w.autoFirePeriod;
       }
       break;
-    case kLoad: {
-      const int result = FileRequester::Open(FileRequester::kJoystick);
-      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
-      if (result == FileRequester::kLoaded) state.work = FromLive();
-      state.repeat.lastWord = 0;
+    case kLoad:
+      if (MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kJoystick, state.repeat) ==
+          FileRequester::kLoaded)
+        state.work = FromLive();
       break;
-    }
     case kSave:
       Apply();
       MenuKit::SaveMessage(Draw, kMessageX, kMessageY,

@@ -113,15 +113,12 @@ bool Activate(int d) {
       state.shown = d > 0 ? (state.shown + 1) % 3 : (state.shown + 2) % 3;
       Synchronise();
       break;
-    case kLoad: {
-      const int result = FileRequester::Open(FileRequester::kKeyMaps);
-      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
+    case kLoad:
+      MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kKeyMaps, state.repeat);
       // Loaded or not, what the menu shows is the live key map again.
       FromLive();
       state.shown = kStandard;
-      state.repeat.lastWord = 0;
       break;
-    }
     case kSave:
       ToLive();
       MenuKit::SaveMessage(Draw, kMessageX, kMessageY,

@@ -126,12 +126,9 @@ bool Perform(int d) {
       HelpViewer::Run();
       state.repeat.lastWord = 0;
       return false;
-    case kLoadRom: {
-      const int result = FileRequester::Open(FileRequester::kGames);
-      state.repeat.lastWord = 0;
-      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
-      return result == FileRequester::kLoaded;
-    }
+    case kLoadRom:
+      return MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kGames, state.repeat) ==
+             FileRequester::kLoaded;
     case kResetAtari:
       return ResetAtari();
     case kBackToAtari:

@@ -78,6 +78,13 @@ void LoadMessage(void (*draw)(), int x, int y, int result) {
   if (result == FileRequester::kFailed) Message(draw, x, y, "Can't load file !", Red());
 }
 
+int Load(void (*draw)(), int x, int y, FileRequester::Kind kind, Repeat& repeat) {
+  const int result = FileRequester::Open(kind);
+  repeat.lastWord = 0;
+  LoadMessage(draw, x, y, result);
+  return result;
+}
+
 void DrawItem(int labelX, int valueX, int y, const char* label, const char* value,
               uint16_t colour) {
   DrawKit::Text(labelX, y, label, colour);

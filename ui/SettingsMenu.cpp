@@ -109,13 +109,11 @@ bool Change(int d) {
         w.cpuClock = w.cpuClock - kClockStep < HwControl::kMinClock ? HwControl::kMinClock
                                                                     : w.cpuClock - kClockStep;
       break;
-    case kLoad: {
-      const int result = FileRequester::Open(FileRequester::kSettings);
-      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
-      if (result == FileRequester::kLoaded) state.work = FromLive();
-      state.repeat.lastWord = 0;
+    case kLoad:
+      if (MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kSettings, state.repeat) ==
+          FileRequester::kLoaded)
+        state.work = FromLive();
       break;
-    }
     case kSave:
       Apply();
       MenuKit::SaveMessage(Draw, kMessageX, kMessageY, SettingsFile::SaveForGame());
