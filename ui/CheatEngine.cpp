@@ -423,10 +423,8 @@ void Run() {
       ResetCheat();
     } else if (MenuKit::ItemAction(word, d)) {
       leave = Activate(d, word & (A | B));
-    } else if (word & UP) {
-      state.cursor = MenuKit::Step(state.cursor, -1, kItems);
-    } else if (word & DOWN) {
-      state.cursor = MenuKit::Step(state.cursor, +1, kItems);
+    } else if (MenuKit::Move(word, state.cursor, kItems)) {
+      // The cursor has moved.
     } else if (word & (SELECT | Y)) {
       leave = true;
     }

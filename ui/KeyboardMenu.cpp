@@ -235,10 +235,8 @@ void Run() {
       WaitRelease();
     } else if (MenuKit::ItemAction(word, d)) {
       if (Activate(d)) break;
-    } else if (word & UP) {
-      state.cursor = MenuKit::Step(state.cursor, -1, kItems);
-    } else if (word & DOWN) {
-      state.cursor = MenuKit::Step(state.cursor, +1, kItems);
+    } else if (MenuKit::Move(word, state.cursor, kItems)) {
+      // The cursor has moved.
     } else if (word & Y) {
       WaitRelease();
       return;

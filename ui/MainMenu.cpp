@@ -196,10 +196,8 @@ void Run() {
       leave = ResetAtari();
     } else if (MenuKit::ItemAction(word, d)) {
       leave = Perform(d);
-    } else if (word & UP) {
-      state.cursor = MenuKit::Step(state.cursor, -1, kItems);
-    } else if (word & DOWN) {
-      state.cursor = MenuKit::Step(state.cursor, +1, kItems);
+    } else if (MenuKit::Move(word, state.cursor, kItems)) {
+      // The cursor has moved.
     } else if (word & (SELECT | Y)) {
       leave = true;
     }

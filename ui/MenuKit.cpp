@@ -44,10 +44,14 @@ bool ItemAction(uint32_t word, int& d) {
   return true;
 }
 
-int Step(int cursor, int d, int count) {
-  if (d < 0) return cursor == 0 ? count - 1 : cursor - 1;
-  if (d > 0) return cursor == count - 1 ? 0 : cursor + 1;
-  return cursor;
+bool Move(uint32_t word, int& cursor, int count) {
+  if (word & ButtonInput::UP)
+    cursor = cursor == 0 ? count - 1 : cursor - 1;
+  else if (word & ButtonInput::DOWN)
+    cursor = cursor == count - 1 ? 0 : cursor + 1;
+  else
+    return false;
+  return true;
 }
 
 uint16_t Yellow() { return DrawKit::MapColor(255, 255, 0); }

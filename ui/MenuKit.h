@@ -30,8 +30,9 @@ uint32_t NextWord(void (*draw)(), Repeat& repeat);
 // Left, Right, and A or B, each pressed alone, act on the item under the
 // cursor: true for them, with d -1, +1 and 0.
 bool ItemAction(uint32_t word, int& d);
-// The cursor one item up (d < 0) or down (d > 0), wrapping over count items.
-int Step(int cursor, int d, int count);
+// Up or Down in word moves the cursor one item up or down, wrapping over
+// count items: true for them.
+bool Move(uint32_t word, int& cursor, int count);
 // A yes/no setting flipped.
 inline int32_t Toggle(int32_t v) { return v ? 0 : 1; }
 

@@ -147,10 +147,8 @@ void Loop() {
     int d = 0;
     if (MenuKit::ItemAction(word, d)) {
       leave = Change(d);
-    } else if (word & UP) {
-      state.cursor = MenuKit::Step(state.cursor, -1, kItems);
-    } else if (word & DOWN) {
-      state.cursor = MenuKit::Step(state.cursor, +1, kItems);
+    } else if (MenuKit::Move(word, state.cursor, kItems)) {
+      // The cursor has moved.
     } else if (word & Y) {
       Leave(false);
       return;
