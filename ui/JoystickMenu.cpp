@@ -19,7 +19,6 @@ namespace {
 using namespace ButtonInput;
 using MenuKit::Toggle;
 
-
 const char* const kLabels[kItems] = {
     "Active Joystick    :", "Swap Analog/Cursor :", "Auto fire period   :",
     "Auto fire mode     :", "Auto fire button   :", "Load joystick",
@@ -52,13 +51,6 @@ void Apply() {
   if (w.autoFireButton != s.autoFireButton) JoystickOptions::SetAutoFireButton(w.autoFireButton);
 }
 
-using MenuKit::Red;
-using MenuKit::Yellow;
-
-void Message(const char* text, uint16_t colour) {
-  MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
-}
-
 // Changes the item under the cursor; true when the menu is to be left.
 bool Change(int d) {
   Values& w = state.work;
@@ -86,7 +78,7 @@ bool Change(int d) {
       state.repeat.lastWord = 0;
       break;
     case kReset:
-      Message("Reset joystick !", Red());
+      MenuKit::Message(Draw, kMessageX, kMessageY, "Reset joystick !", MenuKit::Red());
       JoystickOptions::SetDefaults();
       state.work = FromLive();
       break;

@@ -67,7 +67,6 @@ void ToLive() {
 }
 
 using MenuKit::Red;
-using MenuKit::Yellow;
 
 void Message(const char* text, uint16_t colour) {
   MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);

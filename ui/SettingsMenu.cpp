@@ -2,7 +2,6 @@
 #include "SettingsMenu.h"
 
 #include <cstdio>
-#include <string>
 
 #include "ButtonInput.h"
 #include "DrawKit.h"
@@ -21,7 +20,6 @@ using Record = HostSettings::Record;
 
 using SettingsFile::kSkipMax;
 using SettingsFile::kSpeedMax;
-
 
 const char* const kLabels[kItems] = {
     "Sound enable       :", "Display fps        :", "Speed limiter      :",
@@ -70,13 +68,6 @@ void Apply() {
   s.speedLimiter = w.speedLimiter;
   s.skipCountdown = 0;
   ApplyClock();
-}
-
-using MenuKit::Red;
-using MenuKit::Yellow;
-
-void Message(const char* text, uint16_t colour) {
-  MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
 }
 
 // Changes the item under the cursor; true when the menu is to be left.
@@ -178,13 +169,12 @@ void Draw() {
       case kSound: std::snprintf(text, sizeof text, "%-4s", w.sndEnable ? "yes" : "no"); break;
       case kFps: std::snprintf(text, sizeof text, "%-4s", w.viewFps ? "yes" : "no"); break;
       case kVsync: std::snprintf(text, sizeof text, "%-4s", w.vsync ? "yes" : "no"); break;
-      case kSpeedLimiter:
-        if (w.speedLimiter)
-          std::snprintf(text, sizeof text, "%d fps", int(w.speedLimiter));
-        else
-          std::snprintf(text, sizeof text, "no");
-        std::snprintf(text, sizeof text, "%-10s", std::string(text).c_str());
+      case kSpeedLimiter: {
+        char fps[16] = "no";
+        if (w.speedLimiter) std::snprintf(fps, sizeof fps, "%d fps", int(w.speedLimiter));
+        std::snprintf(text, sizeof text, "%-10s", fps);
         break;
+      }
       case kSkipFrame: std::snprintf(text, sizeof text, "%-4d", int(w.skipMaxFrame)); break;
       case kRenderMode: std::snprintf(text, sizeof text, "%-13s", "normal"); break;
       case kKeyboard:
@@ -200,7 +190,7 @@ void Draw() {
 void ResetWithMessage() {
   // From another menu the screen shows the settings in force.
   if (!state.running) state.work = FromLive();
-  Message("Reset Settings !", Red());
+  MenuKit::Message(Draw, kMessageX, kMessageY, "Reset Settings !", MenuKit::Red());
   SettingsFile::ResetDefaults();
   state.work = FromLive();
 }
