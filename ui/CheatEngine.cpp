@@ -222,12 +222,7 @@ void Import() {
     int& top = state.importTop;
     if (cursor < top) top = cursor;
     if (cursor > top + kImportPage - 1) top = cursor - (kImportPage - 1);
-    DrawImportList();
-    DrawKit::Flip();
-    ButtonState b;
-    if (!Read(b)) continue;
-    uint32_t word;
-    if (!MenuKit::Take(repeat, b, word)) continue;
+    const uint32_t word = MenuKit::NextWord(DrawImportList, repeat);
     if ((word & kQuit) == kQuit) {
       Shutdown::Stop(0);
     } else if (word & UP) {
@@ -406,12 +401,7 @@ void Run() {
   WaitRelease();
   state.repeat.lastWord = 0;
   for (;;) {
-    Draw();
-    DrawKit::Flip();
-    ButtonState b;
-    if (!Read(b)) continue;
-    uint32_t word;
-    if (!MenuKit::Take(state.repeat, b, word)) continue;
+    const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
     bool leave = false;
     int d = 0;
     if ((word & kQuit) == kQuit) {
