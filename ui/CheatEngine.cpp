@@ -293,12 +293,9 @@ bool Activate(int d, uint32_t aOrB) {
         *c = Cheat{};
       }
       return false;
-    case kLoadCheat: {
-      const int result = FileRequester::Open(FileRequester::kCheats);
-      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
-      state.repeat.lastWord = 0;
+    case kLoadCheat:
+      MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kCheats, state.repeat);
       return false;
-    }
     case kSaveCheat:
       MenuKit::SaveMessage(Draw, kMessageX, kMessageY, CheatTable::SaveForGame());
       state.repeat.lastWord = 0;
