@@ -10,7 +10,8 @@
 ;       BITROWS_CODE    the routine BitRowsShow, in ROM
 ;       BITROWS_START   once at the start: palettes, lists, DMA on at the next
 ;                       vertical blank
-; and calls BitRowsShow in every vertical blank. Zero page 0xF0-0xF4 and RAM
+; and calls BitRowsShow in every vertical blank (BITROWS_LOOP and
+; BITROWS_PROBE_LOOP below are such main loops). Zero page 0xF0-0xF4 and RAM
 ; 0x1800 on (34 bytes per row) are its own.
 
 BITDL    = $1800        ; RAM: per row 8 four-byte headers and the end
@@ -115,6 +116,27 @@ BitRowsShow
         bpl .vblank
         lda #CTRL_DMA_ON
         sta CTRL
+        ENDM
+
+; BITROWS_LOOP: the main loop, Main: BitRowsShow once in every vertical
+; blank. BITROWS_PROBE_LOOP: the same, calling the cartridge's Probe first.
+        MAC BITROWS_LOOP
+Main    bit MSTAT
+        bpl Main
+        jsr BitRowsShow
+.wait   bit MSTAT
+        bmi .wait
+        jmp Main
+        ENDM
+
+        MAC BITROWS_PROBE_LOOP
+Main    bit MSTAT
+        bpl Main
+        jsr Probe
+        jsr BitRowsShow
+.wait   bit MSTAT
+        bmi .wait
+        jmp Main
         ENDM
 
 ; BCDINC counter: the two-byte decimal counter (low byte first) plus one,
