@@ -124,29 +124,9 @@ void Run() {
   WaitRelease();
   state.work = FromLive();
   state.repeat.lastWord = 0;
-  for (;;) {
-    const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
-    bool leave = false;
-    int d = 0;
-    if (word & RTRIGGER) {
-      // The settings' reset, as their menu's "Reset settings" does it.
-      SettingsMenu::ResetWithMessage();
-      leave = true;
-    } else if (MenuKit::ItemAction(word, d)) {
-      leave = Change(d);
-    } else if (MenuKit::Move(word, state.cursor, kItems)) {
-      // The cursor has moved.
-    } else if (word & Y) {
-      Leave(false);
-      return;
-    } else if (word & SELECT) {
-      leave = true;
-    }
-    if (leave) {
-      Leave(true);
-      return;
-    }
-  }
+  // The R trigger resets the settings, as their menu's "Reset settings" does.
+  Leave(MenuKit::EditLoop(Draw, state.repeat, state.cursor, kItems, Change,
+                          SettingsMenu::ResetWithMessage));
 }
 
 int Cursor() { return state.cursor; }

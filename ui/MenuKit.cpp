@@ -54,6 +54,27 @@ bool Move(uint32_t word, int& cursor, int count) {
   return true;
 }
 
+bool EditLoop(void (*draw)(), Repeat& repeat, int& cursor, int count, bool (*change)(int d),
+              void (*reset)()) {
+  using namespace ButtonInput;
+  for (;;) {
+    const uint32_t word = NextWord(draw, repeat);
+    int d = 0;
+    if (word & RTRIGGER) {
+      reset();
+      return true;
+    } else if (ItemAction(word, d)) {
+      if (change(d)) return true;
+    } else if (Move(word, cursor, count)) {
+      // The cursor has moved.
+    } else if (word & Y) {
+      return false;
+    } else if (word & SELECT) {
+      return true;
+    }
+  }
+}
+
 uint16_t Yellow() { return DrawKit::MapColor(255, 255, 0); }
 uint16_t Red() { return DrawKit::MapColor(255, 0, 0); }
 uint16_t Plain() { return DrawKit::MapColor(128, 128, 255); }

@@ -33,6 +33,13 @@ bool ItemAction(uint32_t word, int& d);
 // Up or Down in word moves the cursor one item up or down, wrapping over
 // count items: true for them.
 bool Move(uint32_t word, int& cursor, int count);
+// The key loop of a menu that edits a working copy of settings: Left,
+// Right, A and B go to change (which returns true to leave), Up and Down
+// move the cursor, the R trigger runs reset and leaves. True when the menu
+// is left to apply its copy (Select, an item, the R trigger), false for Y,
+// which drops it.
+bool EditLoop(void (*draw)(), Repeat& repeat, int& cursor, int count, bool (*change)(int d),
+              void (*reset)());
 // A yes/no setting flipped.
 inline int32_t Toggle(int32_t v) { return v ? 0 : 1; }
 

@@ -123,36 +123,6 @@ void Leave(bool apply) {
   DrawKit::ClearPages();
 }
 
-// The key loop; returns when the menu has been left.
-void Loop() {
-  for (;;) {
-    const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
-    if (word & RTRIGGER) {
-      // The message is drawn before the reset; leaving then applies the
-      // working copy, which holds the defaults now.
-      ResetWithMessage();
-      Leave(true);
-      return;
-    }
-    bool leave = false;
-    int d = 0;
-    if (MenuKit::ItemAction(word, d)) {
-      leave = Change(d);
-    } else if (MenuKit::Move(word, state.cursor, kItems)) {
-      // The cursor has moved.
-    } else if (word & Y) {
-      Leave(false);
-      return;
-    } else if (word & SELECT) {
-      leave = true;
-    }
-    if (leave) {
-      Leave(true);
-      return;
-    }
-  }
-}
-
 }  // namespace
 
 void Draw() {
@@ -200,7 +170,9 @@ void Run() {
   state.work = FromLive();
   state.repeat.lastWord = 0;
   state.running = true;
-  Loop();
+  // The R trigger's message is drawn before the reset; leaving then applies
+  // the working copy, which holds the defaults now.
+  Leave(MenuKit::EditLoop(Draw, state.repeat, state.cursor, kItems, Change, ResetWithMessage));
   state.running = false;
 }
 
