@@ -222,12 +222,7 @@ void Import() {
     int& top = state.importTop;
     if (cursor < top) top = cursor;
     if (cursor > top + kImportPage - 1) top = cursor - (kImportPage - 1);
-    DrawImportList();
-    DrawKit::Flip();
-    ButtonState b;
-    if (!Read(b)) continue;
-    uint32_t word;
-    if (!MenuKit::Take(repeat, b, word)) continue;
+    const uint32_t word = MenuKit::NextWord(DrawImportList, repeat);
     if ((word & kQuit) == kQuit) {
       Shutdown::Stop(0);
     } else if (word & UP) {
@@ -298,12 +293,9 @@ bool Activate(int d, uint32_t aOrB) {
         *c = Cheat{};
       }
       return false;
-    case kLoadCheat: {
-      const int result = FileRequester::Open(FileRequester::kCheats);
-      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
-      state.repeat.lastWord = 0;
+    case kLoadCheat:
+      MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kCheats, state.repeat);
       return false;
-    }
     case kSaveCheat:
       MenuKit::SaveMessage(Draw, kMessageX, kMessageY, CheatTable::SaveForGame());
       state.repeat.lastWord = 0;
@@ -406,12 +398,7 @@ void Run() {
   WaitRelease();
   state.repeat.lastWord = 0;
   for (;;) {
-    Draw();
-    DrawKit::Flip();
-    ButtonState b;
-    if (!Read(b)) continue;
-    uint32_t word;
-    if (!MenuKit::Take(state.repeat, b, word)) continue;
+    const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
     bool leave = false;
     int d = 0;
     if ((word & kQuit) == kQuit) {
@@ -423,10 +410,8 @@ void Run() {
       ResetCheat();
     } else if (MenuKit::ItemAction(word, d)) {
       leave = Activate(d, word & (A | B));
-    } else if (word & UP) {
-      state.cursor = MenuKit::Step(state.cursor, -1, kItems);
-    } else if (word & DOWN) {
-      state.cursor = MenuKit::Step(state.cursor, +1, kItems);
+    } else if (MenuKit::Move(word, state.cursor, kItems)) {
+      // The cursor has moved.
     } else if (word & (SELECT | Y)) {
       leave = true;
     }

@@ -21,6 +21,7 @@
 #include "HostSettings.h"
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
+#include "MenuKit.h"
 #include "Platform.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
@@ -31,7 +32,6 @@ namespace {
 
 using namespace ButtonInput;
 
-constexpr uint32_t kRepeatUs = 150000;
 constexpr uint32_t kPollMs = 10;  // between empty polls: the screen only changes on an action
 constexpr int kNameChars = 28;    // a list line
 constexpr int kListX = 0, kListY = 15, kListWidth = 170, kListHeight = 200;
@@ -282,12 +282,12 @@ void Draw(bool keyboardShown) {
     if (state.hasComment) {
       char text[kCommentShown + 3];
       std::snprintf(text, sizeof text, " %.*s ", kCommentShown, state.comment.c_str());
-      DrawKit::Text(kCommentX, kCommentY, text, DrawKit::MapColor(255, 255, 0));
+      DrawKit::Text(kCommentX, kCommentY, text, MenuKit::Yellow());
     }
     if (state.hasPreview) DrawKit::Blit(kPreviewX, kPreviewY, state.preview);
   }
-  const uint16_t cursorColour = DrawKit::MapColor(0, 255, 255);
-  const uint16_t plain = DrawKit::MapColor(128, 128, 255);
+  const uint16_t cursorColour = MenuKit::Highlight();
+  const uint16_t plain = MenuKit::Plain();
   for (int i = 0; i < kLines && state.top + i < state.count; ++i) {
     char line[kNameChars + 1];
     std::snprintf(line, sizeof line, "%-*.*s", kNameChars, kNameChars,
@@ -355,7 +355,7 @@ void LetterSearch(int c) {
 void Delete(const std::string& directory) {
   const std::string path = directory + At(state.cursor).name;
   Draw(false);
-  const uint16_t red = DrawKit::MapColor(255, 0, 0);
+  const uint16_t red = MenuKit::Red();
   DrawKit::Text(kConfirmX, kConfirmY, "Delete a file", red);
   DrawKit::Text(kConfirmHintX, kConfirmHintY, "press B to confirm !", red);
   DrawKit::Flip();
@@ -441,7 +441,8 @@ bool Browse(Kind kind, std::string& path) {
   Clamp();
   UpdatePreviews();
   bool keyboardShown = false;
-  uint32_t lastWord = 0, lastTimeUs = 0, polledWord = 0, drawnUs = 0;
+  MenuKit::Repeat repeat;
+  uint32_t polledWord = 0, drawnUs = 0;
   bool draw = true;
   for (;;) {
     if (draw) {
@@ -455,7 +456,7 @@ bool Browse(Kind kind, std::string& path) {
     const uint32_t word = b.buttons & 0xFFFF;
     // The screen follows what is held (the keyboard's cell) and is drawn
     // again every 150 ms.
-    draw = word != polledWord || b.timeUs - drawnUs > kRepeatUs;
+    draw = word != polledWord || b.timeUs - drawnUs > MenuKit::kRepeatUs;
     polledWord = word;
     int key = 0;
     bool act;
@@ -465,12 +466,10 @@ bool Browse(Kind kind, std::string& path) {
       key = VirtualKeyboard::ReadKey(b);
       act = key != 0;
     } else {
-      // A held word acts again after 150 ms; no buttons is never a word.
-      act = word != 0 && (word != lastWord || b.timeUs - lastTimeUs > kRepeatUs);
-      if (act) {
-        lastWord = word;
-        lastTimeUs = b.timeUs;
-      }
+      // A held word acts again after the menus' repeat; no buttons is never
+      // a word.
+      uint32_t taken;
+      act = word != 0 && MenuKit::Take(repeat, b, taken);
     }
     if (!act) {
       if (!draw) Platform::Delay(kPollMs);

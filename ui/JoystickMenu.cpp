@@ -19,7 +19,6 @@ namespace {
 using namespace ButtonInput;
 using MenuKit::Toggle;
 
-
 const char* const kLabels[kItems] = {
     "Active Joystick    :", "Swap Analog/Cursor :", "Auto fire period   :",
     "Auto fire mode     :", "Auto fire button   :", "Load joystick",
@@ -52,13 +51,6 @@ void Apply() {
   if (w.autoFireButton != s.autoFireButton) JoystickOptions::SetAutoFireButton(w.autoFireButton);
 }
 
-using MenuKit::Red;
-using MenuKit::Yellow;
-
-void Message(const char* text, uint16_t colour) {
-  MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
-}
-
 // Changes the item under the cursor; true when the menu is to be left.
 bool Change(int d) {
   Values& w = state.work;
@@ -74,13 +66,11 @@ bool Change(int d) {
         --w.autoFirePeriod;
       }
       break;
-    case kLoad: {
-      const int result = FileRequester::Open(FileRequester::kJoystick);
-      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
-      if (result == FileRequester::kLoaded) state.work = FromLive();
-      state.repeat.lastWord = 0;
+    case kLoad:
+      if (MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kJoystick, state.repeat) ==
+          FileRequester::kLoaded)
+        state.work = FromLive();
       break;
-    }
     case kSave:
       Apply();
       MenuKit::SaveMessage(Draw, kMessageX, kMessageY,
@@ -88,7 +78,7 @@ bool Change(int d) {
       state.repeat.lastWord = 0;
       break;
     case kReset:
-      Message("Reset joystick !", Red());
+      MenuKit::Message(Draw, kMessageX, kMessageY, "Reset joystick !", MenuKit::Red());
       JoystickOptions::SetDefaults();
       state.work = FromLive();
       break;
@@ -134,31 +124,9 @@ void Run() {
   WaitRelease();
   state.work = FromLive();
   state.repeat.lastWord = 0;
-  for (;;) {
-    const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
-    bool leave = false;
-    int d = 0;
-    if (word & RTRIGGER) {
-      // The settings' reset, as their menu's "Reset settings" does it.
-      SettingsMenu::ResetWithMessage();
-      leave = true;
-    } else if (MenuKit::ItemAction(word, d)) {
-      leave = Change(d);
-    } else if (word & UP) {
-      state.cursor = MenuKit::Step(state.cursor, -1, kItems);
-    } else if (word & DOWN) {
-      state.cursor = MenuKit::Step(state.cursor, +1, kItems);
-    } else if (word & Y) {
-      Leave(false);
-      return;
-    } else if (word & SELECT) {
-      leave = true;
-    }
-    if (leave) {
-      Leave(true);
-      return;
-    }
-  }
+  // The R trigger resets the settings, as their menu's "Reset settings" does.
+  Leave(MenuKit::EditLoop(Draw, state.repeat, state.cursor, kItems, Change,
+                          SettingsMenu::ResetWithMessage));
 }
 
 int Cursor() { return state.cursor; }

@@ -67,7 +67,6 @@ void ToLive() {
 }
 
 using MenuKit::Red;
-using MenuKit::Yellow;
 
 void Message(const char* text, uint16_t colour) {
   MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
@@ -113,15 +112,12 @@ bool Activate(int d) {
       state.shown = d > 0 ? (state.shown + 1) % 3 : (state.shown + 2) % 3;
       Synchronise();
       break;
-    case kLoad: {
-      const int result = FileRequester::Open(FileRequester::kKeyMaps);
-      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
+    case kLoad:
+      MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kKeyMaps, state.repeat);
       // Loaded or not, what the menu shows is the live key map again.
       FromLive();
       state.shown = kStandard;
-      state.repeat.lastWord = 0;
       break;
-    }
     case kSave:
       ToLive();
       MenuKit::SaveMessage(Draw, kMessageX, kMessageY,
@@ -238,10 +234,8 @@ void Run() {
       WaitRelease();
     } else if (MenuKit::ItemAction(word, d)) {
       if (Activate(d)) break;
-    } else if (word & UP) {
-      state.cursor = MenuKit::Step(state.cursor, -1, kItems);
-    } else if (word & DOWN) {
-      state.cursor = MenuKit::Step(state.cursor, +1, kItems);
+    } else if (MenuKit::Move(word, state.cursor, kItems)) {
+      // The cursor has moved.
     } else if (word & Y) {
       WaitRelease();
       return;

@@ -126,12 +126,9 @@ bool Perform(int d) {
       HelpViewer::Run();
       state.repeat.lastWord = 0;
       return false;
-    case kLoadRom: {
-      const int result = FileRequester::Open(FileRequester::kGames);
-      state.repeat.lastWord = 0;
-      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
-      return result == FileRequester::kLoaded;
-    }
+    case kLoadRom:
+      return MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kGames, state.repeat) ==
+             FileRequester::kLoaded;
     case kResetAtari:
       return ResetAtari();
     case kBackToAtari:
@@ -199,10 +196,8 @@ void Run() {
       leave = ResetAtari();
     } else if (MenuKit::ItemAction(word, d)) {
       leave = Perform(d);
-    } else if (word & UP) {
-      state.cursor = MenuKit::Step(state.cursor, -1, kItems);
-    } else if (word & DOWN) {
-      state.cursor = MenuKit::Step(state.cursor, +1, kItems);
+    } else if (MenuKit::Move(word, state.cursor, kItems)) {
+      // The cursor has moved.
     } else if (word & (SELECT | Y)) {
       leave = true;
     }

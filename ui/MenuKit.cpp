@@ -44,10 +44,35 @@ bool ItemAction(uint32_t word, int& d) {
   return true;
 }
 
-int Step(int cursor, int d, int count) {
-  if (d < 0) return cursor == 0 ? count - 1 : cursor - 1;
-  if (d > 0) return cursor == count - 1 ? 0 : cursor + 1;
-  return cursor;
+bool Move(uint32_t word, int& cursor, int count) {
+  if (word & ButtonInput::UP)
+    cursor = cursor == 0 ? count - 1 : cursor - 1;
+  else if (word & ButtonInput::DOWN)
+    cursor = cursor == count - 1 ? 0 : cursor + 1;
+  else
+    return false;
+  return true;
+}
+
+bool EditLoop(void (*draw)(), Repeat& repeat, int& cursor, int count, bool (*change)(int d),
+              void (*reset)()) {
+  using namespace ButtonInput;
+  for (;;) {
+    const uint32_t word = NextWord(draw, repeat);
+    int d = 0;
+    if (word & RTRIGGER) {
+      reset();
+      return true;
+    } else if (ItemAction(word, d)) {
+      if (change(d)) return true;
+    } else if (Move(word, cursor, count)) {
+      // The cursor has moved.
+    } else if (word & Y) {
+      return false;
+    } else if (word & SELECT) {
+      return true;
+    }
+  }
 }
 
 uint16_t Yellow() { return DrawKit::MapColor(255, 255, 0); }
@@ -76,6 +101,13 @@ void SaveMessage(void (*draw)(), int x, int y, bool saved) {
 void LoadMessage(void (*draw)(), int x, int y, int result) {
   if (result == FileRequester::kLoaded) Message(draw, x, y, "File loaded !", Yellow());
   if (result == FileRequester::kFailed) Message(draw, x, y, "Can't load file !", Red());
+}
+
+int Load(void (*draw)(), int x, int y, FileRequester::Kind kind, Repeat& repeat) {
+  const int result = FileRequester::Open(kind);
+  repeat.lastWord = 0;
+  LoadMessage(draw, x, y, result);
+  return result;
 }
 
 void DrawItem(int labelX, int valueX, int y, const char* label, const char* value,

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ButtonInput.h"
+#include "FileRequester.h"
 
 namespace MenuKit {
 
@@ -29,8 +30,16 @@ uint32_t NextWord(void (*draw)(), Repeat& repeat);
 // Left, Right, and A or B, each pressed alone, act on the item under the
 // cursor: true for them, with d -1, +1 and 0.
 bool ItemAction(uint32_t word, int& d);
-// The cursor one item up (d < 0) or down (d > 0), wrapping over count items.
-int Step(int cursor, int d, int count);
+// Up or Down in word moves the cursor one item up or down, wrapping over
+// count items: true for them.
+bool Move(uint32_t word, int& cursor, int count);
+// The key loop of a menu that edits a working copy of settings: Left,
+// Right, A and B go to change (which returns true to leave), Up and Down
+// move the cursor, the R trigger runs reset and leaves. True when the menu
+// is left to apply its copy (Select, an item, the R trigger), false for Y,
+// which drops it.
+bool EditLoop(void (*draw)(), Repeat& repeat, int& cursor, int count, bool (*change)(int d),
+              void (*reset)());
 // A yes/no setting flipped.
 inline int32_t Toggle(int32_t v) { return v ? 0 : 1; }
 
@@ -49,6 +58,10 @@ void SaveMessage(void (*draw)(), int x, int y, bool saved);
 // The message for a file requester's result: "File loaded !" in yellow,
 // "Can't load file !" in red, none when it was cancelled.
 void LoadMessage(void (*draw)(), int x, int y, int result);
+// The file requester of kind and then its LoadMessage;
+// the requester read the buttons meanwhile, so the next word always acts.
+// Returns the requester's result.
+int Load(void (*draw)(), int x, int y, FileRequester::Kind kind, Repeat& repeat);
 
 // An item's label at labelX and, when value is not empty, its value at
 // valueX, both at height y.

@@ -2,7 +2,6 @@
 #include "SettingsMenu.h"
 
 #include <cstdio>
-#include <string>
 
 #include "ButtonInput.h"
 #include "DrawKit.h"
@@ -21,7 +20,6 @@ using Record = HostSettings::Record;
 
 using SettingsFile::kSkipMax;
 using SettingsFile::kSpeedMax;
-
 
 const char* const kLabels[kItems] = {
     "Sound enable       :", "Display fps        :", "Speed limiter      :",
@@ -72,13 +70,6 @@ void Apply() {
   ApplyClock();
 }
 
-using MenuKit::Red;
-using MenuKit::Yellow;
-
-void Message(const char* text, uint16_t colour) {
-  MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
-}
-
 // Changes the item under the cursor; true when the menu is to be left.
 bool Change(int d) {
   Values& w = state.work;
@@ -109,13 +100,11 @@ bool Change(int d) {
         w.cpuClock = w.cpuClock - kClockStep < HwControl::kMinClock ? HwControl::kMinClock
                                                                     : w.cpuClock - kClockStep;
       break;
-    case kLoad: {
-      const int result = FileRequester::Open(FileRequester::kSettings);
-      MenuKit::LoadMessage(Draw, kMessageX, kMessageY, result);
-      if (result == FileRequester::kLoaded) state.work = FromLive();
-      state.repeat.lastWord = 0;
+    case kLoad:
+      if (MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kSettings, state.repeat) ==
+          FileRequester::kLoaded)
+        state.work = FromLive();
       break;
-    }
     case kSave:
       Apply();
       MenuKit::SaveMessage(Draw, kMessageX, kMessageY, SettingsFile::SaveForGame());
@@ -134,38 +123,6 @@ void Leave(bool apply) {
   DrawKit::ClearPages();
 }
 
-// The key loop; returns when the menu has been left.
-void Loop() {
-  for (;;) {
-    const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
-    if (word & RTRIGGER) {
-      // The message is drawn before the reset; leaving then applies the
-      // working copy, which holds the defaults now.
-      ResetWithMessage();
-      Leave(true);
-      return;
-    }
-    bool leave = false;
-    int d = 0;
-    if (MenuKit::ItemAction(word, d)) {
-      leave = Change(d);
-    } else if (word & UP) {
-      state.cursor = MenuKit::Step(state.cursor, -1, kItems);
-    } else if (word & DOWN) {
-      state.cursor = MenuKit::Step(state.cursor, +1, kItems);
-    } else if (word & Y) {
-      Leave(false);
-      return;
-    } else if (word & SELECT) {
-      leave = true;
-    }
-    if (leave) {
-      Leave(true);
-      return;
-    }
-  }
-}
-
 }  // namespace
 
 void Draw() {
@@ -182,13 +139,12 @@ void Draw() {
       case kSound: std::snprintf(text, sizeof text, "%-4s", w.sndEnable ? "yes" : "no"); break;
       case kFps: std::snprintf(text, sizeof text, "%-4s", w.viewFps ? "yes" : "no"); break;
       case kVsync: std::snprintf(text, sizeof text, "%-4s", w.vsync ? "yes" : "no"); break;
-      case kSpeedLimiter:
-        if (w.speedLimiter)
-          std::snprintf(text, sizeof text, "%d fps", int(w.speedLimiter));
-        else
-          std::snprintf(text, sizeof text, "no");
-        std::snprintf(text, sizeof text, "%-10s", std::string(text).c_str());
+      case kSpeedLimiter: {
+        char fps[16] = "no";
+        if (w.speedLimiter) std::snprintf(fps, sizeof fps, "%d fps", int(w.speedLimiter));
+        std::snprintf(text, sizeof text, "%-10s", fps);
         break;
+      }
       case kSkipFrame: std::snprintf(text, sizeof text, "%-4d", int(w.skipMaxFrame)); break;
       case kRenderMode: std::snprintf(text, sizeof text, "%-13s", "normal"); break;
       case kKeyboard:
@@ -204,7 +160,7 @@ void Draw() {
 void ResetWithMessage() {
   // From another menu the screen shows the settings in force.
   if (!state.running) state.work = FromLive();
-  Message("Reset Settings !", Red());
+  MenuKit::Message(Draw, kMessageX, kMessageY, "Reset Settings !", MenuKit::Red());
   SettingsFile::ResetDefaults();
   state.work = FromLive();
 }
@@ -214,7 +170,9 @@ void Run() {
   state.work = FromLive();
   state.repeat.lastWord = 0;
   state.running = true;
-  Loop();
+  // The R trigger's message is drawn before the reset; leaving then applies
+  // the working copy, which holds the defaults now.
+  Leave(MenuKit::EditLoop(Draw, state.repeat, state.cursor, kItems, Change, ResetWithMessage));
   state.running = false;
 }
 

@@ -18,6 +18,7 @@
 #include "ButtonInput.h"
 #include "DrawKit.h"
 #include "HostSettings.h"
+#include "MenuKit.h"
 #include "Platform.h"
 #include "SaveSlots.h"
 #include "Shutdown.h"
@@ -35,13 +36,11 @@ constexpr int kTabWidth = 4;
 constexpr bool kExpandTabs = false;
 constexpr int kMaxColumn = 2047;  // the cursor column stays below 2048
 
-constexpr uint32_t kPollMs = 150;         // redraw at least this often (cursor blink)
-constexpr uint32_t kPollSleepMs = 5;    // between empty reads
+constexpr uint32_t kPollMs = 150;          // redraw at least this often (cursor blink)
+constexpr uint32_t kPollSleepMs = 5;       // between empty reads
 constexpr uint32_t kBlinkMs = 500;
-constexpr uint32_t kRepeatUs = 150000;    // a held word acts again after this
-constexpr uint32_t kFastAfterUs = 300000; // then, held this long, every
+constexpr uint32_t kFastAfterUs = 300000;  // held this long, a word repeats every
 constexpr uint32_t kFastRepeatUs = 10000;
-constexpr uint32_t kMessageMs = 1000;
 constexpr int kMessageX = 130, kMessageY = 110;
 
 // How a line of the file ended.
@@ -492,9 +491,9 @@ void RefreshCommentFlag() {
 
 void Message(const char* text) {
   Draw();
-  DrawKit::TextOpaque(kMessageX, kMessageY, text, DrawKit::MapColor(255, 0, 0), 0);
+  DrawKit::TextOpaque(kMessageX, kMessageY, text, MenuKit::Red(), 0);
   DrawKit::Flip();
-  Platform::Delay(kMessageMs);
+  Platform::Delay(MenuKit::kMessageMs);
 }
 
 // Writes the text (or removes the file when no text is left); on failure
@@ -651,7 +650,8 @@ void Edit(const std::string& path) {
         break;
       }
       if (word != 0) {
-        const uint32_t interval = b.timeUs - firstActionUs > kFastAfterUs ? kFastRepeatUs : kRepeatUs;
+        const uint32_t interval =
+            b.timeUs - firstActionUs > kFastAfterUs ? kFastRepeatUs : MenuKit::kRepeatUs;
         if (b.timeUs - lastActionUs > interval) {
           lastActionUs = b.timeUs;
           act = true;
@@ -727,7 +727,7 @@ void Draw() {
                       : state.readOnly == kLineTooLong ? "Read only: line too long !"
                                                        : "Read only: can't read file !";
     DrawKit::TextOpaque(DrawKit::kScreenWidth - 2 - kCellWidth * int(std::strlen(why)),
-                        DrawKit::kScreenHeight - kCellHeight, why, DrawKit::MapColor(255, 0, 0), 0);
+                        DrawKit::kScreenHeight - kCellHeight, why, MenuKit::Red(), 0);
   }
   if (state.keyboardShown) {
     VirtualKeyboard::Move(0, 0);

@@ -82,18 +82,10 @@ class CheatMenuTest : public HostFixture {
   // and leaves the menu.
   void RunList(std::initializer_list<uint32_t> words, bool cancel = true) {
     CheatEngine::SetCursor(CheatEngine::kImport);
-    Platform::ScriptHold(10);
-    Platform::ScriptTap(B);
-    Platform::ScriptHold(200);
-    for (uint32_t w : words) {
-      Platform::ScriptTap(w);
-      Platform::ScriptHold(200);
-    }
-    if (cancel) {
-      Platform::ScriptTap(SELECT);
-      Platform::ScriptHold(200);
-    }
-    Platform::ScriptTap(Y);
+    std::vector<uint32_t> script = {B};
+    script.insert(script.end(), words);
+    if (cancel) script.push_back(SELECT);
+    MenuScreen::ScriptWords(script, Y);
     CheatEngine::Run();
   }
   void ExpectCheat(int i, uint8_t status, uint16_t address, uint8_t value, const char* comment) {

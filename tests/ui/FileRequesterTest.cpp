@@ -18,6 +18,7 @@
 #include "HostSettings.h"
 #include "KeyMapping.h"
 #include "MainMenu.h"
+#include "MenuScreen.h"
 #include "Platform.h"
 #include "SaveSlots.h"
 #include "TestCartridge.h"
@@ -67,13 +68,7 @@ class FileRequesterTest : public HostFixture {
     MakeRunFolders();
   }
   // Taps each word 200 ms after the last (beyond the key repeat).
-  static void Script(std::initializer_list<uint32_t> words) {
-    Platform::ScriptHold(10);
-    for (uint32_t w : words) {
-      Platform::ScriptTap(w);
-      Platform::ScriptHold(200);
-    }
-  }
+  static void Script(const std::vector<uint32_t>& words) { MenuScreen::ScriptWords(words, 0); }
   // The requester of that kind with the words, then cancelled with Y.
   static bool BrowseThenCancel(Kind kind, std::initializer_list<uint32_t> words) {
     Script(words);
@@ -217,12 +212,7 @@ TEST_F(FileRequesterTest, TheCursorClampsWithoutWrapAndTheListScrollsToKeepIt) {
       {{LEFT, LEFT}, 0, 0},
   };
   for (const Step& s : steps) {
-    Platform::ScriptHold(10);
-    for (uint32_t w : s.words) {
-      Platform::ScriptTap(w);
-      Platform::ScriptHold(200);
-    }
-    Platform::ScriptTap(Y);
+    MenuScreen::ScriptWords(s.words, Y);
     std::string path;
     EXPECT_FALSE(FileRequester::Browse(FileRequester::kGames, path));
     EXPECT_EQ(FileRequester::Cursor(), s.cursor);

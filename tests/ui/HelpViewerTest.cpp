@@ -4,6 +4,7 @@
 #include "ButtonInput.h"
 #include "Font.h"
 #include "HostFixture.h"
+#include "MenuScreen.h"
 #include "Platform.h"
 
 using namespace HostTest;
@@ -24,13 +25,8 @@ class HelpViewerTest : public HostFixture {
     WriteFile("help.txt", text);
   }
   // Taps the words 200 ms apart and leaves with Select.
-  static void Run(std::initializer_list<uint32_t> words) {
-    Platform::ScriptHold(10);
-    for (uint32_t w : words) {
-      Platform::ScriptTap(w);
-      Platform::ScriptHold(200);
-    }
-    Platform::ScriptTap(SELECT);
+  static void Run(const std::vector<uint32_t>& words) {
+    MenuScreen::ScriptWords(words, SELECT);
     HelpViewer::Run();
     EXPECT_TRUE(Platform::ScriptDone());
   }
@@ -53,12 +49,7 @@ TEST_F(HelpViewerTest, PagesStopAtTheFirstAndLastScreen) {
       {{LEFT}, 0},  // below 25: to the top
   };
   for (const Step& s : steps) {
-    Platform::ScriptHold(10);
-    for (uint32_t w : s.words) {
-      Platform::ScriptTap(w);
-      Platform::ScriptHold(200);
-    }
-    Platform::ScriptTap(SELECT);
+    MenuScreen::ScriptWords(s.words, SELECT);
     HelpViewer::Run();
     EXPECT_EQ(HelpViewer::FirstLine(), s.first);
   }

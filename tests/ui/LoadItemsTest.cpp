@@ -31,15 +31,6 @@ class LoadItemsTest : public HostFixture {
     KeyboardMenu::Reset();
     JoystickMenu::Reset();
   }
-  // Words 200 ms apart, then the leaving word (none: the menu leaves itself).
-  void Script(std::initializer_list<uint32_t> words, uint32_t leave) {
-    Platform::ScriptHold(10);
-    for (uint32_t w : words) {
-      Platform::ScriptTap(w);
-      Platform::ScriptHold(200);
-    }
-    if (leave) Platform::ScriptTap(leave);
-  }
 };
 
 // In a folder holding one file the requester lists "..", then the file:
@@ -49,7 +40,7 @@ TEST_F(LoadItemsTest, SettingsLoadedFromAFileFillTheWorkingCopyAndARoundTripKeep
   WriteFile("set/other.set", "atari_view_fps=1\natari_speed_limiter=30\npsp_skip_max_frame=3\n");
   Messages messages(SettingsMenu::kMessageX, SettingsMenu::kMessageY, 20);
   SettingsMenu::SetCursor(SettingsMenu::kLoad);
-  Script({B, DOWN, B}, Y);  // loaded into the live record: Y drops nothing of it
+  ScriptWords({B, DOWN, B}, Y);  // loaded into the live record: Y drops nothing of it
   SettingsMenu::Run();
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"File loaded !"});
   EXPECT_EQ(messages.Seen()[0].colour, kYellow);
@@ -60,21 +51,21 @@ TEST_F(LoadItemsTest, SettingsLoadedFromAFileFillTheWorkingCopyAndARoundTripKeep
 
   // Cancelled: nothing, no message; the working copy keeps its edit.
   SettingsMenu::SetCursor(SettingsMenu::kSound);
-  Script({A, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, B, Y}, SELECT);
+  ScriptWords({A, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, B, Y}, SELECT);
   SettingsMenu::Run();
   EXPECT_EQ(messages.Seen().size(), 1u);
   EXPECT_EQ(s.sndEnable, 0);
 
   // Save from the menu, back to the start-up defaults, load default.set.
   SettingsMenu::SetCursor(SettingsMenu::kSave);
-  Script({B}, Y);
+  ScriptWords({B}, Y);
   SettingsMenu::Run();
   SettingsFile::ResetDefaults();
   s.skipMaxFrame = 0;
   ASSERT_EQ(s.sndEnable, 1);
   SettingsMenu::SetCursor(SettingsMenu::kLoad);
   FileRequester::SetCursor(0);
-  Script({B, DOWN, B}, Y);  // "..", "default.set", "other.set"
+  ScriptWords({B, DOWN, B}, Y);  // "..", "default.set", "other.set"
   SettingsMenu::Run();
   EXPECT_EQ(s.sndEnable, 0);
   EXPECT_EQ(s.viewFps, 1);
@@ -87,7 +78,7 @@ TEST_F(LoadItemsTest, KeyboardLoadCancelledStillDropsTheEditsAndShowsTheStandard
   KeyboardMenu::SetCursor(KeyboardMenu::kFirstButton);  // "Up       :"
   // Up edited, the left mapping shown, then "Load Keyboard" (up from item 2
   // through 0 and 21 to 17) cancelled with Y.
-  Script({RIGHT, RTRIGGER, UP, UP, UP, UP, UP, UP, UP, B, Y}, SELECT);
+  ScriptWords({RIGHT, RTRIGGER, UP, UP, UP, UP, UP, UP, UP, B, Y}, SELECT);
   KeyboardMenu::Run();
   EXPECT_EQ(KeyboardMenu::ShownMapping(), KeyboardMenu::kStandard);
   EXPECT_EQ(plain[0], KeyMapping::Default(0, 0));
@@ -95,7 +86,7 @@ TEST_F(LoadItemsTest, KeyboardLoadCancelledStillDropsTheEditsAndShowsTheStandard
   // Loaded: the file's map, and the copies show it.
   WriteFile("kbd/other.kbd", "UP=16\n");
   Messages messages(KeyboardMenu::kMessageX, KeyboardMenu::kMessageY, 20);
-  Script({B, DOWN, B}, Y);
+  ScriptWords({B, DOWN, B}, Y);
   KeyboardMenu::Run();
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"File loaded !"});
   EXPECT_EQ(plain[0], 16);
@@ -104,12 +95,12 @@ TEST_F(LoadItemsTest, KeyboardLoadCancelledStillDropsTheEditsAndShowsTheStandard
 
   // Round trip: saved, reset, loaded back from default.kbd.
   KeyboardMenu::SetCursor(KeyboardMenu::kSave);
-  Script({B}, Y);
+  ScriptWords({B}, Y);
   KeyboardMenu::Run();
   KeyMapping::Reset();
   KeyboardMenu::SetCursor(KeyboardMenu::kLoad);
   FileRequester::SetCursor(0);
-  Script({B, DOWN, B}, Y);  // "..", "default.kbd", "other.kbd"
+  ScriptWords({B, DOWN, B}, Y);  // "..", "default.kbd", "other.kbd"
   KeyboardMenu::Run();
   EXPECT_EQ(plain[0], 16);
 }
@@ -119,19 +110,19 @@ TEST_F(LoadItemsTest, JoystickOptionsLoadedFromAFileAndARoundTrip) {
   WriteFile("joy/other.joy", "atari_auto_fire_period=5\npsp_reverse_analog=1\n");
   Messages messages(JoystickMenu::kMessageX, JoystickMenu::kMessageY, 20);
   JoystickMenu::SetCursor(JoystickMenu::kLoad);
-  Script({B, DOWN, B}, SELECT);
+  ScriptWords({B, DOWN, B}, SELECT);
   JoystickMenu::Run();
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"File loaded !"});
   EXPECT_EQ(s.autoFirePeriod, 5);
   EXPECT_EQ(s.reverseAnalog, 1);
 
   JoystickMenu::SetCursor(JoystickMenu::kSave);
-  Script({B}, Y);
+  ScriptWords({B}, Y);
   JoystickMenu::Run();
   JoystickOptions::SetDefaults();
   JoystickMenu::SetCursor(JoystickMenu::kLoad);
   FileRequester::SetCursor(0);
-  Script({B, DOWN, B}, Y);  // "..", "default.joy", "other.joy"
+  ScriptWords({B, DOWN, B}, Y);  // "..", "default.joy", "other.joy"
   JoystickMenu::Run();
   EXPECT_EQ(s.autoFirePeriod, 5);
   EXPECT_EQ(s.reverseAnalog, 1);

@@ -8,7 +8,6 @@
 
 #include <csignal>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,7 @@ namespace MenuScreen {
 // Scripts the buttons for a menu about to run: a short hold of nothing for
 // its first wait for release, each word tapped 200 ms after the last
 // (beyond the key repeat), then the leave word unless it is 0.
-inline void ScriptWords(std::initializer_list<uint32_t> words, uint32_t leave) {
+inline void ScriptWords(const std::vector<uint32_t>& words, uint32_t leave) {
   Platform::ScriptHold(10);
   for (uint32_t w : words) {
     Platform::ScriptTap(w);

@@ -117,11 +117,15 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
+// Every name in the folder, hidden ones too: a temporary file the save left
+// behind starts with a dot.
 std::vector<std::string> Listing(const std::string& folder) {
   std::vector<std::string> names;
   if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir))
-      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
     closedir(dir);
   }
   std::sort(names.begin(), names.end());
