@@ -97,10 +97,8 @@ bool Start() {
   Wire();
   HostSettings::Clear();
   HostSettings::Record& s = HostSettings::Get();
-  SettingsFile::ResetDefaults();
+  SettingsFile::ResetDefaults();  // sets the default clock too
   std::snprintf(s.homeDir, sizeof s.homeDir, ".");
-  s.appliedClock = HwControl::kDefaultClock;
-  HwControl::SetClock(s.appliedClock);
   JoystickOptions::SetDefaults();
   KeyMapping::Reset();
   if (!StartSdl()) return false;
@@ -109,10 +107,6 @@ bool Start() {
   KeyMapping::Load(SaveSlots::GameFile("kbd", "kbd"));
   JoystickOptions::Load(SaveSlots::GameFile("joy", "joy"));
   CheatTable::LoadForGame();
-  if (s.cpuClock != s.appliedClock) {
-    HwControl::SetClock(s.cpuClock);
-    s.appliedClock = s.cpuClock;
-  }
   return true;
 }
 
