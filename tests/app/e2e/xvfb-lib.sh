@@ -101,6 +101,14 @@ ship_x() {
   convert "$shots/probe.png" -crop 320x40+40+85 txt:- | grep -i '#A0A4A0' |
     awk -F'[,:]' '{ s += $1 + 40; n++ } END { print n ? int(s / n) : -1 }'
 }
+# Holds KEY for 0.6 s during play and checks that the ship moved right.
+flies_right() {  # flies_right KEY DESCRIPTION
+  local before after
+  before=$(ship_x)
+  key "$1" 0.6
+  after=$(ship_x)
+  check "$2 ($before -> $after)" [ "$after" -gt $(( before + 40 )) ]
+}
 
 e2e_finish() {  # e2e_finish TITLE
   rm -f "$shots/probe.png"

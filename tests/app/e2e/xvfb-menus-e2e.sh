@@ -87,10 +87,7 @@ key Escape
 check "Esc applies and goes back to the main menu" wait_cursor 145
 key Shift_L
 sleep 0.5
-x0=$(ship_x)
-key Control_L 0.6
-x1=$(ship_x)
-check "A flies the ship right ($x0 -> $x1)" [ "$x1" -gt $(( x0 + 40 )) ]
+flies_right Control_L "A flies the ship right"
 check "the key map is not saved by leaving" [ ! -e kbd/default.kbd ]
 key Escape
 wait_cursor 145 >/dev/null
@@ -120,10 +117,7 @@ check "main menu shown a third time" wait_cursor 105 10
 goto_item 195 Down
 key Alt_L
 sleep 1.5
-x0=$(ship_x)
-key Control_L 0.6
-x1=$(ship_x)
-check "after a restart A still flies the ship right ($x0 -> $x1)" [ "$x1" -gt $(( x0 + 40 )) ]
+flies_right Control_L "after a restart A still flies the ship right"
 key Escape
 wait_cursor 195 >/dev/null
 stop
