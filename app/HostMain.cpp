@@ -33,8 +33,6 @@ constexpr uint32_t kSdlFlags = SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTI
 const char* const kBiosFile = "./7800.rom";
 const char* const kDefaultCartridge = "./default.a78";
 
-void CleanupAtExit() { Shutdown::ExitCleanup(); }
-
 // The window's close button ends the program as "Exit" does.
 void QuitRequested() { Shutdown::Stop(0); }
 
@@ -92,7 +90,7 @@ bool StartSdl() {
 
 bool Start() {
   HwControl::Map();
-  std::atexit(CleanupAtExit);
+  std::atexit(Shutdown::ExitCleanup);
   Platform::SetQuitHandler(QuitRequested);
   Wire();
   HostSettings::Clear();
