@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <functional>
 
 #include "AudioOut.h"
 #include "ButtonInput.h"
@@ -120,7 +120,7 @@ void HostFixture::TearDown() {
   if (HasFailure()) dir_.Keep();
 }
 
-bool WriteRgbPng(const std::string& path, int w, int h, uint32_t (*colour)(int x, int y)) {
+bool WriteRgbPng(const std::string& path, int w, int h, const std::function<uint32_t(int x, int y)>& colour) {
   PngFile::Image image;
   image.width = w;
   image.height = h;
@@ -135,15 +135,7 @@ bool WriteRgbPng(const std::string& path, int w, int h, uint32_t (*colour)(int x
 }
 
 bool WriteSolidPng(const std::string& path, int w, int h, uint32_t rgb) {
-  PngFile::Image image;
-  image.width = w;
-  image.height = h;
-  for (int i = 0; i < w * h; ++i) {
-    image.rgb.push_back(uint8_t(rgb >> 16));
-    image.rgb.push_back(uint8_t(rgb >> 8));
-    image.rgb.push_back(uint8_t(rgb));
-  }
-  return PngFile::Write(path, image);
+  return WriteRgbPng(path, w, h, [rgb](int, int) { return rgb; });
 }
 
 uint16_t SurfacePixel(SDL_Surface* s, int x, int y) {
@@ -200,10 +192,8 @@ void UseStandard(uint8_t tvStandard) {
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  const std::vector<uint8_t> bytes = TestFiles::ReadFile(path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 void WriteFile(const std::string& path, const std::string& text) {

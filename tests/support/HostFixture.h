@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct ExitCalled {
 
 // Writes an image of w x h RGB pixels produced by colour(x, y) as a PNG.
 bool WriteRgbPng(const std::string& path, int w, int h,
-                 uint32_t (*colour)(int x, int y));
+                 const std::function<uint32_t(int x, int y)>& colour);
 // Writes a solid-colour RGB PNG.
 bool WriteSolidPng(const std::string& path, int w, int h, uint32_t rgb);
 // Pixel of the screen as 8-bit components 0xRRGGBB (low bits 0).
