@@ -16,6 +16,7 @@
 #include "ButtonInput.h"
 #include "Cartridge.h"
 #include "DrawKit.h"
+#include "Frame.h"
 #include "FrameOutput.h"
 #include "GameLoader.h"
 #include "HostSettings.h"
@@ -152,6 +153,13 @@ uint32_t ScreenRgb(int x, int y) {
 }
 
 uint8_t* FrameBuffer() { return const_cast<uint8_t*>(Maria::FrameBuffer()); }
+
+void PaintPicture(const std::function<uint8_t(uint32_t column, uint32_t row)>& pattern) {
+  const Frame::Picture& picture = Frame::Last().picture;
+  uint8_t* row = FrameBuffer() + (picture.pixels - Maria::FrameBuffer());
+  for (uint32_t r = 0; r < picture.height; ++r, row += picture.pitch)
+    for (uint32_t c = 0; c < picture.width; ++c) row[c] = pattern(c, r);
+}
 
 void MakeRunFolders() {
   for (const char* d : {"set", "kbd", "joy", "cht", "txt", "save", "scr", "roms"}) mkdir(d, 0755);

@@ -32,6 +32,9 @@ uint16_t ScreenPixel(int x, int y);
 uint16_t SurfacePixel(SDL_Surface* s, int x, int y);
 // The console's frame buffer, writable for tests.
 uint8_t* FrameBuffer();
+// Writes pattern(column, row) into every pixel of the picture the frame
+// interface hands over (Frame::Last), in the console's frame buffer.
+void PaintPicture(const std::function<uint8_t(uint32_t column, uint32_t row)>& pattern);
 // Makes the per-game folders of a run folder in the working directory.
 void MakeRunFolders();
 // A 12-image skin in graphics/<name>/, solid colours: normal 0xFF0000,
