@@ -12,6 +12,8 @@
 #   e2e_launch        the program in a real window, the pointer over it
 #   e2e_wait_exit     waits up to 5 s for the program to end; status is its
 #                     exit status, -1 while it still runs
+#   e2e_exit [KEY]    "Exit" from the main menu (the cursor moved with KEY,
+#                     Up unless given), confirmed with B, then e2e_wait_exit
 #   e2e_finish TITLE  the summary, exit 0 when every check held, else 1
 
 e2e_prepare() {  # e2e_prepare PREFIX RUN_DIR SHOT_DIR TOOL...
@@ -69,6 +71,14 @@ e2e_wait_exit() {
     sleep 0.1
   done
   return 1
+}
+
+e2e_exit() {
+  goto_item 215 "${1:-Up}"
+  key Alt_L
+  sleep 0.3
+  key Alt_L
+  e2e_wait_exit
 }
 
 failures=0
