@@ -69,75 +69,65 @@ unzFile OpenWithEnding(std::string& path) {
   return unzOpen(path.c_str());
 }
 
+// The archive opened at its first entry, with that entry's info; null, with
+// the failure reported (notFound when there is no first entry), when the
+// name is empty or the archive or its first entry cannot be read.
+unzFile OpenFirstEntry(const std::string& archiveName, const std::string& notFound,
+                       unz_file_info& info) {
+  if (archiveName.empty()) {
+    Report("Zip filename is invalid.");
+    return nullptr;
+  }
+  unzFile zip = unzOpen(archiveName.c_str());
+  if (!zip) {
+    Report("Filename " + archiveName + " is not a valid zip file.");
+    return nullptr;
+  }
+  int result = unzGoToFirstFile(zip);
+  if (result != UNZ_OK) {
+    Report(notFound);
+    ReportResult(result);
+    unzClose(zip);
+    return nullptr;
+  }
+  result = unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+  if (result != UNZ_OK) {
+    Report("Failed to retrieve the current zipped file info.");
+    ReportResult(result);
+    unzClose(zip);
+    return nullptr;
+  }
+  return zip;
+}
+
 }  // namespace
 
 namespace Archive {
 
 uint32_t FirstEntrySize(const std::string& archiveName) {
-  if (archiveName.empty()) {
-    Report("Zip filename is invalid.");
-    return 0;
-  }
-  unzFile zip = unzOpen(archiveName.c_str());
-  if (!zip) {
-    Report("Filename " + archiveName + " is not a valid zip file.");
-    return 0;
-  }
-  int result = unzGoToFirstFile(zip);
-  if (result != UNZ_OK) {
-    Report("Failed to find the first file within the zip file.");
-    ReportResult(result);
-    unzClose(zip);
-    return 0;
-  }
   unz_file_info info;
-  result = unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-  if (result != UNZ_OK) {
-    Report("Failed to retrieve the current zipped file info.");
-    ReportResult(result);
-    unzClose(zip);
-    return 0;
-  }
+  unzFile zip = OpenFirstEntry(archiveName, "Failed to find the first file within the zip file.", info);
+  if (!zip) return 0;
   unzClose(zip);
   return Clamp(info.uncompressed_size);
 }
 
 bool ReadFirstEntry(const std::string& archiveName, uint8_t* buffer, uint32_t size) {
-  if (archiveName.empty()) {
-    Report("Zip filename is invalid.");
-    return false;
-  }
-  if (!buffer) {
+  if (!archiveName.empty() && !buffer) {
     Report("Data parameter is invalid.");
     return false;
   }
-  unzFile zip = unzOpen(archiveName.c_str());
-  if (!zip) {
-    Report("Filename " + archiveName + " is not a valid zip file.");
-    return false;
-  }
-  int result = unzGoToFirstFile(zip);
-  if (result != UNZ_OK) {
-    Report("Failed to find the first file within the zip file " + archiveName + ".");
-    ReportResult(result);
-    unzClose(zip);
-    return false;
-  }
   unz_file_info info;
-  result = unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-  if (result != UNZ_OK) {
-    Report("Failed to retrieve the current zipped file info.");
-    ReportResult(result);
-    unzClose(zip);
-    return false;
-  }
+  unzFile zip = OpenFirstEntry(
+      archiveName, "Failed to find the first file within the zip file " + archiveName + ".", info);
+  if (!zip) return false;
   if (TooLarge(info.uncompressed_size) || size > Archive::kMaxEntrySize) {
     Report("The first file within the zip file " + archiveName + " is larger than " +
            std::to_string(Archive::kMaxEntrySize) + " bytes.");
     unzClose(zip);
     return false;
   }
-  result = unzOpenCurrentFile(zip);
+  const int result = unzOpenCurrentFile(zip);
   if (result != UNZ_OK) {
     Report("Failed to open the first file within the zip file " + archiveName + ".");
     ReportResult(result);

@@ -354,7 +354,7 @@ void StoreBank(uint8_t bank) {
 void Write(uint16_t address, uint8_t data) {
   switch (cart.record.type) {
     case Banked: case BankedRam: case BankedFixed4000: {
-      const uint32_t limit = cart.record.imageSize >= kLargeSuperGame ? cart.bankCount : kBankLimit;
+      const uint32_t limit = IsLargeSuperGame() ? cart.bankCount : kBankLimit;
       if (address >= kBankWindowStart && address <= kBankWindowEnd && data < limit) StoreBank(data);
       break;
     }

@@ -38,7 +38,12 @@ constexpr PokeyWindow kPokeyWindows[] = {{0x0440, Cartridge::ChipPokey0440},
                                          {0x0450, Cartridge::ChipPokey0450},
                                          {0x0800, Cartridge::ChipPokey0800}};
 constexpr uint16_t kPokeyRegisterMask = 0x000F;
-constexpr uint16_t kPokey4000Mask = 0xFFF0;  // 0x4000-0x400F: the POKEY on the cartridge
+
+// The addresses of every POKEY window below 0x4000 (0x0440-0x045F and
+// 0x0800-0x080F), whether the cartridge uses it or not.
+constexpr bool IsPokeyWindowAddress(uint16_t address) {
+  return (address & 0xFFE0) == 0x0440 || (address & kPokeyWindowMask) == 0x0800;
+}
 
 // The address lies in a POKEY window below 0x4000 that the cartridge uses.
 bool InPokeyWindow(uint16_t address) {
@@ -76,7 +81,7 @@ uint32_t LineCycles() { return lineClock ? *lineClock / kUnitsPerCycle : 0; }
   const Cartridge::Record& cart = Cartridge::Info();
   if (InPokeyWindow(address)) return Pokey::Read(address, LineCycles());
   // Where the cartridge has made 0x4000 RAM, the chip is out of reach.
-  if ((address & kPokey4000Mask) == Pokey::AUDF1 && cart.hasPokey && romMap[address])
+  if ((address & kPokeyWindowMask) == Pokey::AUDF1 && cart.hasPokey && romMap[address])
     return Pokey::Read(address, LineCycles());
   return memory[address];
 }
@@ -119,7 +124,7 @@ bool WriteRegister(uint16_t address, uint8_t data) {
       Riot::SetTimer(address - kTimerInterruptOffset, data);
       return true;
     default:
-      if ((address & 0xFFE0) != 0x0440 && (address & kPokeyWindowMask) != 0x0800) return false;
+      if (!IsPokeyWindowAddress(address)) return false;
       WritePokeyWindow(address, data);
       return true;
   }
@@ -163,8 +168,7 @@ void Write(uint16_t address, uint8_t data) {
   }
   // Registers: page 0 below 0x40, page 2 (0x280-0x29F), 0x440-0x45F and
   // 0x800-0x80F.
-  if ((address < 0x0040 || (address & 0xFFE0) == 0x0280 || (address & 0xFFE0) == 0x0440 ||
-       (address & kPokeyWindowMask) == 0x0800) &&
+  if ((address < 0x0040 || (address & 0xFFE0) == 0x0280 || IsPokeyWindowAddress(address)) &&
       WriteRegister(address, data))
     return;
   memory[address] = data;

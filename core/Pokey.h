@@ -2,9 +2,9 @@
 // of a base clock (64 kHz, 15 kHz or the 1.79 MHz machine clock), joinable in
 // pairs for 16-bit dividers, with outputs shaped by a toggle, the 4-bit or
 // 5-bit pattern or 17-bit (or 9-bit) noise. The cartridge hook forwards writes
-// to 0x4000-0x400F, and the bus those to 0x0440, 0x0450 or 0x0800 (16 addresses
-// each) on cartridges that carry the chip there; the frame loop asks for two samples per scanline while the
-// cartridge has one. A sample is (sum of the four channel volumes) x 4 + 8,
+// to 0x4000-0x400F, and the bus those to 0x0440, 0x0450 or 0x0800 (16
+// addresses each) on cartridges that carry the chip there; the frame loop
+// asks for two samples per scanline while the cartridge has one. A sample is (sum of the four channel volumes) x 4 + 8,
 // 8 to 248; silence is 8, not 0.
 //
 // Reads of the chip's 16 addresses give its read registers: RANDOM, a window

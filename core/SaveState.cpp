@@ -52,7 +52,7 @@ constexpr const char* kEntryName = "Save.sav";
 
 // One working buffer for both directions, and one for reading a written
 // archive back.
-uint8_t stateBuffer[33000];
+uint8_t stateBuffer[kStateSizeWithRam];
 uint8_t verifyBuffer[kStateSizeWithRam];
 
 bool HasCartridgeRam() { return Cartridge::Info().type == Cartridge::BankedRam; }

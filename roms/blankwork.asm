@@ -44,19 +44,6 @@ WORKTIME = 45           ; the handler's length in 64-cycle timer steps
         A78HEADER "TAVORO BLANK WORK", CARTSIZE, 0, 0
         ORG $10000 - CARTSIZE
 
-; BCDINC counter: the two-byte decimal counter plus one.
-        MAC BCDINC
-        sed
-        clc
-        lda {1}
-        adc #1
-        sta {1}
-        lda {1} + 1
-        adc #0
-        sta {1} + 1
-        cld
-        ENDM
-
 Start   CONSOLESTART
         BITROWS_START
         lda #>Dll               ; the bit rows' zones with the interrupt
@@ -107,13 +94,7 @@ Irq     rti
 
 ; The bit rows' zones (lines 16-24, then 16 lines a row), down to line 248;
 ; a zone of 7 lines to line 255, and the interrupt on the entry after it.
-Dll     .byte 8, >BitRowsEmpty, <BitRowsEmpty
-.r      SET 0
-        REPEAT BITROWS
-        .byte 7, >(BITDL + BR_ROWSIZE * .r), <(BITDL + BR_ROWSIZE * .r)
-        .byte 7, >BitRowsEmpty, <BitRowsEmpty
-.r      SET .r + 1
-        REPEND
+Dll     BITROWS_ZONES
         REPEAT 14 - BITROWS
         .byte 15, >BitRowsEmpty, <BitRowsEmpty
         REPEND

@@ -31,19 +31,6 @@ Shown    = $82          ; 2 bytes BCD: lines since the fall
         A78HEADER "TAVORO FRAME LINES", CARTSIZE, 0, 0
         ORG $10000 - CARTSIZE
 
-; BCDINC counter: the two-byte decimal counter plus one.
-        MAC BCDINC
-        sed
-        clc
-        lda {1}
-        adc #1
-        sta {1}
-        lda {1} + 1
-        adc #0
-        sta {1} + 1
-        cld
-        ENDM
-
 Start   CONSOLESTART
         BITROWS_START
 Main

@@ -28,13 +28,7 @@ BitRows  = $2000
 Start   CONSOLESTART
         jsr Probe
         BITROWS_START
-Main    bit MSTAT
-        bpl Main
-        jsr Probe
-        jsr BitRowsShow
-.wait   bit MSTAT
-        bmi .wait
-        jmp Main
+        BITROWS_PROBE_LOOP
 
 Probe   lda #0
         sta CTLSWA

@@ -25,12 +25,7 @@ Start   CONSOLESTART
         lda $8000
         sta BitRows + 2
         BITROWS_START
-Main    bit MSTAT
-        bpl Main
-        jsr BitRowsShow
-.wait   bit MSTAT
-        bmi .wait
-        jmp Main
+        BITROWS_LOOP
 
 Irq     rti
         BITROWS_CODE

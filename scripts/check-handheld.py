@@ -7,9 +7,9 @@ release 1 core without a floating-point unit:
     so the disassembly is asked for as release 2 to show them), rdhwr aside:
     musl reads its thread pointer with it and the kernel emulates it on release 1;
   - nothing reached by direct calls from the per-frame functions (the frame,
-    the picture's way to the screen, the sound's way to the device) calls a
-    soft-float helper: on this processor every floating-point operation is a
-    library call of a hundred instructions and more.
+    the picture's way to the screen, the sound's way to the device, the input
+    step) calls a soft-float helper: on this processor every floating-point
+    operation is a library call of a hundred instructions and more.
 
 Usage: check-handheld.py BUILD_DIR [PROGRAM...] (paths inside BUILD_DIR; by
 default the player and the runner). Exit status 0 when every check passes.

@@ -42,6 +42,7 @@ def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ".")
     headers = {}  # bare name -> (layer index, relative path)
     sources = []
+    seen = set()  # host/ walks host/files/ again
     problems = []
     for folder, _ in LAYERS:
         top = os.path.join(root, folder)
@@ -50,8 +51,9 @@ def main():
                 if not name.endswith(SOURCES):
                     continue
                 rel = os.path.relpath(os.path.join(dirpath, name), root)
-                if rel in (s for _, s in sources):
+                if rel in seen:
                     continue
+                seen.add(rel)
                 layer = layer_of(rel)
                 sources.append((layer, rel))
                 if name.endswith((".h", ".hpp")):

@@ -1,8 +1,7 @@
 ; bios: the project's own console BIOS, 4 KB at 0xF000-0xFFFF. It checks
-; nothing and shows nothing: it hands over to the cartridge at once, the way
-; the freely licensed replacement BIOS does, by writing 0x06 to INPTCTRL (bit
-; 2: the cartridge replaces the BIOS; bit 1: MARIA on) and jumping through the
-; cartridge's reset vector.
+; nothing and shows nothing: it hands over to the cartridge at once, by
+; writing 0x06 to INPTCTRL (bit 2: the cartridge replaces the BIOS; bit 1:
+; MARIA on) and jumping through the cartridge's reset vector.
 ;
 ; The write replaces this very ROM, so the two instructions that make the
 ; hand-over run from RAM, copied there first.

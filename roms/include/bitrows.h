@@ -10,7 +10,8 @@
 ;       BITROWS_CODE    the routine BitRowsShow, in ROM
 ;       BITROWS_START   once at the start: palettes, lists, DMA on at the next
 ;                       vertical blank
-; and calls BitRowsShow in every vertical blank. Zero page 0xF0-0xF4 and RAM
+; and calls BitRowsShow in every vertical blank (BITROWS_LOOP and
+; BITROWS_PROBE_LOOP below are such main loops). Zero page 0xF0-0xF4 and RAM
 ; 0x1800 on (34 bytes per row) are its own.
 
 BITDL    = $1800        ; RAM: per row 8 four-byte headers and the end
@@ -22,6 +23,19 @@ BR_ONE   = $3F          ; header byte 1: palette 1, width 1
 BR_ZERO  = $5F          ; header byte 1: palette 2, width 1
 BR_ROWSIZE = 34
 
+; BITROWS_ZONES: the display-list list's entries down to the last row: lines
+; 16-24 empty, then each row's 8 lines and 8 empty ones. A cartridge that
+; needs its own list below the rows (an interrupt, say) starts it with this.
+        MAC BITROWS_ZONES
+        .byte 8, >BitRowsEmpty, <BitRowsEmpty            ; above the picture
+.r      SET 0
+        REPEAT BITROWS
+        .byte 7, >(BITDL + BR_ROWSIZE * .r), <(BITDL + BR_ROWSIZE * .r)
+        .byte 7, >BitRowsEmpty, <BitRowsEmpty
+.r      SET .r + 1
+        REPEND
+        ENDM
+
         MAC BITROWS_DATA
         ALIGN 256
 BitRowsGfx                      ; 0xFF at 0x00 of eight pages: one zone of 8 lines
@@ -31,13 +45,7 @@ BitRowsGfx                      ; 0xFF at 0x00 of eight pages: one zone of 8 lin
         REPEND
 BitRowsEmpty .byte 0, 0
 BitRowsDll
-        .byte 8, >BitRowsEmpty, <BitRowsEmpty            ; above the picture
-.r      SET 0
-        REPEAT BITROWS
-        .byte 7, >(BITDL + BR_ROWSIZE * .r), <(BITDL + BR_ROWSIZE * .r)
-        .byte 7, >BitRowsEmpty, <BitRowsEmpty
-.r      SET .r + 1
-        REPEND
+        BITROWS_ZONES
         REPEAT 15 - BITROWS
         .byte 15, >BitRowsEmpty, <BitRowsEmpty
         REPEND
@@ -108,4 +116,39 @@ BitRowsShow
         bpl .vblank
         lda #CTRL_DMA_ON
         sta CTRL
+        ENDM
+
+; BITROWS_LOOP: the main loop, Main: BitRowsShow once in every vertical
+; blank. BITROWS_PROBE_LOOP: the same, calling the cartridge's Probe first.
+        MAC BITROWS_LOOP
+Main    bit MSTAT
+        bpl Main
+        jsr BitRowsShow
+.wait   bit MSTAT
+        bmi .wait
+        jmp Main
+        ENDM
+
+        MAC BITROWS_PROBE_LOOP
+Main    bit MSTAT
+        bpl Main
+        jsr Probe
+        jsr BitRowsShow
+.wait   bit MSTAT
+        bmi .wait
+        jmp Main
+        ENDM
+
+; BCDINC counter: the two-byte decimal counter (low byte first) plus one,
+; for counts a cartridge shows in its rows.
+        MAC BCDINC
+        sed
+        clc
+        lda {1}
+        adc #1
+        sta {1}
+        lda {1} + 1
+        adc #0
+        sta {1} + 1
+        cld
         ENDM

@@ -53,12 +53,7 @@ Start   CONSOLESTART
         lda $C000
         sta BitRows + 3
         BITROWS_START
-Main    bit MSTAT
-        bpl Main
-        jsr BitRowsShow
-.wait   bit MSTAT
-        bmi .wait
-        jmp Main
+        BITROWS_LOOP
 
 Irq     rti
         BITROWS_CODE

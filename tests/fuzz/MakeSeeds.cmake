@@ -7,10 +7,13 @@ get_filename_component(folder ${CARTRIDGE} DIRECTORY)
 file(COPY ${CARTRIDGE} DESTINATION ${SEEDS}/cartridge)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${SEEDS}/cartridge/${name}.zip --format=zip ${name}.a78
                 WORKING_DIRECTORY ${folder} RESULT_VARIABLE zipped)
+# The first run also writes the picture; the second only the zipped state.
+set(picture --png ${SEEDS}/png/${name}.png)
 foreach(form sta zip)
   execute_process(COMMAND ${RUNNER} ${CARTRIDGE} --frames 60 --save-state ${SEEDS}/savestate/${name}.${form}
-                          --png ${SEEDS}/png/${name}.png
+                          ${picture}
                   OUTPUT_QUIET ERROR_VARIABLE said RESULT_VARIABLE ran)
+  set(picture)
   if(NOT ran EQUAL 0)
     message(FATAL_ERROR "the runner failed on ${CARTRIDGE}: ${ran}\n${said}")
   endif()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Bios.h"
+#include "BitRows.h"
 #include "Cartridge.h"
 #include "CartridgeRun.h"
 #include "GameDatabase.h"
@@ -19,25 +20,7 @@
 
 namespace {
 
-using CartridgeRun::Pixel;
 using CI = ConsoleInput::Index;
-
-constexpr uint8_t kOne = 0x0F, kZero = 0x04, kBackground = 0x00;
-
-// Every pixel of the picture: row r of the cartridge's bytes covers rows
-// 16r..16r+7, its block i columns 16i..16i+7; everything else is background.
-void ExpectBitRows(const std::vector<uint8_t>& bytes, const std::string& label) {
-  for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) {
-    const uint32_t r = y / 16;
-    const bool blockRow = r < bytes.size() && y % 16 < 8;
-    for (uint32_t x = 0; x < CartridgeRun::kWidth; ++x) {
-      uint8_t expected = kBackground;
-      if (blockRow && x < 128 && x % 16 < 8) expected = (bytes[r] >> (7 - x / 16)) & 1 ? kOne : kZero;
-      ASSERT_EQ(Pixel(x, y), expected) << label << ": row " << y << " column " << x << " (byte " << r
-                                       << ")";
-    }
-  }
-}
 
 class HomebrewCartridges : public ::testing::Test {
  protected:
@@ -58,7 +41,7 @@ TEST_F(HomebrewCartridges, SizeFieldBeyondTheDataStillStarts) {
   ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("shortimage")));
   EXPECT_EQ(Cartridge::Info().imageSize, 16384u);
   CartridgeRun::Run(3);
-  ExpectBitRows({0xA5, 0xC3, 0x00}, "shortimage");
+  BitRows::Expect({0xA5, 0xC3, 0x00}, "shortimage");
 }
 
 // The 128 KB SuperGame image without its header, loaded after a flat
@@ -73,12 +56,12 @@ TEST_F(HomebrewCartridges, HeaderlessSuperGameTypedBySize) {
   EXPECT_EQ(Cartridge::Info().type, Cartridge::Banked);
   EXPECT_FALSE(Cartridge::HasPokeySound());
   CartridgeRun::Run(3);
-  ExpectBitRows({0xFF, 0x00, 0x00, 0x07}, "supergame128 without header");
+  BitRows::Expect({0xFF, 0x00, 0x00, 0x07}, "supergame128 without header");
 
   // With its header it is the same board.
   ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("supergame128")));
   CartridgeRun::Run(3);
-  ExpectBitRows({0xFF, 0x00, 0x00, 0x07}, "supergame128");
+  BitRows::Expect({0xFF, 0x00, 0x00, 0x07}, "supergame128");
 }
 
 // 256 KB with the SuperGame and RAM bits and a YM2151 in byte 53: all sixteen
@@ -90,7 +73,7 @@ TEST_F(HomebrewCartridges, LargeSuperGameWithAChipBit) {
   EXPECT_EQ(Cartridge::Chips(), Cartridge::ChipYm2151);
   EXPECT_FALSE(Cartridge::HasPokeySound());
   CartridgeRun::Run(3);
-  ExpectBitRows({0xFF, 0xFF, 0x5A, 0x0F}, "supergame256");
+  BitRows::Expect({0xFF, 0xFF, 0x5A, 0x0F}, "supergame256");
 }
 
 // A program looking for the POKEY: RANDOM reads 0xFF in reset and changes
@@ -101,7 +84,7 @@ TEST_F(HomebrewCartridges, PokeyReadRegisters) {
     ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project(name)));
     for (int round = 0; round < 3; ++round) {
       CartridgeRun::Run(round == 0 ? 3 : 20);
-      ExpectBitRows({0xFF, 0xFF, 0xE4, 0xFF, 0xFF, 0xFF, 0xFF}, name);
+      BitRows::Expect({0xFF, 0xFF, 0xE4, 0xFF, 0xFF, 0xFF, 0xFF}, name);
     }
   }
 }
@@ -125,7 +108,7 @@ TEST_F(HomebrewCartridges, PortDirections) {
     uint8_t input[ConsoleInput::Count] = {};
     for (CI i : c.held) input[i] = 1;
     CartridgeRun::Run(2, input);
-    ExpectBitRows(c.rows, c.label);
+    BitRows::Expect(c.rows, c.label);
   }
 }
 

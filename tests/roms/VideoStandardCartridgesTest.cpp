@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BitRows.h"
 #include "Cartridge.h"
 #include "CartridgeRun.h"
 #include "Frame.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-using CartridgeRun::Pixel;
-
-constexpr uint8_t kOne = 0x0F, kZero = 0x04, kBackground = 0x00;
 
 class VideoStandardCartridges : public ::testing::Test {
  protected:
@@ -51,23 +49,6 @@ class VideoStandardCartridges : public ::testing::Test {
   TestFiles::ScratchDir scratch;
 };
 
-// The picture's bytes: row r of bit blocks covers picture rows 16r..16r+7,
-// its block i columns 16i..16i+7; everything else of the whole visible
-// picture is background.
-void ExpectBitRows(const std::vector<uint8_t>& bytes, const std::string& label) {
-  const uint32_t height = Tavoro::Standard().visibleArea.bottom + 1 - Tavoro::Standard().visibleArea.top;
-  for (uint32_t y = 0; y < height; ++y) {
-    const uint32_t r = y / 16;
-    const bool blockRow = r < bytes.size() && y % 16 < 8;
-    for (uint32_t x = 0; x < CartridgeRun::kWidth; ++x) {
-      uint8_t expected = kBackground;
-      if (blockRow && x < 128 && x % 16 < 8) expected = (bytes[r] >> (7 - x / 16)) & 1 ? kOne : kZero;
-      ASSERT_EQ(Pixel(x, y), expected) << label << ": row " << y << " column " << x << " (byte " << r
-                                       << ")";
-    }
-  }
-}
-
 // Lines per frame and the line on which MSTAT bit 7 rises, in BCD, shown
 // from frame 4 on; the picture is the standard's visible area, 273 or 223
 // rows, and every frame makes two samples a line.
@@ -84,11 +65,11 @@ TEST_F(VideoStandardCartridges, FrameLinesMeasuresTheFrameItRunsIn) {
     const char* label = c.pal ? "PAL" : "NTSC";
     Load("framelines", c.pal);
     CartridgeRun::Run(3);
-    ExpectBitRows({0, 0, 0, 0}, std::string(label) + ", frame 3");
+    BitRows::Expect({0, 0, 0, 0}, std::string(label) + ", frame 3");
     CartridgeRun::Run(1);
-    ExpectBitRows(c.rows, std::string(label) + ", frame 4");
+    BitRows::Expect(c.rows, std::string(label) + ", frame 4");
     CartridgeRun::Run(20);
-    ExpectBitRows(c.rows, std::string(label) + ", frame 24");
+    BitRows::Expect(c.rows, std::string(label) + ", frame 24");
     EXPECT_EQ(Frame::Last().picture.height, c.height) << label;
     EXPECT_EQ(CartridgeRun::TiaSamples().size(), c.samples) << label;
     EXPECT_EQ(Frame::Last().sound.count, c.samples) << label;
@@ -116,7 +97,7 @@ TEST_F(VideoStandardCartridges, BlankWorkReadsTheJoystickEveryFrameOnlyInPal) {
     Load("blankwork", c.pal);
     CartridgeRun::Run(10);
     CartridgeRun::Run(20, right);
-    ExpectBitRows(c.rows, label);
+    BitRows::Expect(c.rows, label);
   }
 
   // A save state holds nothing of the standard: loaded, the game is PAL
@@ -132,7 +113,7 @@ TEST_F(VideoStandardCartridges, BlankWorkReadsTheJoystickEveryFrameOnlyInPal) {
   // The state was saved after frame 10 (interrupts 9, reads 10, right 10);
   // ten frames on, frame 19's handler shows interrupts, reads and right 18,
   // as if the run had never stopped.
-  ExpectBitRows({0x00, 0x18, 0x00, 0x18, 18}, "PAL after a state");
+  BitRows::Expect({0x00, 0x18, 0x00, 0x18, 18}, "PAL after a state");
 }
 
 }  // namespace

@@ -227,12 +227,12 @@ const char* const kHeaderBits[16] = {
 // may then play wrongly for a reason that is no fault of its own.
 void WarnIgnoredHeaderBits() {
   const uint16_t ignored = Cartridge::IgnoredHeaderBits();
-  constexpr uint16_t kChipBits = 1 << 11;  // the YM2151
+  constexpr uint16_t kYm2151Bit = 1 << 11;  // header byte 53 bit 3
   for (int bit = 15; bit >= 0; --bit) {
     if (!(ignored >> bit & 1)) continue;
     std::fprintf(stderr, "tavoro-run: warning: header byte %d bit %d (%s) is %s\n", bit >= 8 ? 53 : 54,
                  bit & 7, kHeaderBits[bit],
-                 (kChipBits >> bit & 1) ? "not emulated: the cartridge plays without its sound"
+                 (kYm2151Bit >> bit & 1) ? "not emulated: the cartridge plays without its sound"
                                         : "not supported");
   }
 }
@@ -251,9 +251,12 @@ std::vector<uint8_t> PictureBytes() {
 
 bool WritePicture(const std::string& fileName, std::vector<uint8_t>& rgb) {
   const Frame::Picture& picture = Frame::Last().picture;
-  const std::vector<uint8_t> pixels = PictureBytes();
   const uint8_t* palette = Palette::Table();
-  for (size_t i = 0; i < pixels.size(); ++i) std::memcpy(&rgb[i * 3], palette + pixels[i] * 3, 3);
+  uint8_t* out = rgb.data();
+  for (uint32_t y = 0; y < picture.height; ++y) {
+    const uint8_t* row = picture.pixels + static_cast<size_t>(y) * picture.pitch;
+    for (uint32_t x = 0; x < picture.width; ++x, out += 3) std::memcpy(out, palette + row[x] * 3, 3);
+  }
   return OutputFiles::WritePng(fileName, rgb.data(), picture.width, picture.height);
 }
 
