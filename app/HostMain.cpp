@@ -33,8 +33,6 @@ constexpr uint32_t kSdlFlags = SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTI
 const char* const kBiosFile = "./7800.rom";
 const char* const kDefaultCartridge = "./default.a78";
 
-void CleanupAtExit() { Shutdown::ExitCleanup(); }
-
 // The window's close button ends the program as "Exit" does.
 void QuitRequested() { Shutdown::Stop(0); }
 
@@ -92,15 +90,13 @@ bool StartSdl() {
 
 bool Start() {
   HwControl::Map();
-  std::atexit(CleanupAtExit);
+  std::atexit(Shutdown::ExitCleanup);
   Platform::SetQuitHandler(QuitRequested);
   Wire();
   HostSettings::Clear();
   HostSettings::Record& s = HostSettings::Get();
-  SettingsFile::ResetDefaults();
+  SettingsFile::ResetDefaults();  // sets the default clock too
   std::snprintf(s.homeDir, sizeof s.homeDir, ".");
-  s.appliedClock = HwControl::kDefaultClock;
-  HwControl::SetClock(s.appliedClock);
   JoystickOptions::SetDefaults();
   KeyMapping::Reset();
   if (!StartSdl()) return false;
@@ -109,10 +105,6 @@ bool Start() {
   KeyMapping::Load(SaveSlots::GameFile("kbd", "kbd"));
   JoystickOptions::Load(SaveSlots::GameFile("joy", "joy"));
   CheatTable::LoadForGame();
-  if (s.cpuClock != s.appliedClock) {
-    HwControl::SetClock(s.cpuClock);
-    s.appliedClock = s.cpuClock;
-  }
   return true;
 }
 

@@ -253,17 +253,25 @@ bool WritePng(SDL_Surface* surface, const std::string& path) {
   return PngFile::Write(path, surface->w, surface->h, SurfaceRow, surface);
 }
 
-void RenderPicture() {
-  SDL_Surface* p = state.picture;
-  if (!p) return;
+namespace {
+
+// Draws the rows shown of the current picture into the picture surface and
+// returns what it drew.
+Frame::Picture Render(SDL_Surface* p) {
   const Frame::Picture shown = FrameOutput::Place(Frame::Last().picture).shown;
   FrameOutput::CopyPicture(shown, PixelRow(p, 0), p->pitch / 2);
+  return shown;
+}
+
+}  // namespace
+
+void RenderPicture() {
+  if (state.picture) Render(state.picture);
 }
 
 bool SaveThumbnail(SDL_Surface* thumbnail, const std::string& path) {
   if (!thumbnail || !state.picture) return false;
-  RenderPicture();
-  const Frame::Picture picture = FrameOutput::Place(Frame::Last().picture).shown;
+  const Frame::Picture picture = Render(state.picture);
   const int w = int(picture.width), h = int(picture.height);
   for (int r = 0; r < kThumbHeight && r < thumbnail->h; ++r) {
     const uint16_t* src = PixelRow(state.picture, r * h / kThumbHeight);

@@ -45,25 +45,13 @@ extern "C" int fsync(int fd) {
 namespace {
 
 using TestFiles::ReadFile;
+using TestFiles::Listing;
 using TestFiles::ScratchDir;
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 bool WriteText(const std::string& path, const std::string& text) {
   return AtomicFile::Write(path, text.data(), text.size());
-}
-
-std::vector<std::string> Listing(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 mode_t Mode(const std::string& path) {

@@ -1,13 +1,11 @@
 // The four per-game files a player keeps (settings, key map, joystick
 // options, cheats): a save that fails half way, as on a full card or under a
 // write limit, keeps the old file whole and leaves nothing beside it.
-#include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -22,21 +20,11 @@
 #include "SettingsFile.h"
 
 using namespace HostTest;
+using TestFiles::Listing;
 
 namespace {
 
 class PerGameFilesTest : public HostFixture {};
-
-std::vector<std::string> Listing(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir))
-      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST_F(PerGameFilesTest, AFailedSaveKeepsTheOldFileWhole) {
   MakeRunFolders();

@@ -10,12 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <functional>
 
 #include "AudioOut.h"
 #include "ButtonInput.h"
 #include "Cartridge.h"
 #include "DrawKit.h"
+#include "Frame.h"
 #include "FrameOutput.h"
 #include "GameLoader.h"
 #include "HostSettings.h"
@@ -120,7 +121,7 @@ void HostFixture::TearDown() {
   if (HasFailure()) dir_.Keep();
 }
 
-bool WriteRgbPng(const std::string& path, int w, int h, uint32_t (*colour)(int x, int y)) {
+bool WriteRgbPng(const std::string& path, int w, int h, const std::function<uint32_t(int x, int y)>& colour) {
   PngFile::Image image;
   image.width = w;
   image.height = h;
@@ -135,15 +136,7 @@ bool WriteRgbPng(const std::string& path, int w, int h, uint32_t (*colour)(int x
 }
 
 bool WriteSolidPng(const std::string& path, int w, int h, uint32_t rgb) {
-  PngFile::Image image;
-  image.width = w;
-  image.height = h;
-  for (int i = 0; i < w * h; ++i) {
-    image.rgb.push_back(uint8_t(rgb >> 16));
-    image.rgb.push_back(uint8_t(rgb >> 8));
-    image.rgb.push_back(uint8_t(rgb));
-  }
-  return PngFile::Write(path, image);
+  return WriteRgbPng(path, w, h, [rgb](int, int) { return rgb; });
 }
 
 uint16_t SurfacePixel(SDL_Surface* s, int x, int y) {
@@ -160,6 +153,13 @@ uint32_t ScreenRgb(int x, int y) {
 }
 
 uint8_t* FrameBuffer() { return const_cast<uint8_t*>(Maria::FrameBuffer()); }
+
+void PaintPicture(const std::function<uint8_t(uint32_t column, uint32_t row)>& pattern) {
+  const Frame::Picture& picture = Frame::Last().picture;
+  uint8_t* row = FrameBuffer() + (picture.pixels - Maria::FrameBuffer());
+  for (uint32_t r = 0; r < picture.height; ++r, row += picture.pitch)
+    for (uint32_t c = 0; c < picture.width; ++c) row[c] = pattern(c, r);
+}
 
 void MakeRunFolders() {
   for (const char* d : {"set", "kbd", "joy", "cht", "txt", "save", "scr", "roms"}) mkdir(d, 0755);
@@ -200,10 +200,8 @@ void UseStandard(uint8_t tvStandard) {
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  const std::vector<uint8_t> bytes = TestFiles::ReadFile(path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 void WriteFile(const std::string& path, const std::string& text) {

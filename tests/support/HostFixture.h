@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct ExitCalled {
 
 // Writes an image of w x h RGB pixels produced by colour(x, y) as a PNG.
 bool WriteRgbPng(const std::string& path, int w, int h,
-                 uint32_t (*colour)(int x, int y));
+                 const std::function<uint32_t(int x, int y)>& colour);
 // Writes a solid-colour RGB PNG.
 bool WriteSolidPng(const std::string& path, int w, int h, uint32_t rgb);
 // Pixel of the screen as 8-bit components 0xRRGGBB (low bits 0).
@@ -31,6 +32,9 @@ uint16_t ScreenPixel(int x, int y);
 uint16_t SurfacePixel(SDL_Surface* s, int x, int y);
 // The console's frame buffer, writable for tests.
 uint8_t* FrameBuffer();
+// Writes pattern(column, row) into every pixel of the picture the frame
+// interface hands over (Frame::Last), in the console's frame buffer.
+void PaintPicture(const std::function<uint8_t(uint32_t column, uint32_t row)>& pattern);
 // Makes the per-game folders of a run folder in the working directory.
 void MakeRunFolders();
 // A 12-image skin in graphics/<name>/, solid colours: normal 0xFF0000,

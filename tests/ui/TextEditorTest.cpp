@@ -4,14 +4,12 @@
 // comment item; driven by scripted button words under the virtual clock.
 #include "TextEditor.h"
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -28,6 +26,7 @@
 #include "SaveSlots.h"
 
 using namespace HostTest;
+using TestFiles::Listing;
 using namespace ButtonInput;
 
 namespace {
@@ -115,21 +114,6 @@ std::string Repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
   return out;
-}
-
-// Every name in the folder, hidden ones too: a temporary file the save left
-// behind starts with a dot.
-std::vector<std::string> Listing(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST_F(TextEditorTest, WrapsAtColumnSixtySixKeepingTheBreakInTheLine) {

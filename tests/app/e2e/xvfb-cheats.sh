@@ -120,11 +120,7 @@ check "the count is held at 007 (read:$counts)" [ "$held" -eq 5 ]
 # Exit through the main menu.
 key Escape
 wait_cursor 135 >/dev/null
-goto_item 215 Down
-key Alt_L
-sleep 0.3
-key Alt_L
-e2e_wait_exit
+e2e_exit Down
 check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
 
 e2e_finish "end to end"

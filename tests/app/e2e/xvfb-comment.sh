@@ -36,13 +36,6 @@ start() {  # start [LIMIT]: the program, with a file size limit in blocks
   xdotool mousemove 200 120
   check "the main menu is shown" wait_cursor 105 10
 }
-quit() {  # Exit, confirmed with B
-  goto_item 215 Up
-  key Alt_L
-  sleep 0.3
-  key Alt_L
-  e2e_wait_exit
-}
 # The comment item's label, told by its twelfth cell: "View comment" has a
 # "t" there, "New comment" nothing.
 label_is_view() { shot probe; [ "$(count probe 8080F8 6 10 116 125)" -ge 3 ] || [ "$(count probe 00FCF8 6 10 116 125)" -ge 3 ]; }
@@ -85,7 +78,7 @@ shot 05-preview
 check "the requester previews the comment on default.a78" [ "$(count 05-preview F8FC00 12 10 16 230)" -ge 8 ]
 key Escape
 wait_cursor 105 >/dev/null
-check "the program ends" quit
+check "the program ends" e2e_exit
 
 # 2. A line longer than the editor keeps: read-only, said in red, not saved.
 { echo "notes"; head -c 3000 /dev/zero | tr '\0' 'w'; echo; } >txt/default.txt
@@ -104,7 +97,7 @@ check "Read only in red in the bottom row" [ "$(count 06-readonly F80000 162 10 
 key Escape
 sleep 0.5
 check "the long line's file is unchanged" [ "$(md5sum <txt/default.txt)" = "$before" ]
-check "the program ends" quit
+check "the program ends" e2e_exit
 
 # 3. A save that stops at a 1 KB file size limit.
 for i in $(seq 60); do printf 'line %02d of the old note\r\n' "$i"; done >txt/default.txt
@@ -121,6 +114,6 @@ check "Can't save file ! in red" [ "$(count 07-cant-save F80000 102 10 130 110)"
 sleep 1
 check "the old comment is whole" [ "$(md5sum <txt/default.txt)" = "$before" ]
 check "no temporary file is left" [ "$(ls txt | wc -l)" -eq 1 ]
-check "the program ends" quit
+check "the program ends" e2e_exit
 
 e2e_finish "end to end"

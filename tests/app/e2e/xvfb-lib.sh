@@ -12,6 +12,8 @@
 #   e2e_launch        the program in a real window, the pointer over it
 #   e2e_wait_exit     waits up to 5 s for the program to end; status is its
 #                     exit status, -1 while it still runs
+#   e2e_exit [KEY]    "Exit" from the main menu (the cursor moved with KEY,
+#                     Up unless given), confirmed with B, then e2e_wait_exit
 #   e2e_finish TITLE  the summary, exit 0 when every check held, else 1
 
 e2e_prepare() {  # e2e_prepare PREFIX RUN_DIR SHOT_DIR TOOL...
@@ -71,6 +73,14 @@ e2e_wait_exit() {
   return 1
 }
 
+e2e_exit() {
+  goto_item 215 "${1:-Up}"
+  key Alt_L
+  sleep 0.3
+  key Alt_L
+  e2e_wait_exit
+}
+
 failures=0
 check() {  # check DESCRIPTION COMMAND...
   local what=$1; shift
@@ -100,6 +110,14 @@ ship_x() {
   shot probe
   convert "$shots/probe.png" -crop 320x40+40+85 txt:- | grep -i '#A0A4A0' |
     awk -F'[,:]' '{ s += $1 + 40; n++ } END { print n ? int(s / n) : -1 }'
+}
+# Holds KEY for 0.6 s during play and checks that the ship moved right.
+flies_right() {  # flies_right KEY DESCRIPTION
+  local before after
+  before=$(ship_x)
+  key "$1" 0.6
+  after=$(ship_x)
+  check "$2 ($before -> $after)" [ "$after" -gt $(( before + 40 )) ]
 }
 
 e2e_finish() {  # e2e_finish TITLE

@@ -20,13 +20,6 @@ e2e_prepare tavoro-menus-e2e "${1:?run folder}" "${2:-}" Xvfb xdotool import con
 rm -f set/default.set kbd/default.kbd joy/default.joy
 
 e2e_display 141 190
-stop() {  # "Exit" confirmed with B, from the main menu; the exit status in status
-  goto_item 215 Up
-  key Alt_L
-  sleep 0.3
-  key Alt_L
-  e2e_wait_exit
-}
 
 # 1. Settings: "Display fps" on, saved.
 e2e_launch
@@ -60,7 +53,7 @@ check "File loaded ! in yellow" [ "$(count 14-loaded F8FC00 78 10 210 110)" -ge 
 sleep 1
 key Escape
 check "Esc goes back to the main menu" wait_cursor 165
-stop
+e2e_exit
 check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
 
 # 2. Started again: the frame-rate line over the game.
@@ -87,10 +80,7 @@ key Escape
 check "Esc applies and goes back to the main menu" wait_cursor 145
 key Shift_L
 sleep 0.5
-x0=$(ship_x)
-key Control_L 0.6
-x1=$(ship_x)
-check "A flies the ship right ($x0 -> $x1)" [ "$x1" -gt $(( x0 + 40 )) ]
+flies_right Control_L "A flies the ship right"
 check "the key map is not saved by leaving" [ ! -e kbd/default.kbd ]
 key Escape
 wait_cursor 145 >/dev/null
@@ -111,7 +101,7 @@ shot 40-joystick
 check "player 1 at x = 190" [ "$(count 40-joystick 8080F8 48 10 190 15)" -ge 30 ]
 key Shift_L
 check "Y goes back to the main menu" wait_cursor 155
-stop
+e2e_exit
 check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
 
 # 5. Started again: the saved key map is read with the game, A flies right.
@@ -120,13 +110,10 @@ check "main menu shown a third time" wait_cursor 105 10
 goto_item 195 Down
 key Alt_L
 sleep 1.5
-x0=$(ship_x)
-key Control_L 0.6
-x1=$(ship_x)
-check "after a restart A still flies the ship right ($x0 -> $x1)" [ "$x1" -gt $(( x0 + 40 )) ]
+flies_right Control_L "after a restart A still flies the ship right"
 key Escape
 wait_cursor 195 >/dev/null
-stop
+e2e_exit
 check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
 
 e2e_finish "menus end to end"

@@ -190,11 +190,7 @@ TEST_F(DrawKitTest, WritePngGivesEightBitRgbWithTheLowBitsClear) {
 TEST_F(DrawKitTest, ThumbnailIsTheWholePictureReducedByPicking) {
   // Every frame-buffer pixel of the visible area gets an index from its
   // position, so each thumbnail pixel tells which picture pixel it took.
-  const Tavoro::VideoStandard& v = Tavoro::Standard();
-  const int first = v.visibleArea.top - v.displayArea.top;
-  uint8_t* fb = FrameBuffer();
-  for (int r = 0; r < 223; ++r)
-    for (int c = 0; c < 320; ++c) fb[(first + r) * 320 + c] = uint8_t((c / 5) ^ (r * 3));
+  PaintPicture([](uint32_t c, uint32_t r) { return uint8_t((c / 5) ^ (r * 3)); });
   FrameOutput::BuildPalette();
   SDL_Surface* thumb = SurfaceLikeScreen(128, 89);
   ASSERT_TRUE(DrawKit::SaveThumbnail(thumb, "thumb_out.png"));
@@ -219,9 +215,7 @@ TEST_F(DrawKitTest, APalThumbnailShowsTheRowsTheScreenShows) {
   UseStandard(1);
   const Frame::Picture& picture = Frame::Last().picture;
   ASSERT_EQ(picture.height, 273u);
-  uint8_t* first = FrameBuffer() + (picture.pixels - FrameBuffer());
-  for (uint32_t r = 0; r < picture.height; ++r)
-    for (uint32_t c = 0; c < 320; ++c) first[r * 320 + c] = uint8_t(r);
+  PaintPicture([](uint32_t, uint32_t r) { return uint8_t(r); });
   SDL_Surface* thumb = SurfaceLikeScreen(128, 89);
   ASSERT_TRUE(DrawKit::SaveThumbnail(thumb, "thumb_pal.png"));
   const uint16_t* pal = FrameOutput::Palette16();

@@ -23,10 +23,7 @@ class FrameOutputTest : public HostFixture {
  protected:
   // Fills the visible picture with a pattern offset by seed.
   void Paint(int seed) {
-    const Tavoro::VideoStandard& v = Tavoro::Standard();
-    const int first = v.visibleArea.top - v.displayArea.top;
-    for (int r = 0; r < 223; ++r)
-      for (int c = 0; c < 320; ++c) FrameBuffer()[(first + r) * 320 + c] = uint8_t(c + 3 * r + seed);
+    PaintPicture([seed](uint32_t c, uint32_t r) { return uint8_t(c + 3 * r + seed); });
   }
 };
 
@@ -58,9 +55,7 @@ TEST_F(FrameOutputTest, APalPictureShowsItsMiddle240RowsFromRowZero) {
   UseStandard(1);
   const Frame::Picture& picture = Frame::Last().picture;
   ASSERT_EQ(picture.height, 273u);
-  uint8_t* first = FrameBuffer() + (picture.pixels - FrameBuffer());
-  for (uint32_t r = 0; r < picture.height; ++r)
-    for (uint32_t c = 0; c < 320; ++c) first[r * 320 + c] = uint8_t(c + 7 * r);
+  PaintPicture([](uint32_t c, uint32_t r) { return uint8_t(c + 7 * r); });
   DrawKit::FillScreen(0x1234);
   HostSettings::Get().speedLimiter = 0;
   FrameOutput::PresentFrame(picture);

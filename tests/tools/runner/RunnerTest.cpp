@@ -53,6 +53,7 @@ std::string Field(const std::string& out, const std::string& key) {
 }
 
 using TestFiles::ReadFile;
+using TestFiles::Listing;
 
 // Starts the runner without waiting for it; its process id.
 pid_t StartTool(const std::string& arguments) {
@@ -78,17 +79,6 @@ int RunMeasured(const std::string& arguments, long& peakKb) {
 std::string TextOf(const std::string& path) {
   const std::vector<uint8_t> bytes = ReadFile(path);
   return std::string(bytes.begin(), bytes.end());
-}
-
-std::vector<std::string> Listing(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir))
-      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 void WriteFile(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
