@@ -21,6 +21,9 @@ void HandleAction(ButtonInput::Action action);
 // False when SDL or the video mode cannot start (the reason is on stderr).
 bool Start();
 bool StartSdl();
+// The start-up's look at the home directory's folders: the writer's stale
+// temporary files removed, the screenshot number after the newest one.
+void PrepareFolders();
 // BIOS, default cartridge, palette, cleared pages; false without the cartridge.
 bool LoadDefaultGame();
 // One pass of the game loop.
