@@ -114,6 +114,7 @@ bool Start() {
   std::atexit(Shutdown::ExitCleanup);
   Platform::SetQuitHandler(QuitRequested);
   Wire();
+  GameLoader::ReportFailuresTo(stderr);
   HostSettings::Clear();
   HostSettings::Record& s = HostSettings::Get();
   SettingsFile::ResetDefaults();  // sets the default clock too

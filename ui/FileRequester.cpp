@@ -532,18 +532,7 @@ bool Browse(Kind kind, std::string& path) {
 }
 
 bool LoadGameFile(const std::string& path, bool isArchive) {
-  bool loaded;
-  if (isArchive) {
-    const std::string entry = ZipFindEntry(path, "a78.bin");
-    if (entry.empty()) return false;
-    uint32_t size = 0;
-    uint8_t* data = ZipReadEntry(path, entry, &size);
-    if (!data) return false;
-    loaded = GameLoader::LoadGameBuffer(data, size);
-    std::free(data);
-  } else {
-    loaded = GameLoader::LoadGame(path);
-  }
+  const bool loaded = isArchive ? GameLoader::LoadGameArchive(path) : GameLoader::LoadGame(path);
   if (!loaded) return false;
   // Named only now: a file that did not load leaves the running game its name
   // and its slots.
