@@ -12,6 +12,7 @@
 #include "Riot.h"
 
 #include "MemoryMap.h"
+#include "SaveKey.h"
 
 namespace Riot {
 namespace {
@@ -61,6 +62,19 @@ void ApplyInput(Port& port, uint8_t* memory) {
   memory[port.data] = static_cast<uint8_t>((memory[port.data] & ~fromControls) | (port.input & fromControls));
 }
 
+// With the memory device on port 2 the second joystick's bits read 1 (pulled
+// up, nothing drives them) unless the console drives them low, and bits 3
+// and 2 are the device's clock and data lines: the chip sees every change
+// the console makes to them, and can pull the data line low itself.
+void DriveSaveKey(uint8_t* memory) {
+  if (!SaveKey::IsAttached()) return;
+  constexpr uint8_t kPort2 = 0x0F;
+  const uint8_t pulledLow = memory[MemoryMap::CTLSWA] & ~ports[0].output & kPort2;
+  const bool sda = SaveKey::Drive(!(pulledLow & SaveKey::kSda), !(pulledLow & SaveKey::kScl));
+  const uint8_t lines = static_cast<uint8_t>((kPort2 & ~pulledLow) & ~(sda ? 0 : SaveKey::kSda));
+  memory[MemoryMap::SWCHA] = static_cast<uint8_t>((memory[MemoryMap::SWCHA] & ~kPort2) | lines);
+}
+
 struct Timer {
   bool running;
   bool expired;
@@ -84,6 +98,7 @@ void SetInput(const uint8_t input[ConsoleInput::Count]) {
     if (!input[row.input]) swcha |= row.mask;
   ports[0].input = swcha;
   ApplyInput(ports[0], memory);
+  DriveSaveKey(memory);
 
   uint8_t swchb = 0;
   for (const PortBit& row : kSwchb)
@@ -93,15 +108,18 @@ void SetInput(const uint8_t input[ConsoleInput::Count]) {
 
   SetBit7(memory[MemoryMap::INPT0], input[ConsoleInput::J1Fire1] != 0);
   SetBit7(memory[MemoryMap::INPT1], input[ConsoleInput::J1Fire2] != 0);
-  SetBit7(memory[MemoryMap::INPT2], input[ConsoleInput::J2Fire1] != 0);
-  SetBit7(memory[MemoryMap::INPT3], input[ConsoleInput::J2Fire2] != 0);
+  // The memory device in port 2 has no fire buttons.
+  const bool joystick2 = !SaveKey::IsAttached();
+  const bool j2Fire1 = joystick2 && input[ConsoleInput::J2Fire1];
+  const bool j2Fire2 = joystick2 && input[ConsoleInput::J2Fire2];
+  SetBit7(memory[MemoryMap::INPT2], j2Fire1);
+  SetBit7(memory[MemoryMap::INPT3], j2Fire2);
 
   // A one-button game reads INPT4/INPT5 only: either fire button of the
   // player presses it, so both of the handheld's fire buttons work.
   SetBit7(memory[MemoryMap::INPT4],
           !(input[ConsoleInput::J1Fire1] || input[ConsoleInput::J1Fire2]));
-  SetBit7(memory[MemoryMap::INPT5],
-          !(input[ConsoleInput::J2Fire1] || input[ConsoleInput::J2Fire2]));
+  SetBit7(memory[MemoryMap::INPT5], !(j2Fire1 || j2Fire2));
 }
 
 void WritePort(uint16_t address, uint8_t data) {
@@ -111,6 +129,7 @@ void WritePort(uint16_t address, uint8_t data) {
     port.output = data;
     const uint8_t outputs = memory[port.direction];
     memory[port.data] = static_cast<uint8_t>((data & outputs) | (memory[port.data] & ~outputs));
+    if (address == MemoryMap::SWCHA) DriveSaveKey(memory);
     return;
   }
   // A bit turned into an output shows the data register; one turned into an
@@ -118,10 +137,12 @@ void WritePort(uint16_t address, uint8_t data) {
   memory[port.direction] = data;
   memory[port.data] = static_cast<uint8_t>((port.output & data) | (memory[port.data] & ~data & ~port.driven));
   ApplyInput(port, memory);
+  if (address == MemoryMap::CTLSWA) DriveSaveKey(memory);
 }
 
 void ResetPorts() {
   for (Port& port : ports) port.output = 0;
+  SaveKey::ResetBus();
 }
 
 void SetTimer(uint16_t reg, uint8_t data) {

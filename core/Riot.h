@@ -2,9 +2,11 @@
 // loop hands it the ConsoleInput bytes, which it turns into the joystick port,
 // console switches and fire latches in the memory array. Each bit of SWCHA and
 // SWCHB is an input or, where its direction register (CTLSWA, CTLSWB) has a 1,
-// an output that reads back what the program wrote. The timer is started
-// by processor writes (forwarded by the bus) and advanced after every
-// instruction; it shows its value in INTIM and signals expiry in bit 7 of 0x285.
+// an output that reads back what the program wrote. With the memory device
+// (SaveKey.h) on port 2, SWCHA bits 3 and 2 are its clock and data lines. The
+// timer is started by processor writes (forwarded by the bus) and advanced
+// after every instruction; it shows its value in INTIM and signals expiry in
+// bit 7 of 0x285.
 #pragma once
 #include <cstdint>
 
