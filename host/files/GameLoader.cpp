@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "Cartridge.h"
+#include "DeviceFiles.h"
 #include "ErrorLog.h"
 #include "GameDatabase.h"
 #include "SaveState.h"
@@ -33,8 +34,10 @@ bool Said(bool loaded, const std::string& what) {
 }  // namespace
 
 // A failed load leaves no image and no reset: the console keeps running what
-// its address space already holds.
+// its address space already holds. Before the game is left, what its save
+// devices hold goes to their files.
 bool LoadGame(const std::string& fileName) {
+  DeviceFiles::Flush();
   return Said(Cartridge::Load(fileName) && StartLoadedGame(), fileName);
 }
 
@@ -42,10 +45,13 @@ bool LoadGame(const std::string& fileName) {
 bool LoadGameArchive(const std::string& archiveName) {
   std::string path = archiveName;
   const std::string entry = ZipFindEntry(path, "a78.bin");
-  return Said(!entry.empty() && Cartridge::LoadEntry(path, entry) && StartLoadedGame(), archiveName);
+  if (entry.empty()) return Said(false, archiveName);
+  DeviceFiles::Flush();
+  return Said(Cartridge::LoadEntry(path, entry) && StartLoadedGame(), archiveName);
 }
 
 bool LoadGameBuffer(const uint8_t* data, uint32_t size) {
+  DeviceFiles::Flush();
   return Said(Cartridge::LoadBuffer(data, size) && StartLoadedGame(), "the cartridge data");
 }
 

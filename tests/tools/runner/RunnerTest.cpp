@@ -386,6 +386,17 @@ TEST_F(Runner, InputScriptReachesTheCartridge) {
   EXPECT_NE(held, plain);
 }
 
+// The ports cartridge shows SWCHB: with nothing held both difficulty bits
+// read 1, position A. LDIFF=1 and RDIFF=1 name that position; 0 is B.
+TEST_F(Runner, DifficultySwitchOneIsPositionA) {
+  const std::string a = Scratch("a.script"), b = Scratch("b.script");
+  WriteFile(a, "1 LDIFF=1 RDIFF=1\n");
+  WriteFile(b, "1 LDIFF=0\n");
+  const std::string plain = Field(RunTool(Rom("ports") + " --frames 3").out, "picture");
+  EXPECT_EQ(Field(RunTool(Rom("ports") + " --frames 3 --input " + a).out, "picture"), plain);
+  EXPECT_NE(Field(RunTool(Rom("ports") + " --frames 3 --input " + b).out, "picture"), plain);
+}
+
 TEST_F(Runner, ColourDemoAnswersTheScriptedJoystick) {
   const std::string demo = std::string(TAVORO_TESTDATA) + "/carts/20010804_color.a78";
   struct stat info;
