@@ -17,6 +17,7 @@
 #include "KeyboardMenu.h"
 #include "MenuKit.h"
 #include "Platform.h"
+#include "ProgramSettings.h"
 #include "SaveSlots.h"
 #include "SettingsMenu.h"
 #include "Shutdown.h"
@@ -142,6 +143,7 @@ bool Perform(int d) {
 }
 
 void Leave() {
+  ProgramSettings::Save();  // the volume is the program's, kept across starts
   WaitRelease();
   DrawKit::ClearPages();
   DrawKit::FillPicture(0);
