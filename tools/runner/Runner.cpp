@@ -19,6 +19,7 @@
 #include "AtomicFile.h"
 #include "Bios.h"
 #include "Cartridge.h"
+#include "DeviceFiles.h"
 #include "ConsoleInput.h"
 #include "ErrorLog.h"
 #include "Frame.h"
@@ -61,12 +62,15 @@ const char kUsage[] =
     "                        31440 samples/s, PAL cartridges 31300)\n"
     "  --load-state FILE     load a save state before the first frame\n"
     "  --save-state FILE     save the state after the last frame (zipped when\n"
-    "                        FILE ends in .zip)\n";
+    "                        FILE ends in .zip)\n"
+    "  --savekey FILE        a SaveKey on port 2 whose 32768-byte memory is read\n"
+    "                        from FILE (a new one, all 0xFF, when it is missing)\n"
+    "                        and written back to it after the last frame\n";
 
 struct Options {
   std::string cartridge;
   uint32_t frames = kDefaultFrames;
-  std::string bios, database, input, png, pngPattern, wav, loadState, saveState;
+  std::string bios, database, input, png, pngPattern, wav, loadState, saveState, saveKey;
   uint32_t pngEvery = 0;
 };
 
@@ -160,6 +164,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
       ok = value(options.loadState);
     } else if (arg == "--save-state") {
       ok = value(options.saveState);
+    } else if (arg == "--savekey") {
+      ok = value(options.saveKey);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Fail(kExitUsage, "unknown option " + arg + "\n" + kUsage);
     } else if (options.cartridge.empty()) {
@@ -365,10 +371,14 @@ int main(int argc, char** argv) {
   // the very file the run saves to included).
   const std::string firstShot =
       options.pngEvery ? PatternName(options.pngPattern, options.pngEvery) : std::string();
-  const std::string* outputs[] = {&options.png, &options.wav, &options.saveState, &firstShot};
+  const std::string* outputs[] = {&options.png, &options.wav, &options.saveState, &firstShot, &options.saveKey};
   for (const std::string* output : outputs)
     if (!output->empty() && !AtomicFile::CanWrite(*output))
       return Fail(kExitOutput, "cannot write " + *output);
+  // The SaveKey is plugged in when the header asks for it or a file is given.
+  if (!options.saveKey.empty() && !DeviceFiles::UseSaveKeyFile(options.saveKey))
+    return Fail(kExitLoad, DeviceFiles::Message());
+  DeviceFiles::Step(!options.saveKey.empty(), 0);
 
   const Cartridge::Record& cart = Cartridge::Info();
   const Frame::Picture& picture = Frame::Last().picture;
@@ -401,6 +411,7 @@ int main(int argc, char** argv) {
     return Fail(kExitOutput, "cannot write " + options.png);
   if (!options.saveState.empty() && !SaveState(options.saveState))
     return Fail(kExitOutput, "cannot write the state " + options.saveState + CoreReason());
+  if (!DeviceFiles::Flush()) return Fail(kExitOutput, "cannot write " + options.saveKey);
 
   const double seconds = std::chrono::duration<double>(emulated).count();
   std::printf("cartridge: %s\n", options.cartridge.c_str());
