@@ -25,6 +25,7 @@
 #include "KeyMapping.h"
 #include "MainMenu.h"
 #include "Platform.h"
+#include "ProgramSettings.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
 #include "Shutdown.h"
@@ -40,6 +41,12 @@ const char* const kDefaultCartridge = "./default.a78";
 
 // The window's close button ends the program as "Exit" does.
 void QuitRequested() { Shutdown::Stop(0); }
+
+// Every orderly end keeps the program's own settings.
+void BeforeStop(int status) {
+  if (status != 0) return;
+  ProgramSettings::Save();
+}
 
 SDL_Surface* MakeSurface(int w, int h, const SDL_Surface* like) {
   const SDL_PixelFormat* f = like->format;
@@ -97,11 +104,13 @@ bool Start() {
   HwControl::Map();
   std::atexit(Shutdown::ExitCleanup);
   Platform::SetQuitHandler(QuitRequested);
+  Shutdown::SetStopHook(BeforeStop);
   Wire();
   HostSettings::Clear();
   HostSettings::Record& s = HostSettings::Get();
   SettingsFile::ResetDefaults();  // sets the default clock too
   std::snprintf(s.homeDir, sizeof s.homeDir, ".");
+  ProgramSettings::Load();
   JoystickOptions::SetDefaults();
   KeyMapping::Reset();
   if (!StartSdl()) return false;

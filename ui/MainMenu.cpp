@@ -17,6 +17,7 @@
 #include "KeyboardMenu.h"
 #include "MenuKit.h"
 #include "Platform.h"
+#include "ProgramSettings.h"
 #include "SaveSlots.h"
 #include "SettingsMenu.h"
 #include "Shutdown.h"
@@ -142,6 +143,7 @@ bool Perform(int d) {
 }
 
 void Leave() {
+  ProgramSettings::Save();  // the volume is the program's, kept across starts
   WaitRelease();
   DrawKit::ClearPages();
   DrawKit::FillPicture(0);
@@ -175,6 +177,11 @@ void Draw() {
     DrawKit::Text(kValueX, kSlotLineY + 10 * n, text,
                   n == current ? DrawKit::MapColor(255, 0, 128) : plain);
   }
+  // Where the console's difficulty switches stand (X and Y flip them).
+  std::snprintf(text, sizeof text, "Difficulty: left %c  right %c",
+                s.consoleInput[ConsoleInput::LeftDifficulty] ? 'B' : 'A',
+                s.consoleInput[ConsoleInput::RightDifficulty] ? 'B' : 'A');
+  DrawKit::Text(kValueX, kDifficultyY, text, plain);
   const HostSettings::Slot& slot = s.slots[current];
   DrawKit::Blit(kThumbX, kThumbY,
                 slot.hasThumbnail && slot.thumbnail ? slot.thumbnail : DrawKit::DefaultThumbnail());
