@@ -19,6 +19,7 @@
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
 #include "MainMenu.h"
+#include "Recording.h"
 #include "Platform.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
@@ -49,6 +50,12 @@ void HandleAction(ButtonInput::Action action) {
     case ButtonInput::Action::OpenMainMenu: MainMenu::Run(); break;
     case ButtonInput::Action::SaveCurrentSlot: SaveSlots::SaveCurrent(); break;
     case ButtonInput::Action::LoadCurrentSlot: SaveSlots::LoadCurrent(); break;
+    case ButtonInput::Action::ToggleRecording:
+      if (Recording::IsRecording())
+        Recording::Stop();
+      else
+        Recording::Start();
+      break;
   }
 }
 
@@ -120,6 +127,7 @@ void Pass() {
   ButtonInput::Step();
   if (!Tavoro::IsActive() || Tavoro::IsPaused()) return;
   const Frame::Output& frame = Frame::Run(HostSettings::Get().consoleInput);
+  Recording::FrameRan(HostSettings::Get().consoleInput);
   AudioOut::QueueFrame(frame.sound);
   FrameOutput::PresentFrame(frame.picture);
 }

@@ -27,6 +27,7 @@ struct Machine {
   const VideoStandard* standard;
 };
 Machine machine = {false, false, 0, 1, &Ntsc()};
+void (*resetHook)() = nullptr;
 
 // What the plain frame loop tells nobody: every call inlines to nothing, so
 // the loop a player runs has no check of its own for a watcher.
@@ -119,8 +120,11 @@ void SetPaused(bool paused) { machine.paused = paused; }
 uint32_t Cycles() { return machine.cycles; }
 uint16_t Scanline() { return machine.scanline; }
 
+void SetResetHook(void (*hook)()) { resetHook = hook; }
+
 void Reset() {
   if (!Cartridge::IsLoaded()) return;
+  if (resetHook) resetHook();
   machine.paused = false;
   machine.standard = &ForTvStandard(Cartridge::Info().tvStandard);
   Palette::LoadBuffer(Palette::BuiltIn());

@@ -37,6 +37,9 @@ uint16_t Scanline();
 
 // Starts the machine afresh; does nothing without a cartridge loaded.
 void Reset();
+// Called by Reset before it changes anything (the player's recorder ends a
+// recording there, with the picture the game showed last); null for none.
+void SetResetHook(void (*hook)());
 
 // Runs one frame with the 17 ConsoleInput bytes.
 void ExecuteFrame(const uint8_t input[ConsoleInput::Count]);

@@ -31,6 +31,7 @@ enum class Action {
   OpenMainMenu,     // the first pass, SELECT, or SELECT on the on-screen keyboard
   SaveCurrentSlot,  // hotkey C_SAVE
   LoadCurrentSlot,  // hotkey C_LOAD
+  ToggleRecording,  // hotkey C_RECORD
 };
 using ActionHook = void (*)(Action action);
 // The application's hook; kept by Reset. Without one, actions do nothing.
@@ -51,7 +52,7 @@ void WaitRelease();
 
 void Step();
 void ApplyKey(int32_t code, bool down);
-// Runs hotkey code (17..26) unless one ran less than a second ago.
+// Runs hotkey code (17..26, 28) unless one ran less than a second ago.
 void Hotkey(int32_t code);
 void ClearConsoleInput();
 void ClearShifts();
