@@ -2,6 +2,9 @@
 #include "HostMain.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +12,8 @@
 #include "Bios.h"
 #include "ButtonInput.h"
 #include "CheatTable.h"
+#include "CommandLine.h"
+#include "CurrentGame.h"
 #include "DrawKit.h"
 #include "Frame.h"
 #include "FileRequester.h"
@@ -108,16 +113,20 @@ bool Start() {
   KeyMapping::Reset();
   if (!StartSdl()) return false;
   SaveSlots::SetCurrentGame("");
-  SettingsFile::LoadForGame();
-  KeyMapping::Load(SaveSlots::GameFile("kbd", "kbd"));
-  JoystickOptions::Load(SaveSlots::GameFile("joy", "joy"));
-  CheatTable::LoadForGame();
+  CurrentGame::LoadFiles();
   return true;
 }
 
-bool LoadDefaultGame() {
+bool LoadFirstGame(const std::string& game) {
   if (Bios::Load(kBiosFile)) Bios::SetEnabled(true);
-  if (!GameLoader::LoadGame(kDefaultCartridge)) return false;
+  bool loaded = false;
+  if (!game.empty()) {
+    loaded = FileRequester::LoadPath(FileRequester::kGames, game) == FileRequester::kLoaded;
+    if (!loaded)
+      std::fprintf(stderr, "tavoro: Can't load file %s ! Playing the default game.\n",
+                   game.c_str());
+  }
+  if (!loaded && !GameLoader::LoadGame(kDefaultCartridge)) return false;
   FrameOutput::BuildPalette();
   DrawKit::ClearPages();
   return true;
@@ -132,17 +141,34 @@ void Pass() {
   FrameOutput::PresentFrame(frame.picture);
 }
 
-void GameLoop() {
-  if (!LoadDefaultGame()) Shutdown::Stop(1);
+void GameLoop(const std::string& game) {
+  if (!LoadFirstGame(game)) Shutdown::Stop(1);
   for (;;) Pass();
 }
 
-void Run() {
+int Run(int argc, const char* const* argv) {
+  const CommandLine::Options options = CommandLine::Parse(argc, argv);
+  if (options.request == CommandLine::Request::Help) {
+    std::fputs(CommandLine::Usage(), stdout);
+    return 0;
+  }
+  if (options.request == CommandLine::Request::Wrong) {
+    std::fprintf(stderr, "tavoro: %s\n%s", options.error.c_str(), CommandLine::Usage());
+    return 2;
+  }
+  // The game is named from where the program was started; everything else
+  // is found in the program's own folder.
+  char cwd[PATH_MAX];
+  std::string game = CommandLine::Absolute(options.game, getcwd(cwd, sizeof cwd) ? cwd : "");
+  const std::string folder = CommandLine::ProgramFolder(argc > 0 ? argv[0] : nullptr);
+  if (!folder.empty() && chdir(folder.c_str()) != 0)
+    std::fprintf(stderr, "tavoro: can't enter the program's folder %s\n", folder.c_str());
+  if (getcwd(cwd, sizeof cwd)) game = CommandLine::InsideFolder(game, cwd);
   if (!Start()) {
     Platform::QuitSdl();
     Platform::Exit(1);
   }
-  GameLoop();
+  GameLoop(game);
 }
 
 }  // namespace HostMain

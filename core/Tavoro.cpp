@@ -3,11 +3,13 @@
 #include "Bios.h"
 #include "Cartridge.h"
 #include "Cpu6502.h"
+#include "HighScoreCart.h"
 #include "Maria.h"
 #include "MemoryMap.h"
 #include "Palette.h"
 #include "Pokey.h"
 #include "Riot.h"
+#include "SaveKey.h"
 #include "Tia.h"
 
 namespace Tavoro {
@@ -81,6 +83,8 @@ inline void RunPhase(uint32_t end, uint32_t flags, uint8_t* memory, Watch& watch
 
 template <class Watch>
 void RunFrame(const uint8_t input[ConsoleInput::Count], Watch& watch) {
+  // The memory device's write cycle runs in console time, line by line.
+  SaveKey::AdvanceLines(machine.standard->scanlines);
   Riot::SetInput(input);
   uint8_t* memory = MemoryMap::Ram();
   const uint32_t flags = Cartridge::Info().flags;
@@ -132,6 +136,8 @@ void Reset() {
   Tia::Reset();
   Pokey::Clear();
   Pokey::Reset();
+  // The High Score Cartridge's RAM leaves the memory array before it is cleared.
+  HighScoreCart::Unmap();
   MemoryMap::Reset();
   MemoryMap::SetLineClock(&machine.cycles);
   Riot::ResetPorts();

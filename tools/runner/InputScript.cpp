@@ -105,7 +105,11 @@ bool Parse(const std::string& text, std::vector<Setting>& settings, std::string&
 void Apply(const std::vector<Setting>& settings, uint32_t frame, size_t& next,
            uint8_t input[ConsoleInput::Count]) {
   while (next < settings.size() && settings[next].frame <= frame) {
-    input[settings[next].index] = settings[next].value;
+    const Setting& s = settings[next];
+    // A difficulty switch's byte is set for position B (SWCHB bit 6 or 7 =
+    // 0), so the script's 1, position A, is the byte 0.
+    const bool difficulty = s.index == ConsoleInput::LeftDifficulty || s.index == ConsoleInput::RightDifficulty;
+    input[s.index] = difficulty ? uint8_t(!s.value) : s.value;
     ++next;
   }
 }

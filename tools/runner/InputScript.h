@@ -8,9 +8,10 @@
 // The number is the frame from which the settings hold (frames count from 1;
 // 0 means from the start, as 1). Names are those of ConsoleInput without the
 // space, in any case: J1RIGHT J1LEFT J1DOWN J1UP J1FIRE1 J1FIRE2, the same with
-// J2, RESET SELECT PAUSE LDIFF RDIFF. Values are 0 (released) or 1 (pressed,
-// or the difficulty switch in position A). A byte keeps its value until a
-// later line changes it; every byte starts released.
+// J2, RESET SELECT PAUSE LDIFF RDIFF. Values are 0 (released) or 1 (pressed);
+// for LDIFF and RDIFF 1 is position A (pro, SWCHB bit 6 or 7 = 1) and 0
+// position B. A value holds until a later line changes it; everything starts
+// released, the difficulty switches in position A.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,7 +24,7 @@ namespace InputScript {
 struct Setting {
   uint32_t frame;  // first frame (from 1) the value holds
   uint8_t index;   // ConsoleInput::Index
-  uint8_t value;   // 0 or 1
+  uint8_t value;   // 0 or 1 as the script says
 };
 
 // The largest script read, in bytes and in lines: far above any real one

@@ -22,6 +22,7 @@
 #include "Bios.h"
 #include "Cartridge.h"
 #include "CartridgeInfo.h"
+#include "DeviceFiles.h"
 #include "ConsoleInput.h"
 #include "DmaStats.h"
 #include "ErrorLog.h"
@@ -68,6 +69,9 @@ const char kUsage[] =
     "  --load-state FILE     load a save state before the first frame\n"
     "  --save-state FILE     save the state after the last frame (zipped when\n"
     "                        FILE ends in .zip)\n"
+    "  --savekey FILE        a SaveKey on port 2 whose 32768-byte memory is read\n"
+    "                        from FILE (a new one, all 0xFF, when it is missing)\n"
+    "                        and written back to it after the last frame\n"
     "  --info                print the header decoded and checked and what the\n"
     "                        loader made of it, run nothing; exit 4 on a warning\n"
     "  --dma                 print MARIA's DMA over the run: the busiest line,\n"
@@ -83,7 +87,7 @@ struct Options {
   std::string cartridge;
   uint32_t frames = kDefaultFrames;
   bool framesGiven = false;
-  std::string bios, database, input, png, pngPattern, wav, loadState, saveState;
+  std::string bios, database, input, png, pngPattern, wav, loadState, saveState, saveKey;
   uint32_t pngEvery = 0;
   bool info = false, dma = false;
   std::string dmaCsv, trace;
@@ -194,6 +198,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
       std::string frames;
       ok = value(frames) && Trace::ParseFrames(frames, options.traceFrames);
       options.traceFramesGiven = true;
+    } else if (arg == "--savekey") {
+      ok = value(options.saveKey);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Fail(kExitUsage, "unknown option " + arg + "\n" + kUsage);
     } else if (options.cartridge.empty()) {
@@ -474,11 +480,15 @@ int main(int argc, char** argv) {
   // the very file the run saves to included).
   const std::string firstShot =
       options.pngEvery ? PatternName(options.pngPattern, options.pngEvery) : std::string();
-  const std::string* outputs[] = {&options.png,     &options.wav,   &options.saveState,
-                                  &options.dmaCsv, &options.trace, &firstShot};
+  const std::string* outputs[] = {&options.png,    &options.wav,   &options.saveState, &firstShot,
+                                  &options.saveKey, &options.dmaCsv, &options.trace};
   for (const std::string* output : outputs)
     if (!output->empty() && !AtomicFile::CanWrite(*output))
       return Fail(kExitOutput, "cannot write " + *output);
+  // The SaveKey is plugged in when the header asks for it or a file is given.
+  if (!options.saveKey.empty() && !DeviceFiles::UseSaveKeyFile(options.saveKey))
+    return Fail(kExitLoad, DeviceFiles::Message());
+  DeviceFiles::Step(!options.saveKey.empty(), 0);
 
   const Cartridge::Record& cart = Cartridge::Info();
   const Frame::Picture& picture = Frame::Last().picture;
@@ -522,6 +532,7 @@ int main(int argc, char** argv) {
     return Fail(kExitOutput, "cannot write " + options.png);
   if (!options.saveState.empty() && !SaveState(options.saveState))
     return Fail(kExitOutput, "cannot write the state " + options.saveState + CoreReason());
+  if (!DeviceFiles::Flush()) return Fail(kExitOutput, "cannot write " + options.saveKey);
 
   const double seconds = std::chrono::duration<double>(run.emulated).count();
   std::printf("cartridge: %s\n", options.cartridge.c_str());

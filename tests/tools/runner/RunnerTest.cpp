@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Archive.h"
+#include "FatCard.h"
 #include "Md5Digest.h"
 #include "TestFiles.h"
 
@@ -385,6 +386,17 @@ TEST_F(Runner, InputScriptReachesTheCartridge) {
   EXPECT_NE(held, plain);
 }
 
+// The ports cartridge shows SWCHB: with nothing held both difficulty bits
+// read 1, position A. LDIFF=1 and RDIFF=1 name that position; 0 is B.
+TEST_F(Runner, DifficultySwitchOneIsPositionA) {
+  const std::string a = Scratch("a.script"), b = Scratch("b.script");
+  WriteFile(a, "1 LDIFF=1 RDIFF=1\n");
+  WriteFile(b, "1 LDIFF=0\n");
+  const std::string plain = Field(RunTool(Rom("ports") + " --frames 3").out, "picture");
+  EXPECT_EQ(Field(RunTool(Rom("ports") + " --frames 3 --input " + a).out, "picture"), plain);
+  EXPECT_NE(Field(RunTool(Rom("ports") + " --frames 3 --input " + b).out, "picture"), plain);
+}
+
 TEST_F(Runner, ColourDemoAnswersTheScriptedJoystick) {
   const std::string demo = std::string(TAVORO_TESTDATA) + "/carts/20010804_color.a78";
   struct stat info;
@@ -429,6 +441,30 @@ TEST_F(Runner, LoadsZippedCartridgesAndStates) {
     const Result other = RunTool(Rom("ports") + " --frames 5 --load-state " + state);
     EXPECT_EQ(other.status, 1) << other.out;
     EXPECT_NE(other.out.find("cannot load the state"), std::string::npos) << other.out;
+  }
+}
+
+// The handheld's FAT card: every output a new file there, and each again
+// over the file it wrote, the state loading back into the same picture.
+TEST_F(Runner, WritesItsOutputsToAFatCard) {
+  TestFiles::FatCard card;
+  SKIP_WITHOUT_CARD(card);
+  const Result plain = RunTool(Rom("maria160") + " --frames 5");
+  for (int pass = 0; pass < 2; ++pass) {
+    const Result r = RunTool(Rom("maria160") + " --frames 5 --save-state " + card.File("new.sta") +
+                             " --png " + card.File("x.png") + " --wav " + card.File("s.wav"));
+    ASSERT_EQ(r.status, 0) << "pass " << pass << ": " << r.out;
+    const Result zipped = RunTool(Rom("maria160") + " --frames 5 --save-state " + card.File("new.zip"));
+    ASSERT_EQ(zipped.status, 0) << "pass " << pass << ": " << zipped.out;
+  }
+  EXPECT_EQ(Listing(card.Path()), (std::vector<std::string>{"new.sta", "new.zip", "s.wav", "x.png"}));
+  const std::vector<uint8_t> png = ReadFile(card.File("x.png"));
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(Be32(png, 16), 320u);
+  for (const char* state : {"new.sta", "new.zip"}) {
+    const Result loaded = RunTool(Rom("maria160") + " --frames 5 --load-state " + card.File(state));
+    ASSERT_EQ(loaded.status, 0) << loaded.out;
+    EXPECT_EQ(Field(loaded.out, "picture"), Field(plain.out, "picture")) << state;
   }
 }
 
