@@ -35,8 +35,10 @@ void OnInstruction(void* context, uint16_t scanline, uint32_t cycles) {
   const uint8_t bytes[3] = {MemoryMap::Fetch(r.pc), MemoryMap::Fetch(uint16_t(r.pc + 1)),
                             MemoryMap::Fetch(uint16_t(r.pc + 2))};
   const Disassembler::Instruction in = Disassembler::Decode(bytes, r.pc);
-  char hex[9] = "";
-  for (uint8_t i = 0; i < in.length; ++i) std::snprintf(hex + 3 * i, sizeof hex - 3 * i, i ? " %02X" : "%02X", bytes[i]);
+  char hex[9];
+  if (in.length == 1) std::snprintf(hex, sizeof hex, "%02X", bytes[0]);
+  if (in.length == 2) std::snprintf(hex, sizeof hex, "%02X %02X", bytes[0], bytes[1]);
+  if (in.length == 3) std::snprintf(hex, sizeof hex, "%02X %02X %02X", bytes[0], bytes[1], bytes[2]);
   Prefix(log, scanline, cycles);
   std::fprintf(log.file, "%04X %-8s  %-17s  A=%02X X=%02X Y=%02X P=%s S=%02X\n", r.pc, hex, in.text.c_str(), r.a,
                r.x, r.y, Flags(r.p).c_str(), r.s);
