@@ -26,6 +26,7 @@
 #include "MainMenu.h"
 #include "Recording.h"
 #include "Platform.h"
+#include "ProgramSettings.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
 #include "Shutdown.h"
@@ -41,6 +42,12 @@ const char* const kDefaultCartridge = "./default.a78";
 
 // The window's close button ends the program as "Exit" does.
 void QuitRequested() { Shutdown::Stop(0); }
+
+// Every orderly end keeps the program's own settings.
+void BeforeStop(int status) {
+  if (status != 0) return;
+  ProgramSettings::Save();
+}
 
 SDL_Surface* MakeSurface(int w, int h, const SDL_Surface* like) {
   const SDL_PixelFormat* f = like->format;
@@ -104,11 +111,13 @@ bool Start() {
   HwControl::Map();
   std::atexit(Shutdown::ExitCleanup);
   Platform::SetQuitHandler(QuitRequested);
+  Shutdown::SetStopHook(BeforeStop);
   Wire();
   HostSettings::Clear();
   HostSettings::Record& s = HostSettings::Get();
   SettingsFile::ResetDefaults();  // sets the default clock too
   std::snprintf(s.homeDir, sizeof s.homeDir, ".");
+  ProgramSettings::Load();
   JoystickOptions::SetDefaults();
   KeyMapping::Reset();
   if (!StartSdl()) return false;

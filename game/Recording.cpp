@@ -55,9 +55,12 @@ std::string Script() {
   for (size_t i = 0; i < state.changes.size();) {
     const uint32_t frame = state.changes[i].frame;
     text += std::to_string(frame);
-    for (; i < state.changes.size() && state.changes[i].frame == frame; ++i)
-      text += std::string(" ") + ConsoleInput::kScriptNames[state.changes[i].index] + "=" +
-              (state.changes[i].value ? "1" : "0");
+    for (; i < state.changes.size() && state.changes[i].frame == frame; ++i) {
+      const Change& c = state.changes[i];
+      // A script's difficulty switch says 1 for position A, the byte 0.
+      const bool difficulty = c.index == ConsoleInput::LeftDifficulty || c.index == ConsoleInput::RightDifficulty;
+      text += std::string(" ") + ConsoleInput::kScriptNames[c.index] + "=" + ((c.value != 0) != difficulty ? "1" : "0");
+    }
     text += "\n";
   }
   text += "# end: frame " + std::to_string(state.frames) + " picture " + Frame::PictureDigest() + "\n";

@@ -18,6 +18,7 @@
 #include "MenuKit.h"
 #include "Recording.h"
 #include "Platform.h"
+#include "ProgramSettings.h"
 #include "SaveSlots.h"
 #include "SettingsMenu.h"
 #include "Shutdown.h"
@@ -155,6 +156,7 @@ bool Perform(int d) {
 }
 
 void Leave() {
+  ProgramSettings::Save();  // the volume is the program's, kept across starts
   WaitRelease();
   DrawKit::ClearPages();
   DrawKit::FillPicture(0);
@@ -189,6 +191,11 @@ void Draw() {
     DrawKit::Text(kValueX, kSlotLineY + 10 * n, text,
                   n == current ? DrawKit::MapColor(255, 0, 128) : plain);
   }
+  // Where the console's difficulty switches stand (X and Y flip them).
+  std::snprintf(text, sizeof text, "Difficulty: left %c  right %c",
+                s.consoleInput[ConsoleInput::LeftDifficulty] ? 'B' : 'A',
+                s.consoleInput[ConsoleInput::RightDifficulty] ? 'B' : 'A');
+  DrawKit::Text(kValueX, kDifficultyY, text, plain);
   const HostSettings::Slot& slot = s.slots[current];
   DrawKit::Blit(kThumbX, kThumbY,
                 slot.hasThumbnail && slot.thumbnail ? slot.thumbnail : DrawKit::DefaultThumbnail());

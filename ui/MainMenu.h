@@ -20,6 +20,7 @@ constexpr int kValueX = 160;
 constexpr int kItemY[kItems] = {15, 25, 45, 55, 65, 85, 105, 125, 135, 145, 155, 165, 175, 185, 195, 215};
 constexpr int kSlotLineY = 35;
 constexpr int kThumbX = 220, kThumbY = 125;
+constexpr int kDifficultyY = 217;  // below the thumbnail, from kValueX
 constexpr int kMessageX = 130, kMessageY = 110;
 
 void Run();

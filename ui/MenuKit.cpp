@@ -61,8 +61,7 @@ bool EditLoop(void (*draw)(), Repeat& repeat, int& cursor, int count, bool (*cha
     const uint32_t word = NextWord(draw, repeat);
     int d = 0;
     if (word & RTRIGGER) {
-      reset();
-      return true;
+      reset();  // as the menu's own reset item: the menu stays open
     } else if (ItemAction(word, d)) {
       if (change(d)) return true;
     } else if (Move(word, cursor, count)) {

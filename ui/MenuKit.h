@@ -35,9 +35,9 @@ bool ItemAction(uint32_t word, int& d);
 bool Move(uint32_t word, int& cursor, int count);
 // The key loop of a menu that edits a working copy of settings: Left,
 // Right, A and B go to change (which returns true to leave), Up and Down
-// move the cursor, the R trigger runs reset and leaves. True when the menu
-// is left to apply its copy (Select, an item, the R trigger), false for Y,
-// which drops it.
+// move the cursor, the R trigger runs reset (the menu's own "Reset" item) and
+// stays. True when the menu is left to apply its copy (Select, an item),
+// false for Y, which drops it.
 bool EditLoop(void (*draw)(), Repeat& repeat, int& cursor, int count, bool (*change)(int d),
               void (*reset)());
 // A yes/no setting flipped.

@@ -170,8 +170,7 @@ void Run() {
   state.work = FromLive();
   state.repeat.lastWord = 0;
   state.running = true;
-  // The R trigger's message is drawn before the reset; leaving then applies
-  // the working copy, which holds the defaults now.
+  // The R trigger is the menu's "Reset settings".
   Leave(MenuKit::EditLoop(Draw, state.repeat, state.cursor, kItems, Change, ResetWithMessage));
   state.running = false;
 }

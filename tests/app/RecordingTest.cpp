@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ButtonInput.h"
+#include "ConsoleInput.h"
 #include "Frame.h"
 #include "HostFixture.h"
 #include "HostMain.h"
@@ -116,11 +117,16 @@ TEST_F(RecordingTest, AResetEndsTheRecordingAndTheNextOneTakesTheNextNumber) {
   MakeRunFolders();
   SaveSlots::SetCurrentGame("default");
   ASSERT_TRUE(Recording::Start());
+  // The left difficulty switch in position B: byte 1, which a script says as
+  // LDIFF=0 (scripts start with both switches in A).
+  HostSettings::Get().consoleInput[ConsoleInput::LeftDifficulty] = 1;
   Play(ButtonInput::LEFT, 12);
   const std::string picture = Frame::PictureDigest();
   Tavoro::Reset();
   EXPECT_FALSE(Recording::IsRecording());
-  EXPECT_EQ(LastLine(ReadFile("rec/default_1.txt")), "# end: frame 12 picture " + picture);
+  const std::string script = ReadFile("rec/default_1.txt");
+  EXPECT_NE(script.find("\n1 J1LEFT=1 LDIFF=0\n"), std::string::npos) << script;
+  EXPECT_EQ(LastLine(script), "# end: frame 12 picture " + picture);
 
   ASSERT_TRUE(Recording::Start());
   EXPECT_EQ(Recording::Name(), "./rec/default_2");

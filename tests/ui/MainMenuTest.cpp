@@ -10,6 +10,7 @@
 #include "HostFixture.h"
 #include "HostSettings.h"
 #include "HwControl.h"
+#include "MenuScreen.h"
 #include "Platform.h"
 #include "SaveSlots.h"
 
@@ -67,6 +68,12 @@ TEST_F(MainMenuTest, LayoutAndColoursAtTheirPlaces) {
   // "Game: default" ends at x = 360.
   EXPECT_EQ(GlyphColour(360 - 13 * 6, 5, 'G'), 0xF8FCF8u);
   EXPECT_EQ(GlyphColour(354, 5, 't'), 0xF8FCF8u);
+}
+
+TEST_F(MainMenuTest, TheDifficultySwitchesAreShownWhereTheyStand) {
+  HostSettings::Get().consoleInput[ConsoleInput::RightDifficulty] = 1;
+  MainMenu::Draw();
+  EXPECT_EQ(MenuScreen::TextAt(MainMenu::kValueX, MainMenu::kDifficultyY, 27), "Difficulty: left A  right B");
 }
 
 TEST_F(MainMenuTest, TheCurrentSlotsThumbnailOrTheDefaultOneAtTwoTwentyOneTwentyFive) {

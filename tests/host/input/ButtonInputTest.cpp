@@ -83,7 +83,34 @@ TEST_F(ButtonInputTest, TheShiftOfThePressIsReleasedNotTheCurrentOne) {
 
   // Without the trigger, X is the left difficulty switch again.
   Platform::ScriptTap(X);
-  EXPECT_EQ(Passes(ConsoleInput::LeftDifficulty), (std::vector<int>{1, 1, 0, 0, 0}));
+  EXPECT_EQ(Passes(ConsoleInput::LeftDifficulty), (std::vector<int>{1, 1, 1, 1, 1}));
+}
+
+TEST_F(ButtonInputTest, TheDifficultySwitchesFlipOncePerPressAndStayThrough) {
+  // A tap of X flips the left switch to B, where it stays; a press held
+  // for many frames flips it back once; Y works the right switch alone.
+  Platform::ScriptTap(X);
+  EXPECT_EQ(Passes(ConsoleInput::LeftDifficulty), (std::vector<int>{1, 1, 1, 1, 1}));
+  Platform::ScriptWord(X);
+  Platform::ScriptHold(500);
+  Platform::ScriptWord(0);
+  std::vector<int> held = Passes(ConsoleInput::LeftDifficulty);
+  EXPECT_EQ(held.front(), 0);
+  EXPECT_EQ(std::count(held.begin(), held.end(), 1), 0);
+  EXPECT_EQ(input()[ConsoleInput::RightDifficulty], 0);
+  Platform::ScriptTap(Y);
+  Passes(ConsoleInput::RightDifficulty);
+  EXPECT_EQ(input()[ConsoleInput::RightDifficulty], 1);
+  // The menus release every key but leave the switches where they stand.
+  input()[ConsoleInput::J1Fire1] = 1;
+  ClearConsoleInput();
+  EXPECT_EQ(input()[ConsoleInput::J1Fire1], 0);
+  EXPECT_EQ(input()[ConsoleInput::RightDifficulty], 1);
+  // A press the menu cut off counts as released: the next press flips.
+  ApplyKey(ConsoleInput::LeftDifficulty, true);
+  ClearConsoleInput();
+  ApplyKey(ConsoleInput::LeftDifficulty, true);
+  EXPECT_EQ(input()[ConsoleInput::LeftDifficulty], 0);
 }
 
 TEST_F(ButtonInputTest, BothTriggersUseTheRightTableAndTheRightShiftComesBack) {

@@ -673,3 +673,56 @@ TEST_F(Runner, ARecordingRunsItsFramesAndComparesItsPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The digest of a picture of rows of bit blocks (roms/include/bitrows.h):
+// row r's block i at rows 16r..16r+7, columns 16i..16i+7, 0x0F for a 1 bit
+// and 0x04 for a 0 bit, background 0 elsewhere.
+std::string BitRowsDigest(const std::vector<uint8_t>& rows) {
+  std::vector<uint8_t> picture(320 * 223, 0);
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (uint32_t y = 16 * r; y < 16 * r + 8; ++y)
+      for (uint32_t x = 0; x < 128; ++x)
+        if (x % 16 < 8) picture[y * 320 + x] = (rows[r] >> (7 - x / 16)) & 1 ? 0x0F : 0x04;
+  return Md5Digest::Compute(picture.data(), uint32_t(picture.size()));
+}
+
+// A second run with the same memory file finds what the first one wrote:
+// the restart cartridge shows a new chip first, the pattern after.
+TEST_F(Runner, SaveKeyFileKeepsTheMemoryFromOneRunToTheNext) {
+  const std::string file = Scratch("savekey.dat");
+  const std::string run = Rom("savekeyrestart") + " --frames 3 --savekey " + file;
+  Result r = RunTool(run);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Field(r.out, "picture"), BitRowsDigest({0xA0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                    0xFF, 0xFF, 0xFF, 0xFF}));
+  std::vector<uint8_t> memory = ReadFile(file);
+  ASSERT_EQ(memory.size(), 32768u);
+  // The page write wrapped at 0x7E40: four bytes at 0x7E3C, four at 0x7E00.
+  const std::vector<uint8_t> pattern = {0x81, 0x42, 0x24, 0x18, 0xC3, 0xA5, 0x5A, 0x3C};
+  EXPECT_EQ(std::vector<uint8_t>(memory.begin() + 0x7E3C, memory.begin() + 0x7E40),
+            std::vector<uint8_t>(pattern.begin(), pattern.begin() + 4));
+  EXPECT_EQ(std::vector<uint8_t>(memory.begin() + 0x7E00, memory.begin() + 0x7E04),
+            std::vector<uint8_t>(pattern.begin() + 4, pattern.end()));
+  EXPECT_EQ(std::count(memory.begin(), memory.end(), 0xFF), 32768 - 8);
+
+  r = RunTool(run);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Field(r.out, "picture"), BitRowsDigest({0xC0, 0x81, 0x42, 0x24, 0x18, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                    0xC3, 0xA5, 0x5A, 0x3C}));
+  EXPECT_EQ(Listing(scratch.Path()), std::vector<std::string>{"savekey.dat"});
+}
+
+TEST_F(Runner, SaveKeyFileOfTheWrongSizeIsRefusedAndKept) {
+  const std::string file = Scratch("savekey.dat");
+  for (const std::string& text : {std::string(32767, 'x'), std::string(32769, 'x'), std::string()}) {
+    WriteFile(file, text);
+    const Result r = RunTool(Rom("savekey") + " --frames 3 --savekey " + file);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(file + ": not 32768 bytes, left alone"), std::string::npos) << r.out;
+    EXPECT_EQ(TextOf(file), text);
+  }
+}
+
+}  // namespace
