@@ -24,7 +24,9 @@
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
 #include "MainMenu.h"
+#include "Recording.h"
 #include "Platform.h"
+#include "ProgramSettings.h"
 #include "SaveFolders.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
@@ -41,6 +43,12 @@ const char* const kDefaultCartridge = "./default.a78";
 
 // The window's close button ends the program as "Exit" does.
 void QuitRequested() { Shutdown::Stop(0); }
+
+// Every orderly end keeps the program's own settings.
+void BeforeStop(int status) {
+  if (status != 0) return;
+  ProgramSettings::Save();
+}
 
 SDL_Surface* MakeSurface(int w, int h, const SDL_Surface* like) {
   const SDL_PixelFormat* f = like->format;
@@ -75,6 +83,12 @@ void HandleAction(ButtonInput::Action action) {
     case ButtonInput::Action::OpenMainMenu: MainMenu::Run(); break;
     case ButtonInput::Action::SaveCurrentSlot: SaveCurrentSlot(); break;
     case ButtonInput::Action::LoadCurrentSlot: LoadCurrentSlot(); break;
+    case ButtonInput::Action::ToggleRecording:
+      if (Recording::IsRecording())
+        Recording::Stop();
+      else
+        Recording::Start();
+      break;
   }
 }
 
@@ -118,12 +132,14 @@ bool Start() {
   HwControl::Map();
   std::atexit(Shutdown::ExitCleanup);
   Platform::SetQuitHandler(QuitRequested);
+  Shutdown::SetStopHook(BeforeStop);
   Wire();
   GameLoader::ReportFailuresTo(stderr);
   HostSettings::Clear();
   HostSettings::Record& s = HostSettings::Get();
   SettingsFile::ResetDefaults();  // sets the default clock too
   std::snprintf(s.homeDir, sizeof s.homeDir, ".");
+  ProgramSettings::Load();
   PrepareFolders();
   JoystickOptions::SetDefaults();
   KeyMapping::Reset();
@@ -160,6 +176,7 @@ void Pass() {
   ButtonInput::Step();
   if (!Tavoro::IsActive() || Tavoro::IsPaused()) return;
   const Frame::Output& frame = Frame::Run(HostSettings::Get().consoleInput);
+  Recording::FrameRan(HostSettings::Get().consoleInput);
   AudioOut::QueueFrame(frame.sound);
   FrameOutput::PresentFrame(frame.picture);
 }

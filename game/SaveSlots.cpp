@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ButtonInput.h"
 #include "Cartridge.h"
 #include "DrawKit.h"
 #include "GameLoader.h"
@@ -90,9 +91,15 @@ void Refresh() {
   s.commentPresent = Exists(CommentPath());
 }
 
+bool LoadStateFile(const std::string& path) {
+  if (!GameLoader::LoadState(path)) return false;
+  ButtonInput::TakeDifficultyFromConsole();
+  return true;
+}
+
 bool Load(int slot) {
   if (slot < 0 || slot >= kSlots) return false;
-  return GameLoader::LoadState(StatePath(slot));
+  return LoadStateFile(StatePath(slot));
 }
 
 // A save is whole with its thumbnail: one that could not be written takes

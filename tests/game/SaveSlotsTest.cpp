@@ -7,6 +7,7 @@
 #include "HostFixture.h"
 #include "HostSettings.h"
 #include "Platform.h"
+#include "Tavoro.h"
 
 using namespace HostTest;
 
@@ -151,6 +152,23 @@ TEST_F(SaveSlotsTest, ASlotOfAnotherCartridgeIsToldApart) {
   EXPECT_FALSE(SaveSlots::HoldsOtherGame(0));  // now it is this cartridge's
   ASSERT_TRUE(LoadProjectCartridge("default"));
   EXPECT_TRUE(SaveSlots::HoldsOtherGame(0));   // told at once, without a refresh
+}
+
+TEST_F(SaveSlotsTest, AStateKeepsTheDifficultySwitchesAsTheConsoleHadThem) {
+  if (!LoadCartridge()) GTEST_SKIP() << "roms/tones.a78 is not built";
+  MakeRunFolders();
+  SaveSlots::SetCurrentGame("tones");
+  uint8_t* input = HostSettings::Get().consoleInput;
+  input[ConsoleInput::LeftDifficulty] = 1;  // B
+  input[ConsoleInput::RightDifficulty] = 0;  // A
+  Tavoro::ExecuteFrame(input);              // the console's SWCHB now shows them
+  ASSERT_TRUE(SaveSlots::Save(0));
+  input[ConsoleInput::LeftDifficulty] = 0;
+  input[ConsoleInput::RightDifficulty] = 1;
+  Tavoro::ExecuteFrame(input);
+  ASSERT_TRUE(SaveSlots::Load(0));
+  EXPECT_EQ(input[ConsoleInput::LeftDifficulty], 1);
+  EXPECT_EQ(input[ConsoleInput::RightDifficulty], 0);
 }
 
 }  // namespace
