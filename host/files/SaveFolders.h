@@ -9,8 +9,9 @@
 
 namespace SaveFolders {
 
-// The per-game folders, in the order the program names them.
-constexpr const char* kFolders[] = {"save", "set", "kbd", "joy", "cht", "txt", "scr"};
+// The per-game folders, in the order the program names them, and the
+// recordings' folder.
+constexpr const char* kFolders[] = {"save", "set", "kbd", "joy", "cht", "txt", "scr", "rec"};
 
 // Makes the folder filePath is to be written into when it is missing and is
 // one of the per-game folders (only that folder: its parent must exist).
