@@ -24,7 +24,9 @@
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
 #include "MainMenu.h"
+#include "Recording.h"
 #include "Platform.h"
+#include "ProgramSettings.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
 #include "Shutdown.h"
@@ -41,6 +43,12 @@ const char* const kDefaultCartridge = "./default.a78";
 // The window's close button ends the program as "Exit" does.
 void QuitRequested() { Shutdown::Stop(0); }
 
+// Every orderly end keeps the program's own settings.
+void BeforeStop(int status) {
+  if (status != 0) return;
+  ProgramSettings::Save();
+}
+
 SDL_Surface* MakeSurface(int w, int h, const SDL_Surface* like) {
   const SDL_PixelFormat* f = like->format;
   return SDL_CreateRGBSurface(0, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
@@ -54,6 +62,12 @@ void HandleAction(ButtonInput::Action action) {
     case ButtonInput::Action::OpenMainMenu: MainMenu::Run(); break;
     case ButtonInput::Action::SaveCurrentSlot: SaveSlots::SaveCurrent(); break;
     case ButtonInput::Action::LoadCurrentSlot: SaveSlots::LoadCurrent(); break;
+    case ButtonInput::Action::ToggleRecording:
+      if (Recording::IsRecording())
+        Recording::Stop();
+      else
+        Recording::Start();
+      break;
   }
 }
 
@@ -97,11 +111,13 @@ bool Start() {
   HwControl::Map();
   std::atexit(Shutdown::ExitCleanup);
   Platform::SetQuitHandler(QuitRequested);
+  Shutdown::SetStopHook(BeforeStop);
   Wire();
   HostSettings::Clear();
   HostSettings::Record& s = HostSettings::Get();
   SettingsFile::ResetDefaults();  // sets the default clock too
   std::snprintf(s.homeDir, sizeof s.homeDir, ".");
+  ProgramSettings::Load();
   JoystickOptions::SetDefaults();
   KeyMapping::Reset();
   if (!StartSdl()) return false;
@@ -129,6 +145,7 @@ void Pass() {
   ButtonInput::Step();
   if (!Tavoro::IsActive() || Tavoro::IsPaused()) return;
   const Frame::Output& frame = Frame::Run(HostSettings::Get().consoleInput);
+  Recording::FrameRan(HostSettings::Get().consoleInput);
   AudioOut::QueueFrame(frame.sound);
   FrameOutput::PresentFrame(frame.picture);
 }

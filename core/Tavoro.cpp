@@ -29,15 +29,47 @@ struct Machine {
   const VideoStandard* standard;
 };
 Machine machine = {false, false, 0, 1, &Ntsc()};
+void (*resetHook)() = nullptr;
+
+// What the plain frame loop tells nobody: every call inlines to nothing, so
+// the loop a player runs has no check of its own for a watcher.
+struct Unwatched {
+  static constexpr bool kCountsWaitPasses = true;
+  void Instruction(uint16_t, uint32_t) {}
+  void Dma(uint16_t, const Maria::Line&, uint32_t) {}
+  void Interrupt(uint16_t, uint32_t) {}
+  void Wsync(uint16_t, uint32_t) {}
+};
+
+// Hands each event to the watcher's hook, where it has one.
+struct Watched {
+  static constexpr bool kCountsWaitPasses = false;
+  const Watcher& w;
+  void Instruction(uint16_t line, uint32_t cycles) {
+    if (w.instruction) w.instruction(w.context, line, cycles);
+  }
+  void Dma(uint16_t line, const Maria::Line& dma, uint32_t charged) {
+    if (w.dma) w.dma(w.context, line, dma, charged);
+  }
+  void Interrupt(uint16_t line, uint32_t cycles) {
+    if (w.interrupt) w.interrupt(w.context, line, cycles);
+  }
+  void Wsync(uint16_t line, uint32_t cycles) {
+    if (w.wsync) w.wsync(w.context, line, cycles);
+  }
+};
 
 // One instruction and what follows it within the line; true when it ends the
 // phase (a WSYNC halt to the line's end, or a run of zero-cycle opcodes).
+template <class Watch>
 inline bool Step(uint32_t end, uint32_t flags, uint8_t* memory, uint32_t& zeroCycleRun,
-                 uint32_t& cycles) {
+                 uint32_t& cycles, Watch& watch) {
+  watch.Instruction(machine.scanline, machine.cycles);
   cycles = Cpu6502::ExecuteInstruction();
   machine.cycles += kClocksPerCycle * cycles;
   if (Riot::IsTimerRunning()) Riot::UpdateTimer(static_cast<uint8_t>(cycles));
   if (memory[MemoryMap::WSYNC] && !(flags & Cartridge::FlagWsyncKeepsLine)) {
+    watch.Wsync(machine.scanline, machine.cycles);
     machine.cycles = kClocksPerLine;
     memory[MemoryMap::WSYNC] = 0;
     return true;
@@ -212,13 +244,15 @@ inline void CountPasses(uint32_t end, uint32_t place) {
 // Runs the processor from a wait loop to its start and through passes of it
 // until a pass leaves everything as it found it, keeps that pass and counts as
 // many more as end within the phase. True when the phase ended on the way.
-bool FindAndCountPasses(uint32_t end, uint32_t flags, uint8_t* memory, uint32_t& zeroCycleRun) {
+template <class Watch>
+bool FindAndCountPasses(uint32_t end, uint32_t flags, uint8_t* memory, uint32_t& zeroCycleRun,
+                        Watch& watch) {
   WaitLoop loop;
   if (!FindWaitLoop(memory, Cpu6502::GetRegisters().pc, loop)) return false;
   uint32_t cycles = 0;
   for (uint32_t i = 0; Cpu6502::GetRegisters().pc != loop.start; ++i) {
     if (i == kWaitBody || machine.cycles >= end) return false;
-    if (Step(end, flags, memory, zeroCycleRun, cycles)) return true;
+    if (Step(end, flags, memory, zeroCycleRun, cycles, watch)) return true;
   }
   // Two passes at most: the first may still change a register (the value the
   // loop loads), the second then finds it as it leaves it.
@@ -228,7 +262,7 @@ bool FindAndCountPasses(uint32_t end, uint32_t flags, uint8_t* memory, uint32_t&
     for (uint32_t i = 0; i < loop.instructions; ++i) {
       if (machine.cycles >= end) return false;
       w.before[i] = Cpu6502::GetRegisters();
-      if (Step(end, flags, memory, zeroCycleRun, cycles)) return true;
+      if (Step(end, flags, memory, zeroCycleRun, cycles, watch)) return true;
       w.cycles[i] = static_cast<uint8_t>(cycles);
     }
     const Cpu6502::Registers after = Cpu6502::GetRegisters();
@@ -249,24 +283,62 @@ bool FindAndCountPasses(uint32_t end, uint32_t flags, uint8_t* memory, uint32_t&
 
 // At the start of a phase: passes of a wait loop the processor is in counted
 // instead of run. True when the phase ended on the way.
-inline bool SkipWaitLoop(uint32_t end, uint32_t flags, uint8_t* memory, uint32_t& zeroCycleRun) {
+template <class Watch>
+inline bool SkipWaitLoop(uint32_t end, uint32_t flags, uint8_t* memory, uint32_t& zeroCycleRun,
+                         Watch& watch) {
   uint32_t place;
   if (OnKnownPass(memory, Cpu6502::GetRegisters(), place)) {
     CountPasses(end, place);
     return false;
   }
   waitPass.known = false;
-  return FindAndCountPasses(end, flags, memory, zeroCycleRun);
+  return FindAndCountPasses(end, flags, memory, zeroCycleRun, watch);
 }
 
 // Runs instructions until the line reaches clock unit `end`, or until a WSYNC
-// halt takes the line to its end (456).
-inline void RunPhase(uint32_t end, uint32_t flags, uint8_t* memory) {
+// halt takes the line to its end (456). A watched frame runs every
+// instruction, wait loops too, for the watcher to see each.
+template <class Watch>
+inline void RunPhase(uint32_t end, uint32_t flags, uint8_t* memory, Watch& watch) {
   uint32_t zeroCycleRun = 0;
   uint32_t cycles = 0;
-  if (SkipWaitLoop(end, flags, memory, zeroCycleRun)) return;
+  if (Watch::kCountsWaitPasses && SkipWaitLoop(end, flags, memory, zeroCycleRun, watch)) return;
   while (machine.cycles < end)
-    if (Step(end, flags, memory, zeroCycleRun, cycles)) return;
+    if (Step(end, flags, memory, zeroCycleRun, cycles, watch)) return;
+}
+
+template <class Watch>
+void RunFrame(const uint8_t input[ConsoleInput::Count], Watch& watch) {
+  // The memory device's write cycle runs in console time, line by line.
+  SaveKey::AdvanceLines(machine.standard->scanlines);
+  Riot::SetInput(input);
+  uint8_t* memory = MemoryMap::Ram();
+  const uint32_t flags = Cartridge::Info().flags;
+  const bool pokey = Cartridge::HasPokeySound();
+  const VideoStandard& standard = *machine.standard;
+
+  for (machine.scanline = 1; machine.scanline <= standard.scanlines; ++machine.scanline) {
+    if (machine.scanline == standard.displayArea.top) memory[MemoryMap::MSTAT] = 0x00;
+    if (machine.scanline == standard.blankStart) memory[MemoryMap::MSTAT] = 0x80;
+    machine.cycles %= kClocksPerLine;
+
+    RunPhase(kDmaStartClock, flags, memory, watch);
+    const Maria::Line line = Maria::RenderScanline(machine.scanline, standard);
+    const uint32_t charged =
+        (flags & Cartridge::FlagCycleStealing) ? static_cast<uint32_t>(line.dmaCycles) : 0;
+    watch.Dma(machine.scanline, line, charged);
+    // The display-list interrupt enters the processor at the DMA point; the
+    // interrupt sequence's cycles are not charged to the line.
+    if (line.interrupt) {
+      watch.Interrupt(machine.scanline, machine.cycles);
+      Cpu6502::ExecuteNmi();
+    }
+    machine.cycles += charged;
+    RunPhase(kClocksPerLine, flags, memory, watch);
+
+    Tia::Process(2, standard.tiaSamples);
+    if (pokey) Pokey::Process(2, standard.pokeySamples);
+  }
 }
 
 }  // namespace
@@ -278,8 +350,11 @@ void SetPaused(bool paused) { machine.paused = paused; }
 uint32_t Cycles() { return machine.cycles; }
 uint16_t Scanline() { return machine.scanline; }
 
+void SetResetHook(void (*hook)()) { resetHook = hook; }
+
 void Reset() {
   if (!Cartridge::IsLoaded()) return;
+  if (resetHook) resetHook();
   machine.paused = false;
   machine.standard = &ForTvStandard(Cartridge::Info().tvStandard);
   Palette::LoadBuffer(Palette::BuiltIn());
@@ -306,30 +381,13 @@ void Reset() {
 }
 
 void ExecuteFrame(const uint8_t input[ConsoleInput::Count]) {
-  // The memory device's write cycle runs in console time, line by line.
-  SaveKey::AdvanceLines(machine.standard->scanlines);
-  Riot::SetInput(input);
-  uint8_t* memory = MemoryMap::Ram();
-  const uint32_t flags = Cartridge::Info().flags;
-  const bool pokey = Cartridge::HasPokeySound();
-  const VideoStandard& standard = *machine.standard;
+  Unwatched watch;
+  RunFrame(input, watch);
+}
 
-  for (machine.scanline = 1; machine.scanline <= standard.scanlines; ++machine.scanline) {
-    if (machine.scanline == standard.displayArea.top) memory[MemoryMap::MSTAT] = 0x00;
-    if (machine.scanline == standard.blankStart) memory[MemoryMap::MSTAT] = 0x80;
-    machine.cycles %= kClocksPerLine;
-
-    RunPhase(kDmaStartClock, flags, memory);
-    const Maria::Line line = Maria::RenderScanline(machine.scanline, standard);
-    // The display-list interrupt enters the processor at the DMA point; the
-    // interrupt sequence's cycles are not charged to the line.
-    if (line.interrupt) Cpu6502::ExecuteNmi();
-    if (flags & Cartridge::FlagCycleStealing) machine.cycles += static_cast<uint32_t>(line.dmaCycles);
-    RunPhase(kClocksPerLine, flags, memory);
-
-    Tia::Process(2, standard.tiaSamples);
-    if (pokey) Pokey::Process(2, standard.pokeySamples);
-  }
+void ExecuteWatchedFrame(const uint8_t input[ConsoleInput::Count], const Watcher& watcher) {
+  Watched watch{watcher};
+  RunFrame(input, watch);
 }
 
 }  // namespace Tavoro

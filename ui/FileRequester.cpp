@@ -299,6 +299,8 @@ void Draw(bool keyboardShown) {
   }
 }
 
+void DrawWithoutKeyboard() { Draw(false); }
+
 // The cursor within the list, and the first line so that it shows.
 void Clamp() {
   if (state.cursor >= state.count) state.cursor = state.count - 1;
@@ -361,10 +363,16 @@ void Delete(const std::string& directory) {
   ButtonState b;
   WaitAny(b);
   if (b.buttons & B) {
-    std::remove(path.c_str());
-    std::copy(state.order.begin() + state.cursor + 1, state.order.begin() + state.count,
-              state.order.begin() + state.cursor);
-    --state.count;
+    if (std::remove(path.c_str()) == 0) {
+      std::copy(state.order.begin() + state.cursor + 1, state.order.begin() + state.count,
+                state.order.begin() + state.cursor);
+      --state.count;
+    } else {
+      // The card kept it (a read-only folder): the name stays, and says so.
+      WaitRelease();
+      MenuKit::Message(DrawWithoutKeyboard, kConfirmHintX, kConfirmHintY, "Can't delete file !",
+                       red);
+    }
   }
   WaitRelease();
 }
