@@ -24,6 +24,7 @@
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
 #include "MainMenu.h"
+#include "Recording.h"
 #include "Platform.h"
 #include "ProgramSettings.h"
 #include "SaveSlots.h"
@@ -61,6 +62,12 @@ void HandleAction(ButtonInput::Action action) {
     case ButtonInput::Action::OpenMainMenu: MainMenu::Run(); break;
     case ButtonInput::Action::SaveCurrentSlot: SaveSlots::SaveCurrent(); break;
     case ButtonInput::Action::LoadCurrentSlot: SaveSlots::LoadCurrent(); break;
+    case ButtonInput::Action::ToggleRecording:
+      if (Recording::IsRecording())
+        Recording::Stop();
+      else
+        Recording::Start();
+      break;
   }
 }
 
@@ -138,6 +145,7 @@ void Pass() {
   ButtonInput::Step();
   if (!Tavoro::IsActive() || Tavoro::IsPaused()) return;
   const Frame::Output& frame = Frame::Run(HostSettings::Get().consoleInput);
+  Recording::FrameRan(HostSettings::Get().consoleInput);
   AudioOut::QueueFrame(frame.sound);
   FrameOutput::PresentFrame(frame.picture);
 }

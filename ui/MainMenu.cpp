@@ -16,6 +16,7 @@
 #include "JoystickMenu.h"
 #include "KeyboardMenu.h"
 #include "MenuKit.h"
+#include "Recording.h"
 #include "Platform.h"
 #include "ProgramSettings.h"
 #include "SaveSlots.h"
@@ -33,7 +34,7 @@ constexpr int kSlotLineChars = 32;
 const char* const kLabels[kItems] = {
     "Save Screenshot :", "Volume          :", "Load Slot", "Save Slot", "Delete Slot",
     "Help", "Load Rom", nullptr, "Cheats", "Keyboard", "Joystick", "Settings",
-    "Reset Atari", "Back to Atari", "Exit"};
+    nullptr, "Reset Atari", "Back to Atari", "Exit"};
 
 struct State {
   int cursor = kLoadRom;
@@ -147,6 +148,18 @@ bool Perform(int d) {
     case kLoadRom:
       return MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kGames, state.repeat) ==
              FileRequester::kLoaded;
+    case kRecord:
+      if (d != 0) return false;
+      if (Recording::IsRecording()) {
+        MenuKit::SaveMessage(Draw, kMessageX, kMessageY, Recording::Stop());
+        return false;
+      }
+      if (!Recording::Start()) {
+        Message("Can't save file !", Red());
+        return false;
+      }
+      Message("Recording !", Yellow());
+      return true;
     case kResetAtari:
       return ResetAtari();
     case kBackToAtari:
@@ -182,6 +195,7 @@ void Draw() {
                                         : plain;
     const char* label = kLabels[i];
     if (i == kComment) label = s.commentPresent ? "View comment" : "New comment";
+    if (i == kRecord) label = Recording::IsRecording() ? "Stop recording" : "Start recording";
     text[0] = 0;
     if (i == kScreenshot || i == kVolume)
       std::snprintf(text, sizeof text, "%-4d",

@@ -62,6 +62,7 @@ void RunHotkey(int32_t code) {
       if (s.autoFirePeriod > 0) --s.autoFirePeriod;
       break;
     case KeyMapping::C_SCREEN: FrameOutput::RequestScreenshot(FrameOutput::kScreenshotDelay); break;
+    case KeyMapping::C_RECORD: Perform(Action::ToggleRecording); break;
     default: break;
   }
 }
@@ -191,7 +192,7 @@ void ApplyKey(int32_t code, bool down) {
     held = down;
   } else if (code >= 0 && code < ConsoleInput::Count) {
     s.consoleInput[code] = down ? 1 : 0;
-  } else if (code >= KeyMapping::C_FPS && code <= KeyMapping::C_SCREEN && down) {
+  } else if (((code >= KeyMapping::C_FPS && code <= KeyMapping::C_SCREEN) || code == KeyMapping::C_RECORD) && down) {
     Hotkey(code);
   }
 }

@@ -31,6 +31,7 @@ enum class Action {
   OpenMainMenu,     // the first pass, SELECT, or SELECT on the on-screen keyboard
   SaveCurrentSlot,  // hotkey C_SAVE
   LoadCurrentSlot,  // hotkey C_LOAD
+  ToggleRecording,  // hotkey C_RECORD
 };
 using ActionHook = void (*)(Action action);
 // The application's hook; kept by Reset. Without one, actions do nothing.
@@ -59,7 +60,7 @@ bool IsDifficulty(int32_t code);
 // The switches as a save state left them in the console's SWCHB (bit 6 the
 // left switch, bit 7 the right, 0 for B): after a state has loaded.
 void TakeDifficultyFromConsole();
-// Runs hotkey code (17..26) unless one ran less than a second ago.
+// Runs hotkey code (17..26, 28) unless one ran less than a second ago.
 void Hotkey(int32_t code);
 // Every key released and the shifts cleared; the difficulty switches stay
 // where they are.

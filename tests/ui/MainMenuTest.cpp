@@ -52,8 +52,8 @@ constexpr uint32_t kCyan = 0x00FCF8, kRed = 0xF80000, kGreen = 0x00FC00, kPlain 
 
 TEST_F(MainMenuTest, LayoutAndColoursAtTheirPlaces) {
   MainMenu::Draw();
-  const char first[MainMenu::kItems] = {'S', 'V', 'L', 'S', 'D', 'H', 'L', 'N', 'C', 'K', 'J', 'S', 'R', 'B', 'E'};
-  const int ys[MainMenu::kItems] = {15, 25, 45, 55, 65, 85, 105, 125, 135, 145, 155, 165, 185, 195, 215};
+  const char first[MainMenu::kItems] = {'S', 'V', 'L', 'S', 'D', 'H', 'L', 'N', 'C', 'K', 'J', 'S', 'S', 'R', 'B', 'E'};
+  const int ys[MainMenu::kItems] = {15, 25, 45, 55, 65, 85, 105, 125, 135, 145, 155, 165, 175, 185, 195, 215};
   for (int i = 0; i < MainMenu::kItems; ++i) {
     uint32_t want = i == MainMenu::kLoadRom ? kCyan  // the cursor starts on "Load Rom"
                     : i == MainMenu::kExit  ? kRed

@@ -219,10 +219,11 @@ TEST_F(ButtonInputTest, KeyMapFileFallsBackToTheDefaultsAndHoldsValuesToTheirRan
     for (int i = 0; i < KeyMapping::kEntries; ++i) {
       int32_t want = KeyMapping::Default(t, i);
       if (t == 0 && i == 4) want = KeyMapping::C_LOAD;
-      if (t == 0 && i == 6) want = KeyMapping::C_AUTOFIREB;  // 99 held to 27
+      if (t == 0 && i == 6) want = KeyMapping::C_RECORD;  // 99 held to 28, the last code
       if (t == 1 && i == 5) want = KeyMapping::kRightShift;  // -9 held to -3
       EXPECT_EQ(KeyMapping::Table(t)[i], want) << t << "/" << i;  // "R_Y " is not a name
     }
+  KeyMapping::Table(0)[6] = KeyMapping::C_AUTOFIREB;
   Platform::ScriptTap(B);  // C_AUTOFIREB: nothing at all
   Passes(0);
   for (int i = 0; i < ConsoleInput::Count; ++i) EXPECT_EQ(input()[i], 0);
@@ -237,8 +238,8 @@ TEST_F(ButtonInputTest, KeyMapFileFallsBackToTheDefaultsAndHoldsValuesToTheirRan
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 51);
 
   // What the writer writes, the reader reads back, entry for entry: every
-  // code from -3 to 27 somewhere (SELECT and START keep their -1).
-  auto code = [](int t, int i) { return i == 8 || i == 9 ? -1 : (t * 17 + i) % 31 - 3; };
+  // code from -3 to 28 somewhere (SELECT and START keep their -1).
+  auto code = [](int t, int i) { return i == 8 || i == 9 ? -1 : (t * 17 + i) % 32 - 3; };
   for (int t = 0; t < KeyMapping::kTables; ++t)
     for (int i = 0; i < KeyMapping::kEntries; ++i) KeyMapping::Table(t)[i] = code(t, i);
   ASSERT_TRUE(KeyMapping::Save("all.kbd"));
