@@ -49,6 +49,19 @@ inline void RunPhase(uint32_t end, uint32_t flags, uint8_t* memory) {
   }
 }
 
+// The processor is halted while MARIA reads, from the DMA point on. A halt
+// that came in the middle of an instruction leaves the rest of it for after
+// the DMA; a WSYNC halt before the DMA point already holds the processor to
+// the end of the line, and only DMA that runs past the end still delays it.
+inline void StealDmaTime(uint32_t dmaCycles) {
+  if (machine.cycles >= kClocksPerLine) {
+    const uint32_t dmaEnd = kDmaStartClock + dmaCycles;
+    if (dmaEnd > machine.cycles) machine.cycles = dmaEnd;
+  } else {
+    machine.cycles += dmaCycles;
+  }
+}
+
 }  // namespace
 
 const VideoStandard& Standard() { return *machine.standard; }
@@ -99,7 +112,7 @@ void ExecuteFrame(const uint8_t input[ConsoleInput::Count]) {
     // The display-list interrupt enters the processor at the DMA point; the
     // interrupt sequence's cycles are not charged to the line.
     if (line.interrupt) Cpu6502::ExecuteNmi();
-    if (flags & Cartridge::FlagCycleStealing) machine.cycles += static_cast<uint32_t>(line.dmaCycles);
+    if (flags & Cartridge::FlagCycleStealing) StealDmaTime(static_cast<uint32_t>(line.dmaCycles));
     RunPhase(kClocksPerLine, flags, memory);
 
     Tia::Process(2, standard.tiaSamples);
