@@ -593,6 +593,10 @@ TEST_F(Runner, DmaFiguresFollowTheDisplayLists) {
   // line only shows what the one before built.
   EXPECT_EQ(lines[258], "258,17,31,0,0");
   EXPECT_EQ(lines[259], "259,,0,0,0");
+  // Traced frames give the same figures.
+  const Result traced = RunTool(Rom("dmabudget") + " --frames 3 --dma --trace " + Scratch("t.txt") + " --trace-frames 2-3");
+  for (const char* key : {"dma most", "dma over", "dma cycles", "picture"})
+    EXPECT_EQ(Field(traced.out, key), Field(r.out, key)) << key;
 }
 
 // The trace's first lines follow from the reset: the processor starts at
