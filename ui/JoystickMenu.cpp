@@ -52,9 +52,9 @@ void Apply() {
 
 // Changes the item under the cursor; true when the menu is to be left.
 void ResetWithMessage() {
-  MenuKit::Message(Draw, kMessageX, kMessageY, "Reset joystick !", MenuKit::Red());
   JoystickOptions::SetDefaults();
   state.work = FromLive();
+  MenuKit::Message(Draw, kMessageX, kMessageY, "Reset joystick !", MenuKit::Red());
 }
 
 bool Change(int d) {
@@ -72,9 +72,10 @@ bool Change(int d) {
       }
       break;
     case kLoad:
-      if (MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kJoystick, state.repeat) ==
-          FileRequester::kLoaded)
-        state.work = FromLive();
+      MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kJoystick, state.repeat,
+                    [](int result) {
+                      if (result == FileRequester::kLoaded) state.work = FromLive();
+                    });
       break;
     case kSave:
       Apply();

@@ -49,6 +49,21 @@ void Message(const char* text, uint16_t colour) {
   MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
 }
 
+// "press B to confirm !" over the menu; true when the next button is B.
+// Every button is released when it returns.
+bool ConfirmWithB() {
+  MenuKit::ShowText(Draw, kMessageX, kMessageY, "press B to confirm !", Red());
+  WaitRelease();
+  ButtonState b;
+  WaitAny(b);
+  if (b.buttons & B) {
+    WaitRelease();
+    return true;
+  }
+  WaitRelease();
+  return false;
+}
+
 void ChangeSlot(int d) {
   int slot = SaveSlots::CurrentSlot() + d;
   SaveSlots::SetCurrentSlot(slot < 0 ? SaveSlots::kSlots - 1 : slot % SaveSlots::kSlots);
@@ -99,6 +114,8 @@ bool Perform(int d) {
         ChangeSlot(d);
       else if (!s.slots[slot].used)
         Message("Slot is empty !", Yellow());
+      else if (!ConfirmWithB())
+        return false;
       else if (SaveSlots::Delete(slot))
         Message("File deleted !", Yellow());
       else
@@ -230,15 +247,9 @@ void Run() {
 }
 
 void ConfirmExit() {
-  MenuKit::ShowText(Draw, kMessageX, kMessageY, "press B to confirm !", Red());
-  WaitRelease();
-  ButtonState b;
-  WaitAny(b);
-  if (b.buttons & B) {
-    DrawKit::ClearPages();
-    Shutdown::Stop(0);
-  }
-  WaitRelease();
+  if (!ConfirmWithB()) return;
+  DrawKit::ClearPages();
+  Shutdown::Stop(0);
 }
 
 int Cursor() { return state.cursor; }

@@ -102,9 +102,11 @@ void LoadMessage(void (*draw)(), int x, int y, int result) {
   if (result == FileRequester::kFailed) Message(draw, x, y, "Can't load file !", Red());
 }
 
-int Load(void (*draw)(), int x, int y, FileRequester::Kind kind, Repeat& repeat) {
+int Load(void (*draw)(), int x, int y, FileRequester::Kind kind, Repeat& repeat,
+         void (*shown)(int result)) {
   const int result = FileRequester::Open(kind);
   repeat.lastWord = 0;
+  if (shown) shown(result);
   LoadMessage(draw, x, y, result);
   return result;
 }

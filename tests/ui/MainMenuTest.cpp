@@ -139,6 +139,21 @@ TEST_F(MainMenuTest, LoadingAnEmptySlotSaysSoAndStaysOpen) {
   EXPECT_EQ(MainMenu::Cursor(), MainMenu::kLoadSlot);
 }
 
+TEST_F(MainMenuTest, DeleteSlotAsksForBFirst) {
+  MakeRunFolders();
+  WriteFile("save/sav_default_0.sta", "state");
+  SaveSlots::Refresh();
+  MainMenu::SetCursor(MainMenu::kDeleteSlot);
+  MenuScreen::Messages messages(MainMenu::kMessageX, MainMenu::kMessageY, 20);
+  Run({B, A});  // asked, then not B: nothing deleted, no message
+  EXPECT_TRUE(FileExists("save/sav_default_0.sta"));
+  EXPECT_TRUE(messages.Texts().empty());
+  Run({B, B});
+  EXPECT_FALSE(FileExists("save/sav_default_0.sta"));
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"File deleted !"});
+  EXPECT_EQ(MainMenu::Cursor(), MainMenu::kDeleteSlot);
+}
+
 TEST_F(MainMenuTest, VolumeFollowsLeftAndRightAndAAndBTogetherDoNothing) {
   MainMenu::SetCursor(MainMenu::kVolume);
   Run({RIGHT, RIGHT, LEFT, A | B});
