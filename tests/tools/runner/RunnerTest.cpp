@@ -635,6 +635,17 @@ TEST_F(Runner, TraceShowsEachInstructionAndTheEventsBetween) {
             std::string::npos);
 }
 
+// A traced frame runs every instruction, where the plain frame loop counts
+// the passes of a wait loop instead: spinwait, which waits most of its
+// frames, ends on the same picture and sound either way.
+TEST_F(Runner, TracedFramesEndWhereThePlainOnesDo) {
+  const Result plain = RunTool(Rom("spinwait") + " --frames 6");
+  const Result traced = RunTool(Rom("spinwait") + " --frames 6 --trace " + Scratch("t.txt") + " --trace-frames 1-6");
+  ASSERT_EQ(traced.status, 0) << traced.out;
+  EXPECT_EQ(Field(traced.out, "picture"), Field(plain.out, "picture"));
+  EXPECT_EQ(Field(traced.out, "sound"), Field(plain.out, "sound"));
+}
+
 // supergame128 writes each bank number to 0x8000 in turn: banks 1 to 7
 // switch in, 0 is in place already and 8 to 15 are not on the board.
 TEST_F(Runner, TraceShowsEveryBankSwitch) {
