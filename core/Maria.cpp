@@ -144,7 +144,7 @@ alignas(4) constexpr uint8_t kFirstColourWord[4] = {0xFF, 0xFF, 0xFF, 0xFF};
 alignas(4) constexpr uint8_t kColourWord[4] = {0x00, 0xFF, 0xFF, 0xFF};
 
 struct State {
-  uint8_t frameBuffer[kFrameSize];
+  alignas(4) uint8_t frameBuffer[kFrameSize];
   alignas(4) uint8_t lineBuffer[kLineBufferSize];  // 5-bit pixel values; 0 is background
   bool lineDrawn;       // some header drew into lineBuffer since it was cleared
   uint16_t dllPointer;  // current DLL entry
@@ -336,30 +336,36 @@ void UpdateRowColours(const uint8_t* memory, uint8_t readMode) {
 }
 
 // Shows the line buffer as one frame-buffer row: each line-buffer byte gives
-// two colour bytes, each pair of line-buffer bytes one 32-bit word.
-void WriteRow(const uint8_t* memory, uint8_t readMode, uint8_t* row) {
+// two colour bytes, each pair of line-buffer bytes one 32-bit word. Rows start
+// on a word boundary (the buffer is aligned and its rows are 320 bytes).
+void WriteRow(const uint8_t* memory, uint8_t readMode, uint8_t* rowBytes) {
   UpdateRowColours(memory, readMode);
   const uint32_t* left = state.rowLeft;
   const uint32_t* right = state.rowRight;
   const uint32_t background = left[0] | right[0];
+  uint8_t* row = static_cast<uint8_t*>(__builtin_assume_aligned(rowBytes, 4));
   if (!state.lineDrawn) {
     for (uint32_t x = 0; x < kLineLength; x += 2, row += 4) std::memcpy(row, &background, 4);
     return;
   }
   const uint8_t* line = state.lineBuffer;
-  for (uint32_t x = 0; x < kLineLength; x += 8, row += 16) {
+  for (const uint8_t* const end = line + kLineLength; line != end; line += 8, row += 16) {
     // Much of a line is usually background: eight positions at a time.
-    uint64_t eight;
-    std::memcpy(&eight, line + x, 8);
-    if (eight == 0) {
-      for (uint32_t i = 0; i < 16; i += 4) std::memcpy(row + i, &background, 4);
+    uint32_t first, second;
+    std::memcpy(&first, line, 4);
+    std::memcpy(&second, line + 4, 4);
+    if ((first | second) == 0) {
+      std::memcpy(row, &background, 4);
+      std::memcpy(row + 4, &background, 4);
+      std::memcpy(row + 8, &background, 4);
+      std::memcpy(row + 12, &background, 4);
       continue;
     }
     // Every value written into the line buffer is below 32.
-    const uint32_t w0 = left[line[x]] | right[line[x + 1]];
-    const uint32_t w1 = left[line[x + 2]] | right[line[x + 3]];
-    const uint32_t w2 = left[line[x + 4]] | right[line[x + 5]];
-    const uint32_t w3 = left[line[x + 6]] | right[line[x + 7]];
+    const uint32_t w0 = left[line[0]] | right[line[1]];
+    const uint32_t w1 = left[line[2]] | right[line[3]];
+    const uint32_t w2 = left[line[4]] | right[line[5]];
+    const uint32_t w3 = left[line[6]] | right[line[7]];
     std::memcpy(row, &w0, 4);
     std::memcpy(row + 4, &w1, 4);
     std::memcpy(row + 8, &w2, 4);

@@ -47,16 +47,19 @@ CARTRIDGES = ["roms/default.a78", "roms/busyframe.a78", "roms/spinwait.a78"]
 
 # Regions: the name shown and the functions whose calls count to it. Region 0
 # is what runs outside them: start-up and the program's own loop.
+# The frame is Frame::Run, which the linker may fold into its caller: then
+# the machine's frame and the sound's mixing are what is left of it.
+FRAME = ["Frame::Run", "Tavoro::ExecuteFrame", "Frame::(anonymous namespace)::Collect"]
 REGIONS = {
-    RUNNER: [("runner", []), ("frame", ["Frame::Run"])],
-    PLAYER: [("loop", []), ("frame", ["Frame::Run"]),
+    RUNNER: [("runner", []), ("frame", FRAME)],
+    PLAYER: [("loop", []), ("frame", FRAME),
              ("picture", ["FrameOutput::PresentFrame"]),
              ("sound", ["AudioOut::QueueFrame", "AudioOut::QueueSamples"]),
              ("input", ["ButtonInput::Step"])],
 }
 # Each of these must be found, or the split would quietly count nothing there.
-REQUIRED = {RUNNER: ["Frame::Run"],
-            PLAYER: ["Frame::Run", "FrameOutput::PresentFrame", "AudioOut::QueueSamples",
+REQUIRED = {RUNNER: ["Tavoro::ExecuteFrame"],
+            PLAYER: ["Tavoro::ExecuteFrame", "FrameOutput::PresentFrame", "AudioOut::QueueSamples",
                      "ButtonInput::Step"]}
 
 # The soft-float helpers are the ones check-handheld.py knows.
