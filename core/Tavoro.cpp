@@ -307,6 +307,19 @@ inline void RunPhase(uint32_t end, uint32_t flags, uint8_t* memory, Watch& watch
     if (Step(end, flags, memory, zeroCycleRun, cycles, watch)) return;
 }
 
+// The processor is halted while MARIA reads, from the DMA point on. A halt
+// that came in the middle of an instruction leaves the rest of it for after
+// the DMA; a WSYNC halt before the DMA point already holds the processor to
+// the end of the line, and only DMA that runs past the end still delays it.
+inline void StealDmaTime(uint32_t dmaCycles) {
+  if (machine.cycles >= kClocksPerLine) {
+    const uint32_t dmaEnd = kDmaStartClock + dmaCycles;
+    if (dmaEnd > machine.cycles) machine.cycles = dmaEnd;
+  } else {
+    machine.cycles += dmaCycles;
+  }
+}
+
 template <class Watch>
 void RunFrame(const uint8_t input[ConsoleInput::Count], Watch& watch) {
   // The memory device's write cycle runs in console time, line by line.
@@ -333,7 +346,7 @@ void RunFrame(const uint8_t input[ConsoleInput::Count], Watch& watch) {
       watch.Interrupt(machine.scanline, machine.cycles);
       Cpu6502::ExecuteNmi();
     }
-    machine.cycles += charged;
+    StealDmaTime(charged);
     RunPhase(kClocksPerLine, flags, memory, watch);
 
     Tia::Process(2, standard.tiaSamples);

@@ -40,6 +40,15 @@ class TavoroTest : public ::testing::Test {
     ASSERT_TRUE(Tavoro::IsActive());
   }
   void Frame() { Tavoro::ExecuteFrame(input); }
+  // Passes of a loop counting in X (low) and Y (high), in one whole frame, the third.
+  uint32_t PassesInAFrame() {
+    Frame();
+    Frame();
+    const Cpu6502::Registers before = Cpu6502::GetRegisters();
+    Frame();
+    const Cpu6502::Registers after = Cpu6502::GetRegisters();
+    return uint32_t((after.y << 8 | after.x) - (before.y << 8 | before.x)) & 0xFFFF;
+  }
   uint8_t* ram = MemoryMap::Ram();
   uint8_t input[ConsoleInput::Count] = {};
 };
@@ -279,6 +288,55 @@ TEST_F(TavoroTest, WaitLoopsKeepTheirTimingToTheCycle) {
   EXPECT_EQ(seen[0], seen[1]);
   EXPECT_NE(seen[0].back()[3], 0u);  // the count ran
   EXPECT_NE(seen[0].back()[2], 0u);  // the last wait saw the timer run out
+}
+
+// A program that turns DMA on over a DLL at 0xD000 of sixteen 16-line zones,
+// each with the list at 0xD100: two four-byte headers of width 31, all read
+// from the cartridge: 2 x (4 x 3 + 31 x 3) = 210 clock units of walk a line.
+// The loop follows at 0xC00C; X and Y count its passes.
+std::vector<uint8_t> DmaProgram(const std::vector<uint8_t>& loop) {
+  std::vector<uint8_t> program = {
+      0xA9, 0xD0, 0x85, 0x2C,  // C000 LDA #$D0; STA DPPH
+      0xA9, 0x00, 0x85, 0x30,  // C004 LDA #$00; STA DPPL
+      0xA9, 0x40, 0x85, 0x3C,  // C008 LDA #$40; STA CTRL: DMA on
+  };
+  program.insert(program.end(), {0xA2, 0x00, 0xA0, 0x00});  // C00C LDX #0; LDY #0
+  program.insert(program.end(), loop.begin(), loop.end());
+  program.resize(0x1000, 0xEA);
+  for (int zone = 0; zone < 16; ++zone) program.insert(program.end(), {0x0F, 0xD1, 0x00});
+  program.resize(0x1100, 0xEA);
+  program.insert(program.end(), {0x00, 0x01, 0xE0, 0x00, 0x00, 0x01, 0xE0, 0x00, 0x00, 0x00});
+  return program;
+}
+
+TEST_F(TavoroTest, MariasDmaTimeComesOutOfTheProcessorsLine) {
+  // loop: INX; BNE loop; INY; JMP loop: 256 passes take 255 x 5 + 9 cycles,
+  // 5136 clock units. Per frame the DMA takes 12 + 14 + 210 + 9 on line 16,
+  // 12 + 210 + 23 on the 15 zone ends (31, 47, ..., 255), 12 + 210 + 9 on
+  // the other 226 lines to 257, and 12 + 9 on line 258: 56147 of the
+  // frame's 262 x 456 = 119472 units.
+  const std::vector<uint8_t> loop = {0xE8, 0xD0, 0xFD, 0xC8, 0x4C, 0x10, 0xC0};
+  const struct {
+    uint32_t flags;
+    double passes;
+  } cases[] = {{Cartridge::FlagCycleStealing, (119472 - 56147) * 256 / 5136.0},
+               {0, 119472 * 256 / 5136.0}};
+  for (const auto& c : cases) {
+    Load(DmaProgram(loop), c.flags);
+    EXPECT_NEAR(PassesInAFrame(), c.passes, 1.0) << c.flags;
+  }
+}
+
+TEST_F(TavoroTest, AWsyncHaltBeforeTheDmaPointHidesTheDma) {
+  // loop: STA WSYNC; INX; BNE loop; INY; JMP loop. After each halt INX and
+  // BNE end at unit 20 and the next STA WSYNC halts again before the DMA
+  // point; the line's DMA (at most 259 units) ends within the halt, so the
+  // next line starts at 0 again: one pass per line, 262 a frame.
+  const std::vector<uint8_t> loop = {0x85, 0x24, 0xE8, 0xD0, 0xFB, 0xC8, 0x4C, 0x10, 0xC0};
+  for (uint32_t flags : {uint32_t(Cartridge::FlagCycleStealing), 0u}) {
+    Load(DmaProgram(loop), flags);
+    EXPECT_EQ(PassesInAFrame(), 262u) << flags;
+  }
 }
 
 TEST_F(TavoroTest, UndefinedOpcodesCannotFreezeTheFrame) {
