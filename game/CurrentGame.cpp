@@ -10,6 +10,7 @@
 #include "GameLoader.h"
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
+#include "ProgramSettings.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
 
@@ -45,6 +46,7 @@ bool Load(const std::string& path, bool isArchive) {
   }
   if (!loaded) return false;
   SaveSlots::SetCurrentGame(WithoutExtension(path));
+  ProgramSettings::SetLastGame(path);
   LoadFiles();
   return true;
 }
