@@ -200,7 +200,9 @@ bool Parse(const uint8_t* data, uint32_t size) {
     r.headerType = 0;
     r.devices = 0;
   }
-  r.flags = 0;
+  // The console's own timing: MARIA's DMA halts the processor. Only a
+  // database entry, which sets every flag, can say otherwise.
+  r.flags = FlagCycleStealing;
   std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[imageSize]);
   if (!image) {
     Report("Failed to load the cartridge data into memory.");

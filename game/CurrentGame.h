@@ -3,7 +3,7 @@
 // loaded (plain, or the first "a78"/"bin" entry of a zip archive), the game
 // is named after the file, and its own files are read: key map and joystick
 // options where the game has them (a game without keeps those of the game
-// before), its cheats (none: no cheats) and its settings (none: they stay).
+// before, except that the SaveKey is off), its cheats (none: no cheats) and its settings (none: they stay).
 #pragma once
 #include <string>
 
