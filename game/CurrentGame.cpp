@@ -11,6 +11,7 @@
 #include "HostSettings.h"
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
+#include "ProgramSettings.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
 
@@ -46,6 +47,7 @@ bool Load(const std::string& path, bool isArchive) {
   }
   if (!loaded) return false;
   SaveSlots::SetCurrentGame(WithoutExtension(path));
+  ProgramSettings::SetLastGame(path);
   LoadFiles();
   return true;
 }
