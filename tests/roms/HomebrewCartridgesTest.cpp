@@ -112,6 +112,29 @@ TEST_F(HomebrewCartridges, PortDirections) {
   }
 }
 
+// One-button mode after a reset, two-button mode where SWCHB bit 2 (player 1)
+// or 4 (player 2) is an output driven low: each row is INPT0-INPT5's bit 7
+// in bits 7-2, in the four settings of the cartridge's source.
+TEST_F(HomebrewCartridges, TwoButtonJoysticks) {
+  ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("twobutton")));
+  struct Case {
+    const char* label;
+    std::initializer_list<CI> held;
+    std::vector<uint8_t> rows;  // inputs, player 1 low, both low, both high
+  } cases[] = {
+      {"nothing held", {}, {0x0C, 0x0C, 0x0C, 0x0C}},
+      {"J1 FIRE1", {CI::J1Fire1}, {0x84, 0x8C, 0x8C, 0x84}},
+      {"J1 FIRE2 and J2 FIRE1", {CI::J1Fire2, CI::J2Fire1}, {0x60, 0x68, 0x6C, 0x60}},
+      {"J2 FIRE2", {CI::J2Fire2}, {0x18, 0x18, 0x1C, 0x18}},
+  };
+  for (const Case& c : cases) {
+    uint8_t input[ConsoleInput::Count] = {};
+    for (CI i : c.held) input[i] = 1;
+    CartridgeRun::Run(2, input);
+    BitRows::Expect(c.rows, c.label);
+  }
+}
+
 // Through the project's own BIOS, which hands over with 0x06 from RAM, every
 // project cartridge is mapped in the first frame and shows the picture it
 // shows without a BIOS.

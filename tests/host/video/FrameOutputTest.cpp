@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "ButtonInput.h"
 #include "DrawKit.h"
 #include "Font.h"
 #include "Frame.h"
@@ -14,6 +15,7 @@
 #include "Palette.h"
 #include "Platform.h"
 #include "Tavoro.h"
+#include "VirtualKeyboard.h"
 
 using namespace HostTest;
 
@@ -141,6 +143,24 @@ TEST_F(FrameOutputTest, TheSpeedLimitPacesToTheSecondWithoutCatchingUp) {
   EXPECT_LE(Platform::Ticks() - free, 61u);  // one clock read a frame
 }
 
+TEST_F(FrameOutputTest, TheSpeedLimitSleepsThroughTheWait) {
+  // The paced second is spent asleep but for a clock read or two a frame
+  // (each read takes 1 ms of the virtual clock), and keeps its length.
+  uint32_t slept = 0;
+  Platform::SetDelayHook([&slept](uint32_t ms) { slept += ms; });
+  HostSettings::Get().speedLimiter = 60;
+  Platform::Delay(100);
+  FrameOutput::PresentFrame(Frame::Last().picture);
+  slept = 0;
+  const uint32_t start = Platform::Ticks();
+  for (int i = 0; i < 60; ++i) FrameOutput::PresentFrame(Frame::Last().picture);
+  const uint32_t elapsed = Platform::Ticks() - start;
+  Platform::SetDelayHook(nullptr);
+  EXPECT_GE(elapsed, 999u);
+  EXPECT_LE(elapsed, 1002u);
+  EXPECT_GE(slept, 1000u - 3 * 60);
+}
+
 TEST_F(FrameOutputTest, OverlayIsClockAndRateFormattedThreeAndThree) {
   HostSettings::Record& s = HostSettings::Get();
   s.speedLimiter = 0;
@@ -160,6 +180,63 @@ TEST_F(FrameOutputTest, OverlayIsClockAndRateFormattedThreeAndThree) {
   char text[16];
   std::snprintf(text, sizeof text, "%03d %3d", 336, 60);
   EXPECT_STREQ(text, "336  60");
+}
+
+TEST_F(FrameOutputTest, WhatWasDrawnOverTheBorderIsClearedOnBothPagesOnceItIsNot) {
+  HostSettings::Record& s = HostSettings::Get();
+  s.speedLimiter = 0;
+  Paint(0);
+  const uint16_t* pal = FrameOutput::Palette16();
+  auto present = [] { FrameOutput::PresentFrame(Frame::Last().picture); };
+  // The keyboard at (240, 25) reaches 30 columns past the picture's right edge.
+  VirtualKeyboard::Step();  // opens it
+  ASSERT_TRUE(VirtualKeyboard::IsOpen());
+  MakeSkin("default");
+  VirtualKeyboard::LoadSkin();
+  present();
+  ASSERT_NE(ScreenPixel(375, 100), 0);
+  Platform::ScriptTap(ButtonInput::START);  // closes it
+  for (int i = 0; i < 40 && VirtualKeyboard::IsOpen(); ++i) {
+    VirtualKeyboard::Step();
+    Platform::Delay(16);
+  }
+  ASSERT_FALSE(VirtualKeyboard::IsOpen());
+  // Cleared at the next two presents, one per video page (the fill stands
+  // for what the other page still shows), and then left alone.
+  for (int page = 0; page < 3; ++page) {
+    DrawKit::FillScreen(0x1234);
+    present();
+    const uint16_t cleared = page < 2 ? 0 : 0x1234;
+    EXPECT_EQ(ScreenPixel(375, 100), cleared) << page;
+    EXPECT_EQ(ScreenPixel(389, 174), cleared) << page;
+    EXPECT_EQ(ScreenPixel(300, 100), pal[uint8_t(260 + 3 * 92)]);  // the picture
+    EXPECT_EQ(ScreenPixel(395, 100), 0x1234);  // what the keyboard never covered
+  }
+
+  // A four-digit rate, then a two-digit one: the eighth cell goes; then the
+  // line is switched off and goes too.
+  s.viewFps = 1;
+  s.appliedClock = 336;
+  DrawKit::FillScreen(0);
+  Platform::Delay(1100);
+  present();  // measures
+  s.frameRate = 1000;
+  present();
+  auto lit = [](int x0, int w) {
+    int n = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = x0; x < x0 + w; ++x) n += ScreenPixel(x, y) == 0xFFFF;
+    return n;
+  };
+  ASSERT_GT(lit(42, 6), 0);  // the last 0 of 1000, over the border's top rows
+  s.frameRate = 60;
+  present();
+  EXPECT_EQ(lit(42, 6), 0);
+  EXPECT_GT(lit(0, 18), 0);  // 336 is still there
+  s.viewFps = 0;
+  present();
+  present();
+  EXPECT_EQ(lit(0, 48), 0);
 }
 
 TEST_F(FrameOutputTest, ScreenshotsComeTenFramesLaterAndRotateThroughTen) {
