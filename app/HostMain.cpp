@@ -10,6 +10,7 @@
 
 #include "AudioOut.h"
 #include "Bios.h"
+#include "Cartridge.h"
 #include "ButtonInput.h"
 #include "CheatTable.h"
 #include "CommandLine.h"
@@ -44,10 +45,26 @@ const char* const kDefaultCartridge = "./default.a78";
 // The window's close button ends the program as "Exit" does.
 void QuitRequested() { Shutdown::Stop(0); }
 
-// Every orderly end keeps the program's own settings.
-void BeforeStop(int status) {
-  if (status != 0) return;
-  ProgramSettings::Save();
+// The game of the last run, from where it was left: true when it goes on.
+// A state that does not load leaves the game at its start, and the menu
+// says so when it opens.
+bool ResumeLastGame() {
+  const std::string& last = ProgramSettings::LastGame();
+  if (last.empty()) {
+    if (!GameLoader::LoadGame(kDefaultCartridge)) return false;
+  } else if (FileRequester::LoadPath(FileRequester::kGames, last) != FileRequester::kLoaded) {
+    std::fprintf(stderr, "tavoro: Can't load file %s ! Playing the default game.\n",
+                 last.c_str());
+    return false;
+  }
+  if (!SaveSlots::HasAuto()) return true;
+  if (SaveSlots::LoadAuto()) {
+    ButtonInput::SetMenuAtStart(false);  // straight back into the game
+    return true;
+  }
+  Tavoro::Reset();
+  MainMenu::NoticeAtOpening("Can't resume game !");
+  return true;
 }
 
 SDL_Surface* MakeSurface(int w, int h, const SDL_Surface* like) {
@@ -77,6 +94,12 @@ void LoadCurrentSlot() {
 
 }  // namespace
 
+void BeforeStop(int status) {
+  if (status != 0) return;
+  if (ProgramSettings::Resume() && Cartridge::IsLoaded()) SaveSlots::SaveAuto();
+  ProgramSettings::Save();
+}
+
 void HandleAction(ButtonInput::Action action) {
   switch (action) {
     case ButtonInput::Action::ApplyCheats: CheatTable::Apply(); break;
@@ -94,6 +117,7 @@ void HandleAction(ButtonInput::Action action) {
 
 void Wire() {
   ButtonInput::SetActionHook(HandleAction);
+  Shutdown::SetStopHook(BeforeStop);
   VirtualKeyboard::SetSkinLister(FileRequester::ListSubdirectories);
 }
 
@@ -132,7 +156,6 @@ bool Start() {
   HwControl::Map();
   std::atexit(Shutdown::ExitCleanup);
   Platform::SetQuitHandler(QuitRequested);
-  Shutdown::SetStopHook(BeforeStop);
   Wire();
   GameLoader::ReportFailuresTo(stderr);
   HostSettings::Clear();
@@ -165,8 +188,13 @@ bool LoadFirstGame(const std::string& game) {
     if (!loaded)
       std::fprintf(stderr, "tavoro: Can't load file %s ! Playing the default game.\n",
                    game.c_str());
+  } else if (ProgramSettings::Resume()) {
+    loaded = ResumeLastGame();
   }
-  if (!loaded && !GameLoader::LoadGame(kDefaultCartridge)) return false;
+  if (!loaded) {
+    if (!GameLoader::LoadGame(kDefaultCartridge)) return false;
+    ProgramSettings::SetLastGame(std::string());  // the default game is the one to resume
+  }
   FrameOutput::BuildPalette();
   DrawKit::ClearPages();
   return true;

@@ -207,7 +207,9 @@ void Adopt(std::unique_ptr<uint8_t[]> buffer, uint32_t size) {
     r.headerType = 0;
     r.devices = 0;
   }
-  r.flags = 0;
+  // The console's own timing: MARIA's DMA halts the processor. Only a
+  // database entry, which sets every flag, can say otherwise.
+  r.flags = FlagCycleStealing;
   cart.image = std::move(buffer);
   r.image = start;
   r.imageSize = imageSize;

@@ -19,6 +19,8 @@ enum Type : uint8_t {
   BankA000 = 6,         // banks at 0xA000, 8 KB pieces around them
 };
 
+// Timing options. A load sets FlagCycleStealing alone, the console's timing;
+// a database entry replaces them all.
 enum Flags : uint32_t {
   FlagCycleStealing = 1,    // MARIA's DMA cycles are charged to the processor
   FlagWsyncKeepsLine = 2,   // a WSYNC halt does not end the line

@@ -5,8 +5,10 @@
 
 #include "CheatTable.h"
 #include "GameLoader.h"
+#include "HostSettings.h"
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
+#include "ProgramSettings.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
 
@@ -31,6 +33,7 @@ bool Load(const std::string& path, bool isArchive) {
   const bool loaded = isArchive ? GameLoader::LoadGameArchive(path) : GameLoader::LoadGame(path);
   if (!loaded) return false;
   SaveSlots::SetCurrentGame(WithoutExtension(path));
+  ProgramSettings::SetLastGame(path);
   LoadFiles();
   return true;
 }
@@ -39,6 +42,9 @@ void LoadFiles() {
   const std::string keyMap = SaveSlots::GameFile("kbd", "kbd");
   if (Exists(keyMap)) KeyMapping::Load(keyMap);
   const std::string joystick = SaveSlots::GameFile("joy", "joy");
+  // The SaveKey takes the second joystick's place only in a game it was
+  // turned on for: without the game's own file it is off.
+  HostSettings::Get().saveKeyOn = 0;
   if (Exists(joystick)) JoystickOptions::Load(joystick);
   CheatTable::LoadForGame();    // none: the table is emptied
   SettingsFile::LoadForGame();  // none: the settings stay

@@ -2,6 +2,7 @@
 #include "SaveSlots.h"
 
 #include <strings.h>
+#include <SDL.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -55,9 +56,11 @@ void SetCurrentGame(const std::string& path) {
   Refresh();
 }
 
-std::string GameFile(const char* kind, const char* extension) {
+std::string GameFile(const char* kind, const char* extension, const char* prefix,
+                     const char* suffix) {
   const HostSettings::Record& s = HostSettings::Get();
-  return std::string(s.homeDir) + "/" + kind + "/" + s.gameName + "." + extension;
+  return std::string(s.homeDir) + "/" + kind + "/" + prefix + s.gameName + suffix + "." +
+         extension;
 }
 
 std::string StatePath(int slot) {
@@ -75,6 +78,9 @@ std::string ThumbnailPath(int slot) {
 }
 
 std::string CommentPath() { return GameFile("txt", "txt"); }
+
+std::string AutoStatePath() { return GameFile("save", "sta", "sav_", "_auto"); }
+std::string AutoThumbnailPath() { return GameFile("save", "png", "sav_", "_auto"); }
 
 void Refresh() {
   HostSettings::Record& s = HostSettings::Get();
@@ -138,6 +144,23 @@ bool Delete(int slot) {
   if (Exists(thumb)) std::remove(thumb.c_str());
   return true;
 }
+
+bool HasAuto() { return Exists(AutoStatePath()); }
+
+bool SaveAuto() {
+  if (!GameLoader::SaveState(AutoStatePath())) return false;
+  // Its thumbnail has a surface of its own: the slots' show the five.
+  static SDL_Surface* thumbnail = nullptr;
+  if (!thumbnail && DrawKit::Screen()) {
+    const SDL_PixelFormat* f = DrawKit::Screen()->format;
+    thumbnail = SDL_CreateRGBSurface(0, DrawKit::kThumbWidth, DrawKit::kThumbHeight,
+                                     f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+  }
+  if (thumbnail) DrawKit::SaveThumbnail(thumbnail, AutoThumbnailPath());
+  return true;
+}
+
+bool LoadAuto() { return LoadStateFile(AutoStatePath()); }
 
 bool LoadCurrent() {
   int slot = CurrentSlot();

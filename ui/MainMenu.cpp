@@ -39,6 +39,7 @@ const char* const kLabels[kItems] = {
 struct State {
   int cursor = kLoadRom;
   MenuKit::Repeat repeat;
+  const char* notice = nullptr;
 };
 State state;
 
@@ -232,10 +233,16 @@ void Draw() {
   MenuKit::DrawGameName();
 }
 
+void NoticeAtOpening(const char* text) { state.notice = text; }
+
 void Run() {
   AudioOut::Pause();
   WaitRelease();
   state.repeat.lastWord = 0;
+  if (const char* notice = state.notice) {
+    state.notice = nullptr;
+    Message(notice, Red());
+  }
   for (;;) {
     const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
     bool leave = false;

@@ -16,10 +16,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "DrawKit.h"
+#include "Font.h"
 #include "HostSettings.h"
 #include "Palette.h"
 #include "Platform.h"
@@ -31,7 +33,6 @@ namespace FrameOutput {
 namespace {
 
 constexpr int kKeyboardDx = -10, kKeyboardDy = -65;  // keyboard at (240, 25) during play
-constexpr int kGlyphWidth = 6;
 constexpr int kNoticeY = kScreenRows - 10;  // the last text line of the screen
 
 // Writes value in decimal, padded on the left with pad to width digits (as
@@ -54,6 +55,23 @@ char* AppendNumber(char* out, int value, int width, char pad) {
   return out;
 }
 
+// What the frame output draws over the border around the picture (the
+// on-screen keyboard, the frame-rate line, a notice) is cleared once it is no longer
+// drawn, or drawn smaller, on both video pages.
+enum Overlay { kKeyboardOverlay, kFpsOverlay, kNoticeOverlay, kOverlays };
+constexpr int kPages = 2;
+
+struct Box {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const Box& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+};
+
+struct OverlayTrace {
+  Box last;        // drawn at the last present; empty when not drawn
+  Box stale;       // to be cleared
+  int pending = 0;  // presents that still clear it
+};
+
 struct State {
   uint16_t palette16[256];
   // Two colour bytes as they lie in memory (one 16-bit word) -> their two
@@ -67,8 +85,42 @@ struct State {
   const char* notice = nullptr;
   bool noticeFailed = false;
   int noticeFrames = 0;
+  OverlayTrace overlays[kOverlays];
 };
 State state;
+
+void Fill(SDL_Surface* screen, int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  SDL_Rect r = {int16_t(x), int16_t(y), uint16_t(w), uint16_t(h)};
+  SDL_FillRect(screen, &r, 0);
+}
+
+// Fills black what of box lies outside the picture's rectangle.
+void ClearBorder(SDL_Surface* screen, const Box& b, const Box& picture) {
+  const int right = b.x + b.w, bottom = b.y + b.h;
+  const int pRight = picture.x + picture.w, pBottom = picture.y + picture.h;
+  Fill(screen, b.x, b.y, b.w, std::min(bottom, picture.y) - b.y);                // above
+  Fill(screen, b.x, std::max(b.y, pBottom), b.w, bottom - std::max(b.y, pBottom));  // below
+  const int top = std::max(b.y, picture.y), low = std::min(bottom, pBottom);
+  Fill(screen, b.x, top, std::min(right, picture.x) - b.x, low - top);                // left
+  Fill(screen, std::max(b.x, pRight), top, right - std::max(b.x, pRight), low - top);  // right
+}
+
+// The overlay is drawn in box this present (an empty box: not drawn): what
+// it covered before and no longer does is cleared now and at the next
+// present, for the other page.
+void Trace(SDL_Surface* screen, Overlay which, const Box& box, const Box& picture) {
+  OverlayTrace& t = state.overlays[which];
+  if (t.last.w > 0 && !(t.last == box)) {
+    t.stale = t.last;
+    t.pending = kPages;
+  }
+  t.last = box;
+  if (t.pending > 0) {
+    --t.pending;
+    if (screen) ClearBorder(screen, t.stale, picture);
+  }
+}
 
 // Sleeping may end late by some fraction of a millisecond, so the sleep stops
 // this much before the deadline and the clock is read from there.
@@ -94,11 +146,15 @@ void SpeedLimit(uint32_t now, int32_t speed) {
   }
 }
 
+Box NoticeBox() {
+  const int width = int(std::strlen(state.notice)) * Font::kWidth;
+  return Box{(DrawKit::kScreenWidth - width) / 2, kNoticeY, width, Font::kHeight};
+}
+
 [[gnu::noinline]] void DrawNotice() {
   --state.noticeFrames;
-  const int width = int(std::strlen(state.notice)) * kGlyphWidth;
   const uint16_t colour = state.noticeFailed ? DrawKit::MapColor(255, 0, 0) : DrawKit::MapColor(255, 255, 0);
-  DrawKit::TextOpaque((DrawKit::kScreenWidth - width) / 2, kNoticeY, state.notice, colour, 0);
+  DrawKit::TextOpaque(NoticeBox().x, kNoticeY, state.notice, colour, 0);
   if (state.noticeFrames == 0) state.notice = nullptr;
 }
 
@@ -209,12 +265,13 @@ void PresentFrame(const Frame::Picture& picture) {
   s.skipCountdown = s.skipMaxFrame;
 
   SDL_Surface* screen = DrawKit::Screen();
+  const Placement place = Place(picture);
   if (screen) {
     uint16_t* pixels = static_cast<uint16_t*>(screen->pixels);
     const uint32_t pitch = screen->pitch / 2;
-    const Placement place = Place(picture);
     CopyPicture(place.shown, pixels + place.y * pitch + place.x, pitch);
   }
+  const Box shown = {place.x, place.y, int(place.shown.width), int(place.shown.height)};
 
   uint32_t now = Platform::Ticks();
   if (const int rate = PacedRate()) SpeedLimit(now, rate);
@@ -228,21 +285,32 @@ void PresentFrame(const Frame::Picture& picture) {
     }
   }
 
-  if (VirtualKeyboard::IsOpen()) {
-    VirtualKeyboard::Move(kKeyboardDx, kKeyboardDy);
-    VirtualKeyboard::Draw(s.tapboardTrans);
-  }
+  const bool keyboard = VirtualKeyboard::IsOpen();
+  if (keyboard) VirtualKeyboard::Move(kKeyboardDx, kKeyboardDy);
+  Trace(screen, kKeyboardOverlay,
+        keyboard ? Box{VirtualKeyboard::X(), VirtualKeyboard::Y(), VirtualKeyboard::kSkinSize,
+                       VirtualKeyboard::kSkinSize}
+                 : Box{},
+        shown);
+  if (keyboard) VirtualKeyboard::Draw(s.tapboardTrans);
 
+  char text[32];
+  int length = 0;
   if (s.viewFps) {
-    char text[32];
     char* end = AppendNumber(text, s.appliedClock, 3, '0');
     *end++ = ' ';
-    *AppendNumber(end, s.frameRate, 3, ' ') = '\0';
-    DrawKit::TextOpaque(0, 0, text, 0xFFFF, 0);
+    end = AppendNumber(end, s.frameRate, 3, ' ');
+    *end = '\0';
+    length = int(end - text);
   }
+  Trace(screen, kFpsOverlay,
+        length ? Box{0, 0, length * Font::kWidth, Font::kHeight} : Box{}, shown);
+  if (length) DrawKit::TextOpaque(0, 0, text, 0xFFFF, 0);
 
   // Not on the frame a screenshot takes: the picture is the game's.
-  if (state.noticeFrames > 0 && state.screenshotCountdown != 1) DrawNotice();
+  const bool notice = state.noticeFrames > 0 && state.screenshotCountdown != 1;
+  Trace(screen, kNoticeOverlay, notice ? NoticeBox() : Box{}, shown);
+  if (notice) DrawNotice();
 
   DrawKit::Flip();
 

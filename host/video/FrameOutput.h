@@ -3,7 +3,8 @@
 // the screen: NTSC's 320 by 223 at (40, 8), the middle 240 of PAL's 273 rows
 // at (40, 0). Around the copy: frame skipping, the speed limit at the
 // cartridge's frame rate, the clock and frame-rate overlay, the on-screen
-// keyboard, the flip and the delayed screenshot.
+// keyboard, the flip and the delayed screenshot. What the overlays drew over
+// the border is cleared once they no longer draw it there.
 #pragma once
 #include <cstdint>
 

@@ -168,11 +168,12 @@ TEST_F(CartridgeTest, HeaderFieldsAndTheirLifetime) {
   EXPECT_EQ(r.controller1, 2);
   EXPECT_EQ(r.controller2, 3);
   EXPECT_EQ(r.tvStandard, 1);
-  EXPECT_EQ(r.flags, 0u);  // a header clears the flags
+  // A load gives the console's timing, whatever came before.
+  EXPECT_EQ(r.flags, uint32_t(Cartridge::FlagCycleStealing));
   EXPECT_TRUE(r.fileName.empty());
 
   // A headerless image takes nothing from the one before: no title, no
-  // POKEY at either place, joysticks, NTSC, no flags, and its size alone
+  // POKEY at either place, joysticks, NTSC, the console's timing, and its size alone
   // gives the type (128 KB SuperGame, 144 KB the 144 KB layout, any other
   // size flat).
   struct Plain {
@@ -197,7 +198,7 @@ TEST_F(CartridgeTest, HeaderFieldsAndTheirLifetime) {
     EXPECT_EQ(r.controller1, 1);
     EXPECT_EQ(r.controller2, 1);
     EXPECT_EQ(r.tvStandard, 0);
-    EXPECT_EQ(r.flags, 0u);
+    EXPECT_EQ(r.flags, uint32_t(Cartridge::FlagCycleStealing));
     EXPECT_EQ(r.headerType, 0);
   }
 

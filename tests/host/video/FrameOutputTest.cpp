@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include "ButtonInput.h"
 #include "DrawKit.h"
 #include "Font.h"
 #include "Frame.h"
@@ -20,6 +21,7 @@
 #include "Palette.h"
 #include "Platform.h"
 #include "Tavoro.h"
+#include "VirtualKeyboard.h"
 
 using namespace HostTest;
 
@@ -186,6 +188,63 @@ TEST_F(FrameOutputTest, OverlayIsClockAndRateFormattedThreeAndThree) {
   EXPECT_STREQ(text, "336  60");
 }
 
+TEST_F(FrameOutputTest, WhatWasDrawnOverTheBorderIsClearedOnBothPagesOnceItIsNot) {
+  HostSettings::Record& s = HostSettings::Get();
+  s.speedLimiter = 0;
+  Paint(0);
+  const uint16_t* pal = FrameOutput::Palette16();
+  auto present = [] { FrameOutput::PresentFrame(Frame::Last().picture); };
+  // The keyboard at (240, 25) reaches 30 columns past the picture's right edge.
+  VirtualKeyboard::Step();  // opens it
+  ASSERT_TRUE(VirtualKeyboard::IsOpen());
+  MakeSkin("default");
+  VirtualKeyboard::LoadSkin();
+  present();
+  ASSERT_NE(ScreenPixel(375, 100), 0);
+  Platform::ScriptTap(ButtonInput::START);  // closes it
+  for (int i = 0; i < 40 && VirtualKeyboard::IsOpen(); ++i) {
+    VirtualKeyboard::Step();
+    Platform::Delay(16);
+  }
+  ASSERT_FALSE(VirtualKeyboard::IsOpen());
+  // Cleared at the next two presents, one per video page (the fill stands
+  // for what the other page still shows), and then left alone.
+  for (int page = 0; page < 3; ++page) {
+    DrawKit::FillScreen(0x1234);
+    present();
+    const uint16_t cleared = page < 2 ? 0 : 0x1234;
+    EXPECT_EQ(ScreenPixel(375, 100), cleared) << page;
+    EXPECT_EQ(ScreenPixel(389, 174), cleared) << page;
+    EXPECT_EQ(ScreenPixel(300, 100), pal[uint8_t(260 + 3 * 92)]);  // the picture
+    EXPECT_EQ(ScreenPixel(395, 100), 0x1234);  // what the keyboard never covered
+  }
+
+  // A four-digit rate, then a two-digit one: the eighth cell goes; then the
+  // line is switched off and goes too.
+  s.viewFps = 1;
+  s.appliedClock = 336;
+  DrawKit::FillScreen(0);
+  Platform::Delay(1100);
+  present();  // measures
+  s.frameRate = 1000;
+  present();
+  auto lit = [](int x0, int w) {
+    int n = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = x0; x < x0 + w; ++x) n += ScreenPixel(x, y) == 0xFFFF;
+    return n;
+  };
+  ASSERT_GT(lit(42, 6), 0);  // the last 0 of 1000, over the border's top rows
+  s.frameRate = 60;
+  present();
+  EXPECT_EQ(lit(42, 6), 0);
+  EXPECT_GT(lit(0, 18), 0);  // 336 is still there
+  s.viewFps = 0;
+  present();
+  present();
+  EXPECT_EQ(lit(0, 48), 0);
+}
+
 TEST_F(FrameOutputTest, ScreenshotsComeTenFramesLaterAndRotateThroughTen) {
   MakeRunFolders();
   HostSettings::Get().speedLimiter = 0;
@@ -245,6 +304,13 @@ TEST_F(FrameOutputTest, AScreenshotShowsItsOutcomeOverTheGame) {
     EXPECT_GT(lit, 20);
     for (int i = 1; i < FrameOutput::kNoticeFrames; ++i) FrameOutput::PresentFrame(Frame::Last().picture);
     EXPECT_EQ(FrameOutput::Notice(), nullptr);
+    // Gone from the border too, on both video pages.
+    FrameOutput::PresentFrame(Frame::Last().picture);
+    FrameOutput::PresentFrame(Frame::Last().picture);
+    int left = 0;
+    for (int y = 231; y < 240; ++y)
+      for (int x = 0; x < 400; ++x) left += ScreenRgb(x, y) != 0;
+    EXPECT_EQ(left, 0);
   }
 }
 

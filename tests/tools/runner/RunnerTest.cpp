@@ -669,6 +669,10 @@ TEST_F(Runner, DmaFiguresFollowTheDisplayLists) {
   // line only shows what the one before built.
   EXPECT_EQ(lines[258], "258,17,31,0,0");
   EXPECT_EQ(lines[259], "259,,0,0,0");
+  // Traced frames give the same figures.
+  const Result traced = RunTool(Rom("dmabudget") + " --frames 3 --dma --trace " + Scratch("t.txt") + " --trace-frames 2-3");
+  for (const char* key : {"dma most", "dma over", "dma cycles", "picture"})
+    EXPECT_EQ(Field(traced.out, key), Field(r.out, key)) << key;
 }
 
 // The trace's first lines follow from the reset: the processor starts at
@@ -705,6 +709,17 @@ TEST_F(Runner, TraceShowsEachInstructionAndTheEventsBetween) {
   EXPECT_NE(TextOf(trace).find("     2   32     7  MARIA: DMA of 479 clocks, zone 2, 14 objects, 6 dropped; not "
                                "charged to the processor\n"),
             std::string::npos);
+}
+
+// A traced frame runs every instruction, where the plain frame loop counts
+// the passes of a wait loop instead: spinwait, which waits most of its
+// frames, ends on the same picture and sound either way.
+TEST_F(Runner, TracedFramesEndWhereThePlainOnesDo) {
+  const Result plain = RunTool(Rom("spinwait") + " --frames 6");
+  const Result traced = RunTool(Rom("spinwait") + " --frames 6 --trace " + Scratch("t.txt") + " --trace-frames 1-6");
+  ASSERT_EQ(traced.status, 0) << traced.out;
+  EXPECT_EQ(Field(traced.out, "picture"), Field(plain.out, "picture"));
+  EXPECT_EQ(Field(traced.out, "sound"), Field(plain.out, "sound"));
 }
 
 // supergame128 writes each bank number to 0x8000 in turn: banks 1 to 7
