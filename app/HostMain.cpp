@@ -28,6 +28,7 @@
 #include "Recording.h"
 #include "Platform.h"
 #include "ProgramSettings.h"
+#include "SaveFolders.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
 #include "Shutdown.h"
@@ -71,6 +72,26 @@ SDL_Surface* MakeSurface(int w, int h, const SDL_Surface* like) {
   return SDL_CreateRGBSurface(0, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
 }
 
+// The slot hotkeys say over the game what became of them. A slot holding
+// another cartridge's state is saved over only from the menu, which asks.
+void SaveCurrentSlot() {
+  if (SaveSlots::HoldsOtherGame(SaveSlots::CurrentSlot())) {
+    FrameOutput::ShowNotice("Slot holds another game !", true);
+    return;
+  }
+  const bool saved = SaveSlots::SaveCurrent();
+  FrameOutput::ShowNotice(saved ? "File saved !" : "Can't save file !", !saved);
+}
+
+void LoadCurrentSlot() {
+  if (!HostSettings::Get().slots[SaveSlots::CurrentSlot()].used) {
+    FrameOutput::ShowNotice("Slot is empty !", false);
+    return;
+  }
+  const bool loaded = SaveSlots::LoadCurrent();
+  FrameOutput::ShowNotice(loaded ? "File loaded !" : "Can't load file !", !loaded);
+}
+
 }  // namespace
 
 void BeforeStop(int status) {
@@ -83,8 +104,8 @@ void HandleAction(ButtonInput::Action action) {
   switch (action) {
     case ButtonInput::Action::ApplyCheats: CheatTable::Apply(); break;
     case ButtonInput::Action::OpenMainMenu: MainMenu::Run(); break;
-    case ButtonInput::Action::SaveCurrentSlot: SaveSlots::SaveCurrent(); break;
-    case ButtonInput::Action::LoadCurrentSlot: SaveSlots::LoadCurrent(); break;
+    case ButtonInput::Action::SaveCurrentSlot: SaveCurrentSlot(); break;
+    case ButtonInput::Action::LoadCurrentSlot: LoadCurrentSlot(); break;
     case ButtonInput::Action::ToggleRecording:
       if (Recording::IsRecording())
         Recording::Stop();
@@ -136,17 +157,27 @@ bool Start() {
   std::atexit(Shutdown::ExitCleanup);
   Platform::SetQuitHandler(QuitRequested);
   Wire();
+  GameLoader::ReportFailuresTo(stderr);
   HostSettings::Clear();
   HostSettings::Record& s = HostSettings::Get();
   SettingsFile::ResetDefaults();  // sets the default clock too
   std::snprintf(s.homeDir, sizeof s.homeDir, ".");
   ProgramSettings::Load();
+  PrepareFolders();
   JoystickOptions::SetDefaults();
   KeyMapping::Reset();
   if (!StartSdl()) return false;
   SaveSlots::SetCurrentGame("");
   CurrentGame::LoadFiles();
   return true;
+}
+
+// What a power cut or a killed process left of a save goes, and the
+// screenshots go on after the newest one of the last run.
+void PrepareFolders() {
+  const char* home = HostSettings::Get().homeDir;
+  SaveFolders::RemoveStaleTemporaries(home);
+  FrameOutput::ContinueScreenshots();
 }
 
 bool LoadFirstGame(const std::string& game) {
