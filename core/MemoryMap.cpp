@@ -65,8 +65,6 @@ struct ReadPages {
 };
 constexpr ReadPages kReadPages;
 
-uint32_t LineCycles() { return lineClock ? *lineClock / kUnitsPerCycle : 0; }
-
 [[gnu::noinline]] uint8_t ReadRegister(uint16_t address) {
   // The timer cells 0x284-0x287: reading the value or the flag clears the flag.
   if ((address & 0xFFFC) == INTIM) {
@@ -153,6 +151,8 @@ void MapCartridge() {
 }
 
 void SetLineClock(const uint32_t* clockUnits) { lineClock = clockUnits; }
+
+uint32_t LineCycles() { return lineClock ? *lineClock / kUnitsPerCycle : 0; }
 
 uint8_t Fetch(uint16_t address) { return memory[address]; }
 

@@ -59,6 +59,9 @@ void MapCartridge();
 // The machine's position in the scanline in clock units, 4 per processor
 // cycle: read for chip registers that change within a line (POKEY RANDOM).
 void SetLineClock(const uint32_t* clockUnits);
+// The processor cycles since the start of the scanline (0 before a clock is
+// set).
+uint32_t LineCycles();
 
 // The processor's accesses, with the bus side effects.
 uint8_t Read(uint16_t address);
