@@ -14,16 +14,21 @@ namespace {
 uint8_t memory[kSize];
 uint8_t romMap[kSize];
 
-// Until the BIOS hands over, its image fills the top of the address space; a
-// reset without BIOS maps the cartridge at once.
+// INPTCTRL: until its lock bit is written, every write selects the BIOS
+// (bit 2 clear) or the cartridge (bit 2 set) at the top of the address
+// space; a reset without BIOS maps the cartridge at once. Only a change of
+// the selection stores an image, so that a cartridge's own writes to
+// INPTCTRL never undo its bank switches or clear its RAM.
 bool cartridgeMapped = true;
+bool inptctrlLocked = false;
 // The machine's position within the scanline, in clock units (4 per
 // processor cycle), for the registers that run on within a line.
 const uint32_t* lineClock = nullptr;
 constexpr uint32_t kUnitsPerCycle = 4;
 
 constexpr uint16_t kRomStart = 0x4000;
-constexpr uint8_t kCartridgeEnable = 0x04;  // INPTCTRL bit 2: the cartridge replaces the BIOS
+constexpr uint8_t kInptctrlLock = 0x01;     // INPTCTRL bit 0: no later write has effect
+constexpr uint8_t kCartridgeEnable = 0x04;  // INPTCTRL bit 2: the cartridge, else the BIOS
 constexpr uint16_t kTimerInterruptOffset = 8;  // 0x29C-0x29F act as 0x294-0x297
 constexpr uint16_t kMirrorDistance = 0x2000;
 // Cartridges flagged in their header carry the POKEY below 0x4000 instead of
@@ -99,9 +104,12 @@ constexpr ReadPages kReadPages;
 bool WriteRegister(uint16_t address, uint8_t data) {
   switch (address) {
     case INPTCTRL:
-      // The first write with the cartridge bit maps the cartridge over the
-      // BIOS for good; every later write leaves the memory as it is.
-      if (data & kCartridgeEnable) MapCartridge();
+      if (inptctrlLocked) return true;
+      if (data & kCartridgeEnable)
+        MapCartridge();
+      else
+        MapBios();
+      inptctrlLocked = data & kInptctrlLock;
       return true;
     case INPT0: case INPT1: case INPT2: case INPT3: case INPT4: case INPT5:
       return true;
@@ -140,6 +148,7 @@ void Reset() {
   std::memset(romMap + kRomStart, 1, kSize - kRomStart);
   // The machine's reset stores the BIOS when it is enabled, else the cartridge.
   cartridgeMapped = !Bios::IsEnabled();
+  inptctrlLocked = false;
 }
 
 bool IsCartridgeMapped() { return cartridgeMapped; }
@@ -149,6 +158,15 @@ void MapCartridge() {
   cartridgeMapped = true;
   Cartridge::Store();
 }
+
+void MapBios() {
+  if (!cartridgeMapped || !Bios::IsEnabled() || !Bios::IsLoaded()) return;
+  cartridgeMapped = false;
+  Bios::Store();
+}
+
+bool IsLocked() { return inptctrlLocked; }
+void SetLocked(bool locked) { inptctrlLocked = locked; }
 
 void SetLineClock(const uint32_t* clockUnits) { lineClock = clockUnits; }
 

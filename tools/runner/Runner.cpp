@@ -49,7 +49,7 @@ const char kUsage[] =
     "  --frames N            frames to run (default 600, ten seconds; at most\n"
     "                        216000, an hour)\n"
     "  --bios FILE           start through this BIOS image; prints the frame in\n"
-    "                        which it mapped the cartridge in\n"
+    "                        which it mapped the cartridge in for good\n"
     "  --database FILE       game database (default ./tavoro.dat)\n"
     "  --input SCRIPT        input held from given frames on, one line each:\n"
     "                          FRAME NAME=0|1 ...   e.g. 120 J1RIGHT=1 J1FIRE1=1\n"
@@ -298,7 +298,12 @@ int Play(const Options& options, const std::vector<InputScript::Setting>& script
     const Frame::Sound& levels = Frame::Run(input).sound;
     Md5Digest::Add(sound, levels.levels, levels.count);
     emulated += std::chrono::steady_clock::now() - start;
-    if (!mappedFrame && MemoryMap::IsCartridgeMapped()) mappedFrame = frame;
+    // The frame from which the cartridge stays in: a BIOS may switch it in
+    // to check it and out again before it hands over.
+    if (!MemoryMap::IsCartridgeMapped())
+      mappedFrame = 0;
+    else if (!mappedFrame)
+      mappedFrame = frame;
     if (wav) OutputFiles::AddWav(*wav, levels.levels, levels.count);
     if (options.pngEvery && frame % options.pngEvery == 0) {
       const std::string name = PatternName(options.pngPattern, frame);
@@ -375,7 +380,7 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> rgb(static_cast<size_t>(picture.width) * picture.height * 3);
   Md5Digest::Running sound = Md5Digest::Start();
   WarnIgnoredHeaderBits();
-  uint32_t mappedFrame = 0;  // the frame in which the BIOS mapped the cartridge in
+  uint32_t mappedFrame = 0;  // the frame from which the cartridge stayed mapped in
   std::chrono::steady_clock::duration emulated{};
   if (options.wav.empty()) {
     if (int status = Play(options, script, rgb, sound, nullptr, emulated, mappedFrame)) return status;
