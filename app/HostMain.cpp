@@ -2,6 +2,9 @@
 #include "HostMain.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +12,8 @@
 #include "Bios.h"
 #include "ButtonInput.h"
 #include "CheatTable.h"
+#include "CommandLine.h"
+#include "CurrentGame.h"
 #include "DrawKit.h"
 #include "Frame.h"
 #include "FileRequester.h"
@@ -19,7 +24,9 @@
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
 #include "MainMenu.h"
+#include "Recording.h"
 #include "Platform.h"
+#include "ProgramSettings.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
 #include "Shutdown.h"
@@ -36,6 +43,12 @@ const char* const kDefaultCartridge = "./default.a78";
 // The window's close button ends the program as "Exit" does.
 void QuitRequested() { Shutdown::Stop(0); }
 
+// Every orderly end keeps the program's own settings.
+void BeforeStop(int status) {
+  if (status != 0) return;
+  ProgramSettings::Save();
+}
+
 SDL_Surface* MakeSurface(int w, int h, const SDL_Surface* like) {
   const SDL_PixelFormat* f = like->format;
   return SDL_CreateRGBSurface(0, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
@@ -49,6 +62,12 @@ void HandleAction(ButtonInput::Action action) {
     case ButtonInput::Action::OpenMainMenu: MainMenu::Run(); break;
     case ButtonInput::Action::SaveCurrentSlot: SaveSlots::SaveCurrent(); break;
     case ButtonInput::Action::LoadCurrentSlot: SaveSlots::LoadCurrent(); break;
+    case ButtonInput::Action::ToggleRecording:
+      if (Recording::IsRecording())
+        Recording::Stop();
+      else
+        Recording::Start();
+      break;
   }
 }
 
@@ -92,25 +111,31 @@ bool Start() {
   HwControl::Map();
   std::atexit(Shutdown::ExitCleanup);
   Platform::SetQuitHandler(QuitRequested);
+  Shutdown::SetStopHook(BeforeStop);
   Wire();
   HostSettings::Clear();
   HostSettings::Record& s = HostSettings::Get();
   SettingsFile::ResetDefaults();  // sets the default clock too
   std::snprintf(s.homeDir, sizeof s.homeDir, ".");
+  ProgramSettings::Load();
   JoystickOptions::SetDefaults();
   KeyMapping::Reset();
   if (!StartSdl()) return false;
   SaveSlots::SetCurrentGame("");
-  SettingsFile::LoadForGame();
-  KeyMapping::Load(SaveSlots::GameFile("kbd", "kbd"));
-  JoystickOptions::Load(SaveSlots::GameFile("joy", "joy"));
-  CheatTable::LoadForGame();
+  CurrentGame::LoadFiles();
   return true;
 }
 
-bool LoadDefaultGame() {
+bool LoadFirstGame(const std::string& game) {
   if (Bios::Load(kBiosFile)) Bios::SetEnabled(true);
-  if (!GameLoader::LoadGame(kDefaultCartridge)) return false;
+  bool loaded = false;
+  if (!game.empty()) {
+    loaded = FileRequester::LoadPath(FileRequester::kGames, game) == FileRequester::kLoaded;
+    if (!loaded)
+      std::fprintf(stderr, "tavoro: Can't load file %s ! Playing the default game.\n",
+                   game.c_str());
+  }
+  if (!loaded && !GameLoader::LoadGame(kDefaultCartridge)) return false;
   FrameOutput::BuildPalette();
   DrawKit::ClearPages();
   return true;
@@ -120,21 +145,39 @@ void Pass() {
   ButtonInput::Step();
   if (!Tavoro::IsActive() || Tavoro::IsPaused()) return;
   const Frame::Output& frame = Frame::Run(HostSettings::Get().consoleInput);
+  Recording::FrameRan(HostSettings::Get().consoleInput);
   AudioOut::QueueFrame(frame.sound);
   FrameOutput::PresentFrame(frame.picture);
 }
 
-void GameLoop() {
-  if (!LoadDefaultGame()) Shutdown::Stop(1);
+void GameLoop(const std::string& game) {
+  if (!LoadFirstGame(game)) Shutdown::Stop(1);
   for (;;) Pass();
 }
 
-void Run() {
+int Run(int argc, const char* const* argv) {
+  const CommandLine::Options options = CommandLine::Parse(argc, argv);
+  if (options.request == CommandLine::Request::Help) {
+    std::fputs(CommandLine::Usage(), stdout);
+    return 0;
+  }
+  if (options.request == CommandLine::Request::Wrong) {
+    std::fprintf(stderr, "tavoro: %s\n%s", options.error.c_str(), CommandLine::Usage());
+    return 2;
+  }
+  // The game is named from where the program was started; everything else
+  // is found in the program's own folder.
+  char cwd[PATH_MAX];
+  std::string game = CommandLine::Absolute(options.game, getcwd(cwd, sizeof cwd) ? cwd : "");
+  const std::string folder = CommandLine::ProgramFolder(argc > 0 ? argv[0] : nullptr);
+  if (!folder.empty() && chdir(folder.c_str()) != 0)
+    std::fprintf(stderr, "tavoro: can't enter the program's folder %s\n", folder.c_str());
+  if (getcwd(cwd, sizeof cwd)) game = CommandLine::InsideFolder(game, cwd);
   if (!Start()) {
     Platform::QuitSdl();
     Platform::Exit(1);
   }
-  GameLoop();
+  GameLoop(game);
 }
 
 }  // namespace HostMain

@@ -6,12 +6,15 @@
 // pieces and the menus, and wires the input step's actions to them. Every
 // ending of the program goes through Shutdown::Stop.
 #pragma once
+#include <string>
+
 #include "ButtonInput.h"
 
 namespace HostMain {
 
-// Process entry: never returns.
-[[noreturn]] void Run();
+// Process entry: the command line (CommandLine.h), then the program in its
+// own folder. Returns only for --help (0) and a wrong command line (2).
+int Run(int argc, const char* const* argv);
 // Installs the input step's action hook and the keyboard's skin lister
 // (Start does it).
 void Wire();
@@ -21,10 +24,14 @@ void HandleAction(ButtonInput::Action action);
 // False when SDL or the video mode cannot start (the reason is on stderr).
 bool Start();
 bool StartSdl();
-// BIOS, default cartridge, palette, cleared pages; false without the cartridge.
-bool LoadDefaultGame();
+// BIOS, the game (a path as a pick in the games requester takes it; empty
+// or not loadable: "./default.a78"), palette, cleared pages; false when
+// neither the game nor the default cartridge loads.
+bool LoadFirstGame(const std::string& game);
+// The same without a game of the command line.
+inline bool LoadDefaultGame() { return LoadFirstGame(std::string()); }
 // One pass of the game loop.
 void Pass();
-[[noreturn]] void GameLoop();
+[[noreturn]] void GameLoop(const std::string& game = std::string());
 
 }  // namespace HostMain

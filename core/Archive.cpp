@@ -7,6 +7,8 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -100,6 +102,53 @@ unzFile OpenFirstEntry(const std::string& archiveName, const std::string& notFou
   return zip;
 }
 
+// An archive being written, in memory: minizip goes back to complete each
+// entry's local header, and some FAT drivers refuse a write at the end of a
+// small file after one inside it, so the archive reaches its file in one
+// sequential write.
+struct MemoryArchive {
+  std::vector<uint8_t> bytes;
+  size_t at = 0;
+  bool failed = false;
+};
+
+MemoryArchive& Memory(voidpf opaque) { return *static_cast<MemoryArchive*>(opaque); }
+
+zlib_filefunc_def MemoryFunctions(MemoryArchive& memory) {
+  zlib_filefunc_def f;
+  f.zopen_file = [](voidpf opaque, const char*, int) -> voidpf { return opaque; };
+  f.zread_file = [](voidpf opaque, voidpf, void* buffer, uLong size) -> uLong {
+    MemoryArchive& m = Memory(opaque);
+    const size_t n = m.at < m.bytes.size() ? std::min<size_t>(size, m.bytes.size() - m.at) : 0;
+    std::memcpy(buffer, m.bytes.data() + m.at, n);
+    m.at += n;
+    return uLong(n);
+  };
+  f.zwrite_file = [](voidpf opaque, voidpf, const void* buffer, uLong size) -> uLong {
+    MemoryArchive& m = Memory(opaque);
+    if (m.at + size > m.bytes.size()) m.bytes.resize(m.at + size);
+    std::memcpy(m.bytes.data() + m.at, buffer, size);
+    m.at += size;
+    return size;
+  };
+  f.ztell_file = [](voidpf opaque, voidpf) -> long { return long(Memory(opaque).at); };
+  f.zseek_file = [](voidpf opaque, voidpf, uLong offset, int origin) -> long {
+    MemoryArchive& m = Memory(opaque);
+    const size_t base = origin == ZLIB_FILEFUNC_SEEK_CUR ? m.at
+                        : origin == ZLIB_FILEFUNC_SEEK_END ? m.bytes.size() : 0;
+    if (base + offset > m.bytes.size()) {
+      m.failed = true;
+      return -1;
+    }
+    m.at = base + offset;
+    return 0;
+  };
+  f.zclose_file = [](voidpf, voidpf) -> int { return 0; };
+  f.zerror_file = [](voidpf opaque, voidpf) -> int { return Memory(opaque).failed ? 1 : 0; };
+  f.opaque = &memory;
+  return f;
+}
+
 }  // namespace
 
 namespace Archive {
@@ -170,31 +219,39 @@ bool WriteEntry(const std::string& archiveName, const std::string& entryName,
     Report("Data parameter is invalid.");
     return false;
   }
-  zipFile zip = zipOpen(archiveName.c_str(), APPEND_STATUS_CREATE);
+  std::FILE* file = std::fopen(archiveName.c_str(), "wb");
+  MemoryArchive memory;
+  zlib_filefunc_def functions = MemoryFunctions(memory);
+  zipFile zip = file ? zipOpen2(archiveName.c_str(), APPEND_STATUS_CREATE, nullptr, &functions) : nullptr;
   if (!zip) {
+    if (file) std::fclose(file);
     Report("Failed to create the zip file " + archiveName + ".");
     return false;
   }
   zip_fileinfo info;
   std::memset(&info, 0, sizeof info);
   info.dosDate = kDosDate;
+  bool built = false;
   int result = zipOpenNewFileInZip(zip, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                    Z_DEFLATED, kCompressionLevel);
   if (result != ZIP_OK) {
     Report("Failed to open a new file within the zip file " + entryName + ".");
     ReportResult(result);
     zipClose(zip, kFailedComment);
-    return false;
-  }
-  if (zipWriteInFileInZip(zip, data, size) != ZIP_OK) {
+  } else if (zipWriteInFileInZip(zip, data, size) != ZIP_OK) {
     Report("Failed to write data to the zip file " + entryName + ".");
     zipCloseFileInZip(zip);
     zipClose(zip, kFailedComment);
-    return false;
+  } else {
+    zipCloseFileInZip(zip);
+    zipClose(zip, kComment);
+    built = !memory.failed;
   }
-  zipCloseFileInZip(zip);
-  zipClose(zip, kComment);
-  return true;
+  // The archive goes to the file in one sequential write.
+  bool written = std::fwrite(memory.bytes.data(), 1, memory.bytes.size(), file) == memory.bytes.size();
+  written = std::fclose(file) == 0 && written;
+  if (built && !written) Report("Failed to write the zip file " + archiveName + ".");
+  return built && written;
 }
 
 }  // namespace Archive

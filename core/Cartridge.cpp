@@ -20,6 +20,7 @@
 
 #include "ErrorLog.h"
 #include "FileData.h"
+#include "HighScoreCart.h"
 #include "Md5Digest.h"
 #include "MemoryMap.h"
 #include "Pokey.h"
@@ -41,6 +42,8 @@ constexpr uint32_t kTypeLowOffset = 54;
 constexpr uint32_t kController1Offset = 55;
 constexpr uint32_t kController2Offset = 56;
 constexpr uint32_t kTvStandardOffset = 57;
+constexpr uint32_t kDevicesOffset = 58;
+constexpr uint8_t kDeviceBits = DeviceHighScore | DeviceSaveKey;
 constexpr uint8_t kJoystick = 1;           // controller type of a headerless image
 
 // Bits of header byte 54. Only bits 0-3 take part in the type decision.
@@ -183,6 +186,7 @@ bool Parse(const uint8_t* data, uint32_t size) {
     r.controller2 = h[kController2Offset];
     r.tvStandard = h[kTvStandardOffset];
     r.headerType = uint16_t(h[kTypeHighOffset] << 8 | h[kTypeLowOffset]);
+    r.devices = h[kDevicesOffset] & kDeviceBits;
     start = data + kHeaderSize;
   } else {
     // Nothing comes from the cartridge before: the size alone gives the
@@ -194,6 +198,7 @@ bool Parse(const uint8_t* data, uint32_t size) {
     r.controller1 = r.controller2 = kJoystick;
     r.tvStandard = 0;
     r.headerType = 0;
+    r.devices = 0;
   }
   r.flags = 0;
   std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[imageSize]);
@@ -277,6 +282,9 @@ void Release() {
 
 void Store() {
   if (!cart.image) return;
+  // The High Score Cartridge's RAM and ROM lie below 0x4000, clear of the
+  // image's places.
+  if (cart.record.devices & DeviceHighScore) HighScoreCart::Store();
   const uint32_t size = cart.record.imageSize;
   if (IsLargeSuperGame()) {
     StoreFixedBank(kFixedBankAddress, cart.bankCount - 1);

@@ -38,6 +38,12 @@ enum Chip : uint8_t {
 constexpr uint8_t kPokeyChips = ChipPokey4000 | ChipPokey0450 | ChipPokey0440 | ChipPokey0800;
 constexpr uint8_t kEmulatedChips = kPokeyChips;
 
+// Save devices a cartridge asks for (header byte 58).
+enum Device : uint8_t {
+  DeviceHighScore = 1,  // the High Score Cartridge between console and game
+  DeviceSaveKey = 2,    // the SaveKey (or AtariVox) memory on port 2
+};
+
 constexpr uint32_t kHeaderSize = 128;
 constexpr uint32_t kBankSize = 16384;
 // SuperGame images of this size and more switch all their banks through
@@ -58,6 +64,7 @@ struct Record {
   uint32_t flags;        // Flags
   uint8_t bank;          // the 16 KB bank StoreBank stored last
   uint16_t headerType;   // header bytes 53 (high) and 54 (low) as read; 0 without header
+  uint8_t devices;       // Device bits from header byte 58; 0 without header
 };
 
 bool Load(const std::string& fileName);

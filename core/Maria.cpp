@@ -143,6 +143,9 @@ struct State {
   uint8_t holes8;       // 0 or kDllHoles8
   int8_t zoneOffset;    // lines left in the zone; added to graphics addresses
   uint16_t dlPointer;   // current display-list header
+  uint16_t zone;        // DLL entries fetched since the frame's first
+  uint8_t objects;      // headers drawn on the current line
+  uint8_t dropped;      // headers left undrawn on it
   uint8_t writeMode;    // 0 or kHeaderWriteMode; kept until the next five-byte header
   // The read mode's colour pairs for each line-buffer value, as the first and
   // as the second half of a frame-buffer word; rebuilt when the colour cells
@@ -357,6 +360,22 @@ void WriteRow(const uint8_t* memory, uint8_t readMode, uint8_t* row) {
   }
 }
 
+// The headers of a display list from dl to its end (at most 255 counted): the
+// objects a line whose DMA time ran out did not draw.
+uint8_t CountHeaders(const uint8_t* memory, uint16_t dl) {
+  uint8_t count = 0;
+  for (; count < 255; ++count) {
+    const uint8_t mode = memory[static_cast<uint16_t>(dl + 1)];
+    if (mode & kHeaderWidth)
+      dl = static_cast<uint16_t>(dl + 4);
+    else if (mode & kHeaderExtended)
+      dl = static_cast<uint16_t>(dl + 5);
+    else
+      break;
+  }
+  return count;
+}
+
 // Walks the display list at state.dlPointer into the line buffer.
 template <bool kKangaroo>
 void WalkDisplayList(const uint8_t* memory, uint8_t ctrl) {
@@ -371,6 +390,7 @@ void WalkDisplayList(const uint8_t* memory, uint8_t ctrl) {
   int32_t cycles = state.dmaCycles;
   uint16_t dl = state.dlPointer;
 
+  uint8_t objects = 0;
   while (cycles <= kWalkLimit) {
     const uint8_t low = memory[dl];
     const uint8_t mode = memory[static_cast<uint16_t>(dl + 1)];
@@ -393,6 +413,7 @@ void WalkDisplayList(const uint8_t* memory, uint8_t ctrl) {
       break;  // end of the list
     }
     state.lineDrawn = true;
+    if (objects < 255) ++objects;
     const uint32_t width = 32 - (paletteWidth & kHeaderWidth);
     const bool mode80 = state.writeMode;
     const uint8_t palette = static_cast<uint8_t>((paletteWidth & kHeaderPalette) >> 3);
@@ -419,6 +440,8 @@ void WalkDisplayList(const uint8_t* memory, uint8_t ctrl) {
   }
   state.dmaCycles = cycles;
   state.dlPointer = dl;
+  state.objects = objects;
+  if (cycles > kWalkLimit) state.dropped = CountHeaders(memory, dl);
 }
 
 }  // namespace
@@ -431,12 +454,15 @@ Line RenderScanline(uint16_t scanline, const Tavoro::VideoStandard& standard) {
 
   state.dmaCycles = 0;
   if ((ctrl & kCtrlDmaMask) != kCtrlDmaOn || scanline < display.top || scanline > display.bottom)
-    return {0, false};
+    return {0, false, 0, 0, state.zone};
   state.dmaCycles = kLineStartCost;
+  state.objects = 0;
+  state.dropped = 0;
   bool interrupt = false;
 
   if (scanline == display.top) {
     state.dllPointer = static_cast<uint16_t>(memory[MemoryMap::DPPH] << 8 | memory[MemoryMap::DPPL]);
+    state.zone = 0;
     FetchDllEntry(memory);
     state.dmaCycles = kFrameStartCost;
     state.dlPointer = Address(memory, static_cast<uint16_t>(state.dllPointer + 1));
@@ -448,7 +474,7 @@ Line RenderScanline(uint16_t scanline, const Tavoro::VideoStandard& standard) {
       WriteRow(memory, readMode, state.frameBuffer + (scanline - display.top) * rowLength);
   }
 
-  if (scanline == display.bottom) return {state.dmaCycles, interrupt};
+  if (scanline == display.bottom) return {state.dmaCycles, interrupt, 0, 0, state.zone};
 
   state.dlPointer = Address(memory, static_cast<uint16_t>(state.dllPointer + 1));
   if (state.lineDrawn) {
@@ -460,14 +486,16 @@ Line RenderScanline(uint16_t scanline, const Tavoro::VideoStandard& standard) {
   else
     WalkDisplayList<false>(memory, ctrl);
 
+  const uint16_t zone = state.zone;
   if (--state.zoneOffset < 0) {
     state.dllPointer = static_cast<uint16_t>(state.dllPointer + kDllEntrySize);
+    ++state.zone;
     FetchDllEntry(memory);
     // On line 16 of a one-line first zone both entries may ask; the processor
     // takes the interrupt once.
     interrupt = interrupt || DllEntryInterrupts(memory);
   }
-  return {state.dmaCycles, interrupt};
+  return {state.dmaCycles, interrupt, state.objects, state.dropped, zone};
 }
 
 void Reset() {

@@ -20,6 +20,9 @@ constexpr uint32_t kFrameSize = kFrameWidth * kFrameRows;
 struct Line {
   int32_t dmaCycles;  // its cost in clock units
   bool interrupt;     // a DLL entry fetched on this line asks for the interrupt
+  uint8_t objects;    // display-list headers drawn (at most 255 counted)
+  uint8_t dropped;    // headers after them that the line's DMA time left undrawn
+  uint16_t zone;      // the DLL entry drawn from, counted from the frame's first (0)
 };
 
 // The DMA of scanline (1..standard.scanlines) under the standard's areas.

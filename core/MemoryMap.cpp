@@ -14,6 +14,22 @@ namespace {
 uint8_t memory[kSize];
 uint8_t romMap[kSize];
 
+// What a processor access to each 256-byte page needs beyond the plain array:
+// the bus's checks for reads, the full write path (registers, ROM, the
+// cartridge's hooks), or for the RAM's mirrors a second store 0x2000 away at
+// bytes 0x40-0xFF and the full write path below them. A page with none of
+// them is plain RAM both ways, which is where nearly every access of a game
+// lands. Kept in step with romMap and the marks by UpdatePages.
+enum PageAccess : uint8_t {
+  kPagePlain = 0,
+  kPageReadChecked = 1,
+  kPageWriteChecked = 2,
+  kPageWriteMirrored = 4,
+};
+uint8_t pageAccess[256];
+// The pages marked by MarkPages, beside the console's own.
+uint8_t pageMarks[256];
+
 // INPTCTRL: until its lock bit is written, every write selects the BIOS
 // (bit 2 clear) or the cartridge (bit 2 set) at the top of the address
 // space; a reset without BIOS maps the cartridge at once. Only a change of
@@ -58,17 +74,33 @@ bool InPokeyWindow(uint16_t address) {
   return false;
 }
 
-// Pages whose reads may have side effects or come from a chip: page 2 (the
-// RIOT timer), pages 4 and 8 and 0x40 (the POKEY's windows). Every other read
-// is a plain array index.
-constexpr bool IsReadPage(uint32_t page) { return page == 0x02 || page == 0x04 || page == 0x08 || page == 0x40; }
-struct ReadPages {
-  bool page[256];
-  constexpr ReadPages() : page() {
-    for (uint32_t p = 0; p < 256; ++p) page[p] = IsReadPage(p);
+// The console's own pages. Reads with side effects or from a chip: page 2
+// (the RIOT timer), pages 4 and 8 and 0x40 (the POKEY's windows). Writes to
+// registers: page 2, 0x440-0x45F, 0x800-0x80F and page 0 below 0x40, which
+// is a mirrored page's low quarter. The RAM mirrors: 0x0040-0x00FF and
+// 0x0140-0x01FF appear again 0x2000 higher.
+constexpr uint8_t ConsolePageAccess(uint32_t page) {
+  uint8_t access = kPagePlain;
+  if (page == 0x02 || page == 0x04 || page == 0x08 || page == 0x40) access |= kPageReadChecked;
+  if (page == 0x02 || page == 0x04 || page == 0x08) access |= kPageWriteChecked;
+  if (page == 0x00 || page == 0x01 || page == 0x20 || page == 0x21) access |= kPageWriteMirrored;
+  return access;
+}
+
+// Recomputes the pages [first, last]: the console's own access, the marks,
+// and the full write path wherever one byte of the page is ROM.
+void UpdatePages(uint32_t first, uint32_t last) {
+  for (uint32_t page = first; page <= last; ++page) {
+    uint8_t access = uint8_t(ConsolePageAccess(page) | pageMarks[page]);
+    const uint8_t* rom = romMap + page * 256;
+    for (uint32_t i = 0; i < 256; ++i)
+      if (rom[i]) {
+        access |= kPageWriteChecked;
+        break;
+      }
+    pageAccess[page] = access;
   }
-};
-constexpr ReadPages kReadPages;
+}
 
 [[gnu::noinline]] uint8_t ReadRegister(uint16_t address) {
   // The timer cells 0x284-0x287: reading the value or the flag clears the flag.
@@ -136,6 +168,26 @@ bool WriteRegister(uint16_t address, uint8_t data) {
   }
 }
 
+// Every write that is not a plain store: the bytes of the mirrored pages
+// outside the mirrors, the register pages, ROM and marked pages.
+[[gnu::noinline]] void WriteChecked(uint16_t address, uint8_t data) {
+  if (romMap[address]) {
+    Cartridge::Write(address, data);
+    return;
+  }
+  // Registers: page 0 below 0x40, page 2 (0x280-0x29F), 0x440-0x45F and
+  // 0x800-0x80F.
+  if ((address < 0x0040 || (address & 0xFFE0) == 0x0280 || IsPokeyWindowAddress(address)) &&
+      WriteRegister(address, data))
+    return;
+  memory[address] = data;
+  // RAM 0x0040-0x00FF and 0x0140-0x01FF appear again 0x2000 higher, and the
+  // other way round: a write lands in both places.
+  uint16_t low = address & ~kMirrorDistance;
+  if (low >= 0x0040 && low < 0x0200 && (low & 0x01C0) != 0x0100)
+    memory[address ^ kMirrorDistance] = data;
+}
+
 // The bound is tested in 64 bits: a 32-bit size near its top would wrap a
 // 32-bit sum past the test.
 bool Fits(uint16_t address, uint32_t size) { return uint64_t(address) + size <= kSize; }
@@ -146,6 +198,8 @@ void Reset() {
   std::memset(memory, 0, sizeof memory);
   std::memset(romMap, 0, kRomStart);
   std::memset(romMap + kRomStart, 1, kSize - kRomStart);
+  std::memset(pageMarks, 0, sizeof pageMarks);
+  UpdatePages(0, 255);
   // The machine's reset stores the BIOS when it is enabled, else the cartridge.
   cartridgeMapped = !Bios::IsEnabled();
   inptctrlLocked = false;
@@ -175,26 +229,32 @@ uint32_t LineCycles() { return lineClock ? *lineClock / kUnitsPerCycle : 0; }
 uint8_t Fetch(uint16_t address) { return memory[address]; }
 
 uint8_t Read(uint16_t address) {
-  if (kReadPages.page[address >> 8]) return ReadRegister(address);
+  if (pageAccess[address >> 8] & kPageReadChecked) return ReadRegister(address);
   return memory[address];
 }
 
 void Write(uint16_t address, uint8_t data) {
-  if (romMap[address]) {
-    Cartridge::Write(address, data);
+  const uint8_t access = pageAccess[address >> 8];
+  if (access == kPagePlain) {
+    memory[address] = data;
     return;
   }
-  // Registers: page 0 below 0x40, page 2 (0x280-0x29F), 0x440-0x45F and
-  // 0x800-0x80F.
-  if ((address < 0x0040 || (address & 0xFFE0) == 0x0280 || IsPokeyWindowAddress(address)) &&
-      WriteRegister(address, data))
-    return;
-  memory[address] = data;
-  // RAM 0x0040-0x00FF and 0x0140-0x01FF appear again 0x2000 higher, and the
-  // other way round: a write lands in both places.
-  uint16_t low = address & ~kMirrorDistance;
-  if (low >= 0x0040 && low < 0x0200 && (low & 0x01C0) != 0x0100)
+  // The mirrored RAM, stored twice (a mirrored page with ROM or a mark on it
+  // takes the full path).
+  if ((access & ~kPageReadChecked) == kPageWriteMirrored && (address & 0x00C0)) {
+    memory[address] = data;
     memory[address ^ kMirrorDistance] = data;
+    return;
+  }
+  WriteChecked(address, data);
+}
+
+void MarkPages(uint16_t address, uint32_t size, bool marked) {
+  if (size == 0 || !Fits(address, size)) return;
+  const uint32_t first = address >> 8, last = (address + size - 1) >> 8;
+  for (uint32_t page = first; page <= last; ++page)
+    pageMarks[page] = marked ? uint8_t(kPageReadChecked | kPageWriteChecked) : 0;
+  UpdatePages(first, last);
 }
 
 void WriteRom(uint16_t address, uint32_t size, const uint8_t* data) {
@@ -202,6 +262,7 @@ void WriteRom(uint16_t address, uint32_t size, const uint8_t* data) {
   uint32_t n = size & ~3u;
   std::memcpy(memory + address, data, n);
   std::memset(romMap + address, 1, n);
+  if (n) UpdatePages(address >> 8, (address + n - 1) >> 8);
 }
 
 void ClearRom(uint16_t address, uint32_t size) {
@@ -209,6 +270,7 @@ void ClearRom(uint16_t address, uint32_t size) {
   uint32_t n = size & ~3u;
   std::memset(memory + address, 0, n);
   std::memset(romMap + address, 0, n);
+  if (n) UpdatePages(address >> 8, (address + n - 1) >> 8);
 }
 
 uint8_t* Ram() { return memory; }

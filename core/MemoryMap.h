@@ -70,13 +70,24 @@ void SetLineClock(const uint32_t* clockUnits);
 // set).
 uint32_t LineCycles();
 
-// The processor's accesses, with the bus side effects.
+// The processor's accesses, with the bus side effects. A table of the 256
+// pages says which pages need more than a plain access: the chips' register
+// pages, the RAM mirrors, every page with a byte of ROM (kept in step by
+// WriteRom and ClearRom), and the pages marked with MarkPages; every other
+// access is a plain index into the memory array.
 uint8_t Read(uint16_t address);
 // The processor's fetches of opcodes and operands, stack pulls and zero-page
 // pointers: none of them reaches a register with read side effects (no
 // program runs code or keeps its stack there), so they are plain reads.
 uint8_t Fetch(uint16_t address);
 void Write(uint16_t address, uint8_t data);
+
+// Marks (or unmarks) the pages that hold [address, address + size) as having
+// side effects for the processor, for a region whose reads or writes Read and
+// Write handle beyond the console's own registers (cartridge hardware mapped
+// below 0x4000): its accesses then take the checked paths, whose default is
+// the plain access. Only when address + size <= 65536. Reset unmarks every page.
+void MarkPages(uint16_t address, uint32_t size, bool marked);
 
 // Stores image bytes and marks them ROM / zeroes bytes and marks them writable.
 // Only when address + size <= 65536 (and data is present); size is rounded down

@@ -13,6 +13,7 @@
 #include "Riot.h"
 
 #include "MemoryMap.h"
+#include "SaveKey.h"
 
 namespace Riot {
 namespace {
@@ -60,6 +61,19 @@ void ApplyInput(Port& port, uint8_t* memory) {
   const uint8_t outputs = memory[port.direction];
   const uint8_t fromControls = port.driven & ~outputs;
   memory[port.data] = static_cast<uint8_t>((memory[port.data] & ~fromControls) | (port.input & fromControls));
+}
+
+// With the memory device on port 2 the second joystick's bits read 1 (pulled
+// up, nothing drives them) unless the console drives them low, and bits 3
+// and 2 are the device's clock and data lines: the chip sees every change
+// the console makes to them, and can pull the data line low itself.
+void DriveSaveKey(uint8_t* memory) {
+  if (!SaveKey::IsAttached()) return;
+  constexpr uint8_t kPort2 = 0x0F;
+  const uint8_t pulledLow = memory[MemoryMap::CTLSWA] & ~ports[0].output & kPort2;
+  const bool sda = SaveKey::Drive(!(pulledLow & SaveKey::kSda), !(pulledLow & SaveKey::kScl));
+  const uint8_t lines = static_cast<uint8_t>((kPort2 & ~pulledLow) & ~(sda ? 0 : SaveKey::kSda));
+  memory[MemoryMap::SWCHA] = static_cast<uint8_t>((memory[MemoryMap::SWCHA] & ~kPort2) | lines);
 }
 
 struct Timer {
@@ -118,6 +132,7 @@ void SetInput(const uint8_t input[ConsoleInput::Count]) {
     if (!input[row.input]) swcha |= row.mask;
   ports[0].input = swcha;
   ApplyInput(ports[0], memory);
+  DriveSaveKey(memory);
 
   uint8_t swchb = 0;
   for (const PortBit& row : kSwchb)
@@ -125,9 +140,12 @@ void SetInput(const uint8_t input[ConsoleInput::Count]) {
   ports[1].input = swchb;
   ApplyInput(ports[1], memory);
 
+  // The memory device in port 2 has no fire buttons.
+  const bool joystick2 = !SaveKey::IsAttached();
   for (uint32_t p = 0; p < 2; ++p) {
-    fire[p].button1 = input[kFireInputs[p][0]] != 0;
-    fire[p].button2 = input[kFireInputs[p][1]] != 0;
+    const bool present = p == 0 || joystick2;
+    fire[p].button1 = present && input[kFireInputs[p][0]] != 0;
+    fire[p].button2 = present && input[kFireInputs[p][1]] != 0;
   }
   ApplyFire(memory);
 }
@@ -139,18 +157,21 @@ void WritePort(uint16_t address, uint8_t data) {
     port.output = data;
     const uint8_t outputs = memory[port.direction];
     memory[port.data] = static_cast<uint8_t>((data & outputs) | (memory[port.data] & ~outputs));
+    if (address == MemoryMap::SWCHA) DriveSaveKey(memory);
   } else {
     // A bit turned into an output shows the data register; one turned into
     // an input shows the controls again.
     memory[port.direction] = data;
     memory[port.data] = static_cast<uint8_t>((port.output & data) | (memory[port.data] & ~data & ~port.driven));
     ApplyInput(port, memory);
+    if (address == MemoryMap::CTLSWA) DriveSaveKey(memory);
   }
   if (&port == &ports[1]) ApplyFire(memory);
 }
 
 void ResetPorts() {
   for (Port& port : ports) port.output = 0;
+  SaveKey::ResetBus();
 }
 
 void SetTimer(uint16_t reg, uint8_t data) {

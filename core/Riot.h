@@ -4,7 +4,9 @@
 // SWCHB is an input or, where its direction register (CTLSWA, CTLSWB) has a 1,
 // an output that reads back what the program wrote; SWCHB bits 2 and 4 as
 // outputs driven low put player 1's and player 2's joystick into two-button
-// mode, where the buttons no longer pull the fire line INPT4/INPT5. The
+// mode, where the buttons no longer pull the fire line INPT4/INPT5. With the
+// memory device (SaveKey.h) on port 2, SWCHA bits 3 and 2 are its clock and
+// data lines. The
 // timer is started by processor writes (forwarded by the bus) and advanced
 // after every instruction; it shows its value in INTIM and signals expiry in
 // bit 7 of 0x285.

@@ -10,6 +10,7 @@
 #include "Cpu6502.h"
 #include "ErrorLog.h"
 #include "FileData.h"
+#include "HighScoreCart.h"
 #include "MemoryMap.h"
 #include "Tavoro.h"
 
@@ -238,6 +239,8 @@ bool LoadState(const std::string& fileName) {
   // loads with its last 16384 bytes ignored.
   if (HasCartridgeRam())
     std::memcpy(memory + kCartridgeRamAddress, stateBuffer + kStateSize, kCartridgeRamSize);
+  // The High Score Cartridge keeps its own RAM: a state does not roll it back.
+  HighScoreCart::Restore();
   return true;
 }
 

@@ -3,11 +3,13 @@
 #include "Bios.h"
 #include "Cartridge.h"
 #include "Cpu6502.h"
+#include "HighScoreCart.h"
 #include "Maria.h"
 #include "MemoryMap.h"
 #include "Palette.h"
 #include "Pokey.h"
 #include "Riot.h"
+#include "SaveKey.h"
 #include "Tia.h"
 
 namespace Tavoro {
@@ -27,16 +29,46 @@ struct Machine {
   const VideoStandard* standard;
 };
 Machine machine = {false, false, 0, 1, &Ntsc()};
+void (*resetHook)() = nullptr;
+
+// What the plain frame loop tells nobody: every call inlines to nothing, so
+// the loop a player runs has no check of its own for a watcher.
+struct Unwatched {
+  void Instruction(uint16_t, uint32_t) {}
+  void Dma(uint16_t, const Maria::Line&, uint32_t) {}
+  void Interrupt(uint16_t, uint32_t) {}
+  void Wsync(uint16_t, uint32_t) {}
+};
+
+// Hands each event to the watcher's hook, where it has one.
+struct Watched {
+  const Watcher& w;
+  void Instruction(uint16_t line, uint32_t cycles) {
+    if (w.instruction) w.instruction(w.context, line, cycles);
+  }
+  void Dma(uint16_t line, const Maria::Line& dma, uint32_t charged) {
+    if (w.dma) w.dma(w.context, line, dma, charged);
+  }
+  void Interrupt(uint16_t line, uint32_t cycles) {
+    if (w.interrupt) w.interrupt(w.context, line, cycles);
+  }
+  void Wsync(uint16_t line, uint32_t cycles) {
+    if (w.wsync) w.wsync(w.context, line, cycles);
+  }
+};
 
 // Runs instructions until the line reaches clock unit `end`, or until a WSYNC
 // halt takes the line to its end (456).
-inline void RunPhase(uint32_t end, uint32_t flags, uint8_t* memory) {
+template <class Watch>
+inline void RunPhase(uint32_t end, uint32_t flags, uint8_t* memory, Watch& watch) {
   uint32_t zeroCycleRun = 0;
   while (machine.cycles < end) {
+    watch.Instruction(machine.scanline, machine.cycles);
     uint32_t n = Cpu6502::ExecuteInstruction();
     machine.cycles += kClocksPerCycle * n;
     if (Riot::IsTimerRunning()) Riot::UpdateTimer(static_cast<uint8_t>(n));
     if (memory[MemoryMap::WSYNC] && !(flags & Cartridge::FlagWsyncKeepsLine)) {
+      watch.Wsync(machine.scanline, machine.cycles);
       machine.cycles = kClocksPerLine;
       memory[MemoryMap::WSYNC] = 0;
       return;
@@ -49,6 +81,40 @@ inline void RunPhase(uint32_t end, uint32_t flags, uint8_t* memory) {
   }
 }
 
+template <class Watch>
+void RunFrame(const uint8_t input[ConsoleInput::Count], Watch& watch) {
+  // The memory device's write cycle runs in console time, line by line.
+  SaveKey::AdvanceLines(machine.standard->scanlines);
+  Riot::SetInput(input);
+  uint8_t* memory = MemoryMap::Ram();
+  const uint32_t flags = Cartridge::Info().flags;
+  const bool pokey = Cartridge::HasPokeySound();
+  const VideoStandard& standard = *machine.standard;
+
+  for (machine.scanline = 1; machine.scanline <= standard.scanlines; ++machine.scanline) {
+    if (machine.scanline == standard.displayArea.top) memory[MemoryMap::MSTAT] = 0x00;
+    if (machine.scanline == standard.blankStart) memory[MemoryMap::MSTAT] = 0x80;
+    machine.cycles %= kClocksPerLine;
+
+    RunPhase(kDmaStartClock, flags, memory, watch);
+    const Maria::Line line = Maria::RenderScanline(machine.scanline, standard);
+    const uint32_t charged =
+        (flags & Cartridge::FlagCycleStealing) ? static_cast<uint32_t>(line.dmaCycles) : 0;
+    watch.Dma(machine.scanline, line, charged);
+    // The display-list interrupt enters the processor at the DMA point; the
+    // interrupt sequence's cycles are not charged to the line.
+    if (line.interrupt) {
+      watch.Interrupt(machine.scanline, machine.cycles);
+      Cpu6502::ExecuteNmi();
+    }
+    machine.cycles += charged;
+    RunPhase(kClocksPerLine, flags, memory, watch);
+
+    Tia::Process(2, standard.tiaSamples);
+    if (pokey) Pokey::Process(2, standard.pokeySamples);
+  }
+}
+
 }  // namespace
 
 const VideoStandard& Standard() { return *machine.standard; }
@@ -58,8 +124,11 @@ void SetPaused(bool paused) { machine.paused = paused; }
 uint32_t Cycles() { return machine.cycles; }
 uint16_t Scanline() { return machine.scanline; }
 
+void SetResetHook(void (*hook)()) { resetHook = hook; }
+
 void Reset() {
   if (!Cartridge::IsLoaded()) return;
+  if (resetHook) resetHook();
   machine.paused = false;
   machine.standard = &ForTvStandard(Cartridge::Info().tvStandard);
   Palette::LoadBuffer(Palette::BuiltIn());
@@ -67,6 +136,8 @@ void Reset() {
   Tia::Reset();
   Pokey::Clear();
   Pokey::Reset();
+  // The High Score Cartridge's RAM leaves the memory array before it is cleared.
+  HighScoreCart::Unmap();
   MemoryMap::Reset();
   MemoryMap::SetLineClock(&machine.cycles);
   Riot::ResetPorts();
@@ -83,28 +154,13 @@ void Reset() {
 }
 
 void ExecuteFrame(const uint8_t input[ConsoleInput::Count]) {
-  Riot::SetInput(input);
-  uint8_t* memory = MemoryMap::Ram();
-  const uint32_t flags = Cartridge::Info().flags;
-  const bool pokey = Cartridge::HasPokeySound();
-  const VideoStandard& standard = *machine.standard;
+  Unwatched watch;
+  RunFrame(input, watch);
+}
 
-  for (machine.scanline = 1; machine.scanline <= standard.scanlines; ++machine.scanline) {
-    if (machine.scanline == standard.displayArea.top) memory[MemoryMap::MSTAT] = 0x00;
-    if (machine.scanline == standard.blankStart) memory[MemoryMap::MSTAT] = 0x80;
-    machine.cycles %= kClocksPerLine;
-
-    RunPhase(kDmaStartClock, flags, memory);
-    const Maria::Line line = Maria::RenderScanline(machine.scanline, standard);
-    // The display-list interrupt enters the processor at the DMA point; the
-    // interrupt sequence's cycles are not charged to the line.
-    if (line.interrupt) Cpu6502::ExecuteNmi();
-    if (flags & Cartridge::FlagCycleStealing) machine.cycles += static_cast<uint32_t>(line.dmaCycles);
-    RunPhase(kClocksPerLine, flags, memory);
-
-    Tia::Process(2, standard.tiaSamples);
-    if (pokey) Pokey::Process(2, standard.pokeySamples);
-  }
+void ExecuteWatchedFrame(const uint8_t input[ConsoleInput::Count], const Watcher& watcher) {
+  Watched watch{watcher};
+  RunFrame(input, watch);
 }
 
 }  // namespace Tavoro

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ButtonInput.h"
 #include "DrawKit.h"
 #include "GameLoader.h"
 #include "HostSettings.h"
@@ -79,9 +80,15 @@ void Refresh() {
   s.commentPresent = Exists(CommentPath());
 }
 
+bool LoadStateFile(const std::string& path) {
+  if (!GameLoader::LoadState(path)) return false;
+  ButtonInput::TakeDifficultyFromConsole();
+  return true;
+}
+
 bool Load(int slot) {
   if (slot < 0 || slot >= kSlots) return false;
-  return GameLoader::LoadState(StatePath(slot));
+  return LoadStateFile(StatePath(slot));
 }
 
 bool Save(int slot) {

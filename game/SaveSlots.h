@@ -24,6 +24,9 @@ std::string CommentPath();
 // "%s/<kind>/%s.<extension>" for the current game, e.g. ("set", "set").
 std::string GameFile(const char* kind, const char* extension);
 
+// A state file into the running game; the console's difficulty switches
+// go where the state has them. True on success.
+bool LoadStateFile(const std::string& path);
 // True on success; slots above 4 fail without file access.
 bool Load(int slot);
 bool Save(int slot);

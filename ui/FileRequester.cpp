@@ -9,15 +9,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "Archive.h"
 #include "AtomicFile.h"
 #include "ButtonInput.h"
 #include "CheatTable.h"
+#include "CurrentGame.h"
 #include "DrawKit.h"
-#include "GameLoader.h"
 #include "HostSettings.h"
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
@@ -301,6 +299,8 @@ void Draw(bool keyboardShown) {
   }
 }
 
+void DrawWithoutKeyboard() { Draw(false); }
+
 // The cursor within the list, and the first line so that it shows.
 void Clamp() {
   if (state.cursor >= state.count) state.cursor = state.count - 1;
@@ -363,10 +363,16 @@ void Delete(const std::string& directory) {
   ButtonState b;
   WaitAny(b);
   if (b.buttons & B) {
-    std::remove(path.c_str());
-    std::copy(state.order.begin() + state.cursor + 1, state.order.begin() + state.count,
-              state.order.begin() + state.cursor);
-    --state.count;
+    if (std::remove(path.c_str()) == 0) {
+      std::copy(state.order.begin() + state.cursor + 1, state.order.begin() + state.count,
+                state.order.begin() + state.cursor);
+      --state.count;
+    } else {
+      // The card kept it (a read-only folder): the name stays, and says so.
+      WaitRelease();
+      MenuKit::Message(DrawWithoutKeyboard, kConfirmHintX, kConfirmHintY, "Can't delete file !",
+                       red);
+    }
   }
   WaitRelease();
 }
@@ -531,38 +537,12 @@ bool Browse(Kind kind, std::string& path) {
   }
 }
 
-bool LoadGameFile(const std::string& path, bool isArchive) {
-  bool loaded;
-  if (isArchive) {
-    const std::string entry = ZipFindEntry(path, "a78.bin");
-    if (entry.empty()) return false;
-    uint32_t size = 0;
-    uint8_t* data = ZipReadEntry(path, entry, &size);
-    if (!data) return false;
-    loaded = GameLoader::LoadGameBuffer(data, size);
-    std::free(data);
-  } else {
-    loaded = GameLoader::LoadGame(path);
-  }
-  if (!loaded) return false;
-  // Named only now: a file that did not load leaves the running game its name
-  // and its slots.
-  SaveSlots::SetCurrentGame(WithoutExtension(path));
-  const std::string keyMap = SaveSlots::GameFile("kbd", "kbd");
-  if (Exists(keyMap)) KeyMapping::Load(keyMap);
-  const std::string joystick = SaveSlots::GameFile("joy", "joy");
-  if (Exists(joystick)) JoystickOptions::Load(joystick);
-  CheatTable::LoadFile(SaveSlots::GameFile("cht", "cht"));  // none: the table is emptied
-  SettingsFile::LoadFile(SaveSlots::GameFile("set", "set"));  // none: the settings stay
-  return true;
-}
-
 int Dispatch(Kind kind, const std::string& path) {
   if (path.size() > size_t(kPathChars) || !Exists(path)) return kFailed;
   bool loaded = true;
   switch (Classify(path)) {
-    case kGameImage: loaded = LoadGameFile(path, false); break;
-    case kArchive: loaded = kind != kGames || LoadGameFile(path, true); break;
+    case kGameImage: loaded = CurrentGame::Load(path, false); break;
+    case kArchive: loaded = kind != kGames || CurrentGame::Load(path, true); break;
     case kKeyMapFile: loaded = KeyMapping::Load(path); break;
     case kJoystickFile: loaded = JoystickOptions::Load(path); break;
     case kCheatFile: loaded = CheatTable::LoadFile(path); break;

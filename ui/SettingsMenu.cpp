@@ -37,7 +37,6 @@ struct State {
   int cursor = kLoad;
   Values work = {};
   MenuKit::Repeat repeat;
-  bool running = false;
 };
 State state;
 
@@ -101,9 +100,10 @@ bool Change(int d) {
                                                                     : w.cpuClock - kClockStep;
       break;
     case kLoad:
-      if (MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kSettings, state.repeat) ==
-          FileRequester::kLoaded)
-        state.work = FromLive();
+      MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kSettings, state.repeat,
+                    [](int result) {
+                      if (result == FileRequester::kLoaded) state.work = FromLive();
+                    });
       break;
     case kSave:
       Apply();
@@ -158,22 +158,17 @@ void Draw() {
 }
 
 void ResetWithMessage() {
-  // From another menu the screen shows the settings in force.
-  if (!state.running) state.work = FromLive();
-  MenuKit::Message(Draw, kMessageX, kMessageY, "Reset Settings !", MenuKit::Red());
   SettingsFile::ResetDefaults();
   state.work = FromLive();
+  MenuKit::Message(Draw, kMessageX, kMessageY, "Reset Settings !", MenuKit::Red());
 }
 
 void Run() {
   WaitRelease();
   state.work = FromLive();
   state.repeat.lastWord = 0;
-  state.running = true;
-  // The R trigger's message is drawn before the reset; leaving then applies
-  // the working copy, which holds the defaults now.
+  // The R trigger is the menu's "Reset settings".
   Leave(MenuKit::EditLoop(Draw, state.repeat, state.cursor, kItems, Change, ResetWithMessage));
-  state.running = false;
 }
 
 int Cursor() { return state.cursor; }

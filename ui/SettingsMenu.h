@@ -23,8 +23,8 @@ constexpr int32_t kClockStep = 10;
 
 // The settings menu; returns when the user leaves it.
 void Run();
-// "Reset Settings !" over the menu, the defaults, the working copy refilled
-// from them, and the message's second. The joystick menu's R trigger too.
+// The defaults, the working copy refilled from them, then "Reset Settings !"
+// over the menu that shows them for the message's second.
 void ResetWithMessage();
 // Draws the whole menu from the working copy (without flipping).
 void Draw();

@@ -1,6 +1,7 @@
 #include "GameLoader.h"
 
 #include "Cartridge.h"
+#include "DeviceFiles.h"
 #include "GameDatabase.h"
 #include "SaveState.h"
 #include "Tavoro.h"
@@ -19,12 +20,15 @@ bool StartLoadedGame() {
 }  // namespace
 
 // A failed load leaves no image and no reset: the console keeps running what
-// its address space already holds.
+// its address space already holds. Before the game is left, what its save
+// devices hold goes to their files.
 bool LoadGame(const std::string& fileName) {
+  DeviceFiles::Flush();
   return Cartridge::Load(fileName) && StartLoadedGame();
 }
 
 bool LoadGameBuffer(const uint8_t* data, uint32_t size) {
+  DeviceFiles::Flush();
   return Cartridge::LoadBuffer(data, size) && StartLoadedGame();
 }
 

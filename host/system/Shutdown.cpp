@@ -12,9 +12,17 @@
 namespace Shutdown {
 namespace {
 constexpr uint32_t kStopPauseMs = 1000;
+StopHook stopHook = nullptr;
 }
 
+void SetStopHook(StopHook hook) { stopHook = hook; }
+
 void Stop(int status) {
+  // Once only: a stop from within the hook goes straight on.
+  if (StopHook hook = stopHook) {
+    stopHook = nullptr;
+    hook(status);
+  }
   AudioOut::Close();
   Platform::QuitSdl();
   Platform::Delay(kStopPauseMs);

@@ -1,15 +1,21 @@
-// FrameOutput: the host's hot path. One table look-up per pixel, four pixels
-// per step, two pixels per 32-bit store; no clipping in the copy, since
+// FrameOutput: the host's hot path. One table look-up per pair of pixels:
+// the two colour bytes, read as one 16-bit word, index a table of the two
+// screen pixels as one 32-bit word (64 K entries, rebuilt with Palette16), so
+// a pair costs a load, a look-up and a store. No clipping in the copy, since
 // Place cuts a picture taller than the screen to the rows shown.
 //
 // The speed limit advances its deadline by 1000 / fps milliseconds and
 // carries the remainder, so 60 frames take 1000 ms and not 960: the sound
-// ring is filled at exactly the rate the device plays it.
+// ring is filled at exactly the rate the device plays it. It sleeps until a
+// millisecond before the deadline and reads the clock from there, so the
+// frame still starts on the deadline's millisecond while the processor rests
+// for the rest of the wait.
 #include "FrameOutput.h"
 
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "DrawKit.h"
 #include "HostSettings.h"
@@ -45,6 +51,9 @@ char* AppendNumber(char* out, int value, int width, char pad) {
 
 struct State {
   uint16_t palette16[256];
+  // Two colour bytes as they lie in memory (one 16-bit word) -> their two
+  // pixels as they lie on the screen (one 32-bit word).
+  uint32_t pairs[65536];
   uint32_t deadline = 1;       // next frame deadline, ms
   uint32_t deadlineRest = 0;   // carried remainder of 1000 / fps, in 1/fps ms
   uint32_t counter = 0;        // presented frames since the last measurement
@@ -53,7 +62,16 @@ struct State {
 };
 State state;
 
+// Sleeping may end late by some fraction of a millisecond, so the sleep stops
+// this much before the deadline and the clock is read from there.
+constexpr uint32_t kWakeEarlyMs = 1;
+
 void SpeedLimit(uint32_t now, int32_t speed) {
+  const int32_t ahead = static_cast<int32_t>(state.deadline - now);
+  if (ahead > static_cast<int32_t>(kWakeEarlyMs)) {
+    Platform::Delay(static_cast<uint32_t>(ahead) - kWakeEarlyMs);
+    now = Platform::Ticks();
+  }
   while (static_cast<int32_t>(now - state.deadline) < 0) now = Platform::Ticks();
   uint32_t step = 1000 / speed;
   state.deadlineRest += 1000 % speed;
@@ -79,23 +97,59 @@ void BuildPalette() {
                                 : uint16_t(((rgb[0] >> 3) << 11) | ((rgb[1] >> 2) << 5) |
                                            (rgb[2] >> 3));
   }
+  for (uint32_t pair = 0; pair < 65536; ++pair) {
+    uint8_t bytes[2];
+    const uint16_t key = static_cast<uint16_t>(pair);
+    std::memcpy(bytes, &key, 2);
+    const uint16_t pixels[2] = {state.palette16[bytes[0]], state.palette16[bytes[1]]};
+    std::memcpy(&state.pairs[pair], pixels, 4);
+  }
 }
 
 const uint16_t* Palette16() { return state.palette16; }
 
 void CopyPicture(const Frame::Picture& picture, uint16_t* dest, uint32_t pitchPixels) {
   const uint16_t* pal = state.palette16;
+  const uint32_t* pairs = state.pairs;
   const uint8_t* row = picture.pixels;
-  for (uint32_t y = 0; y < picture.height; ++y, row += picture.pitch) {
+  const uint32_t width = picture.width, height = picture.height, pitch = picture.pitch;
+  // The frame buffer's rows start at even addresses; a picture that did not
+  // would take the pixels one by one.
+  const bool pairAligned = ((reinterpret_cast<uintptr_t>(row) | pitch) & 1) == 0;
+  for (uint32_t y = 0; y < height; ++y, row += pitch, dest += pitchPixels) {
+    // Screen rows start at a 32-bit boundary (an even column of an even
+    // pitch); the width is a multiple of 4.
     uint32_t* out = reinterpret_cast<uint32_t*>(dest);
-    const uint8_t* src = row;
-    for (uint32_t x = 0; x < picture.width; x += 4, src += 4) {
-      // The first pixel goes in the lower half-word: little-endian order.
-      out[0] = pal[src[0]] | (uint32_t(pal[src[1]]) << 16);
-      out[1] = pal[src[2]] | (uint32_t(pal[src[3]]) << 16);
-      out += 2;
+    const uint8_t* const end = row + width;
+    if (!pairAligned) {
+      for (const uint8_t* src = row; src != end; src += 2, ++out) {
+        const uint16_t pixels[2] = {pal[src[0]], pal[src[1]]};
+        std::memcpy(out, pixels, 4);
+      }
+      continue;
     }
-    dest += pitchPixels;
+    // Eight pixels a step, and four at the end of a row that needs them.
+    const uint8_t* src = static_cast<const uint8_t*>(__builtin_assume_aligned(row, 2));
+    for (const uint8_t* const end8 = row + (width & ~7u); src != end8; src += 8, out += 4) {
+      uint16_t a, b, c, d;
+      std::memcpy(&a, src, 2);
+      std::memcpy(&b, src + 2, 2);
+      std::memcpy(&c, src + 4, 2);
+      std::memcpy(&d, src + 6, 2);
+      const uint32_t p0 = pairs[a], p1 = pairs[b], p2 = pairs[c], p3 = pairs[d];
+      out[0] = p0;
+      out[1] = p1;
+      out[2] = p2;
+      out[3] = p3;
+    }
+    if (src != end) {
+      uint16_t a, b;
+      std::memcpy(&a, src, 2);
+      std::memcpy(&b, src + 2, 2);
+      const uint32_t p0 = pairs[a], p1 = pairs[b];
+      out[0] = p0;
+      out[1] = p1;
+    }
   }
 }
 

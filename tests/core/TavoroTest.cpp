@@ -253,3 +253,62 @@ TEST_F(TavoroTest, CartridgeThatStoresNothingStartsAtZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a watcher heard in one frame.
+struct Heard {
+  uint32_t instructions = 0, lines = 0, interrupts = 0, wsyncs = 0, charged = 0;
+  uint16_t firstLine = 0;
+  uint32_t firstCycles = 0;
+};
+Tavoro::Watcher Listener(Heard& heard) {
+  return {&heard,
+          [](void* c, uint16_t line, uint32_t cycles) {
+            Heard& h = *static_cast<Heard*>(c);
+            if (h.instructions++ == 0) {
+              h.firstLine = line;
+              h.firstCycles = cycles;
+            }
+          },
+          [](void* c, uint16_t, const Maria::Line&, uint32_t charged) {
+            static_cast<Heard*>(c)->lines++;
+            static_cast<Heard*>(c)->charged += charged;
+          },
+          [](void* c, uint16_t, uint32_t) { static_cast<Heard*>(c)->interrupts++; },
+          [](void* c, uint16_t, uint32_t) { static_cast<Heard*>(c)->wsyncs++; }};
+}
+
+// A watched frame is the plain frame told as it runs: the same machine
+// afterwards, every instruction and every line heard.
+TEST_F(TavoroTest, AWatchedFrameRunsExactlyThePlainOne) {
+  Load(kWsyncLoop);
+  Frame();
+  Frame();
+  const std::vector<uint8_t> plain(ram, ram + 0x4000);
+  const Cpu6502::Registers r = Cpu6502::GetRegisters();
+  const uint32_t cycles = Tavoro::Cycles();
+
+  Load(kWsyncLoop);
+  Heard first, second;
+  Tavoro::ExecuteWatchedFrame(input, Listener(first));
+  Tavoro::ExecuteWatchedFrame(input, Listener(second));
+  EXPECT_EQ(std::vector<uint8_t>(ram, ram + 0x4000), plain);
+  const Cpu6502::Registers w = Cpu6502::GetRegisters();
+  EXPECT_EQ(w.pc, r.pc);
+  EXPECT_EQ(w.x, r.x);
+  EXPECT_EQ(Tavoro::Cycles(), cycles);
+  // The reset leaves the processor at clock unit 6 of line 1. LDX and STX
+  // WSYNC end line 1; line 2 runs INX, STX, STA WSYNC, and every later line
+  // the JMP before them too: one halt a line.
+  EXPECT_EQ(first.firstLine, 1);
+  EXPECT_EQ(first.firstCycles, 6u);
+  EXPECT_EQ(first.instructions, 2u + 3u + 260u * 4u);
+  EXPECT_EQ(first.wsyncs, 262u);
+  EXPECT_EQ(second.instructions, 262u * 4u);
+  EXPECT_EQ(first.lines, 262u);
+  EXPECT_EQ(first.interrupts, 0u);
+  EXPECT_EQ(first.charged, 0u);  // DMA stays off
+}
+
+}  // namespace

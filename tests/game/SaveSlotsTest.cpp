@@ -7,6 +7,7 @@
 #include "HostFixture.h"
 #include "HostSettings.h"
 #include "Platform.h"
+#include "Tavoro.h"
 
 using namespace HostTest;
 
@@ -103,6 +104,23 @@ TEST_F(SaveSlotsTest, SaveWritesStateAndThumbnailAndLoadReadsItBack) {
   ASSERT_EQ(std::system("rm -rf save"), 0);
   EXPECT_FALSE(SaveSlots::Save(3));
   EXPECT_FALSE(HostSettings::Get().slots[3].used);
+}
+
+TEST_F(SaveSlotsTest, AStateKeepsTheDifficultySwitchesAsTheConsoleHadThem) {
+  if (!LoadCartridge()) GTEST_SKIP() << "roms/tones.a78 is not built";
+  MakeRunFolders();
+  SaveSlots::SetCurrentGame("tones");
+  uint8_t* input = HostSettings::Get().consoleInput;
+  input[ConsoleInput::LeftDifficulty] = 1;  // B
+  input[ConsoleInput::RightDifficulty] = 0;  // A
+  Tavoro::ExecuteFrame(input);              // the console's SWCHB now shows them
+  ASSERT_TRUE(SaveSlots::Save(0));
+  input[ConsoleInput::LeftDifficulty] = 0;
+  input[ConsoleInput::RightDifficulty] = 1;
+  Tavoro::ExecuteFrame(input);
+  ASSERT_TRUE(SaveSlots::Load(0));
+  EXPECT_EQ(input[ConsoleInput::LeftDifficulty], 1);
+  EXPECT_EQ(input[ConsoleInput::RightDifficulty], 0);
 }
 
 }  // namespace

@@ -298,6 +298,28 @@ TEST_F(FileRequesterTest, DeleteNeedsBAndClosesTheListUp) {
   EXPECT_EQ(Listed(), (std::vector<std::string>{"..", "keep/"}));
 }
 
+TEST_F(FileRequesterTest, AFileTheCardKeepsSaysSoAndKeepsItsName) {
+  WriteFile("roms/a.a78", "x");
+  // Once listed, the name becomes a folder that is not empty, which no one
+  // can delete as a file (not even root, for whom permissions are no bar).
+  bool swapped = false;
+  std::vector<std::string> messages;
+  Platform::SetDelayHook([&swapped, &messages](uint32_t ms) {
+    if (ms == 1000) messages.push_back(MenuScreen::TextAt(170, 80, 19));
+    if (swapped) return;
+    swapped = true;
+    std::remove("roms/a.a78");
+    Dir("roms/a.a78");
+    WriteFile("roms/a.a78/inside", "x");
+  });
+  FileRequester::SetCursor(1);
+  EXPECT_FALSE(BrowseThenCancel(FileRequester::kGames, {RTRIGGER, B}));
+  Platform::SetDelayHook(nullptr);
+  ASSERT_TRUE(swapped);
+  EXPECT_EQ(messages, std::vector<std::string>{"Can't delete file !"});
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"..", "a.a78"}));
+}
+
 TEST_F(FileRequesterTest, TheScreenShowsTheCursorLineThumbnailAndComment) {
   WriteGame("roms/Game.a78", "Game");
   WriteGame("roms/other.a78", "Other");

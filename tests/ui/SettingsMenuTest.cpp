@@ -144,19 +144,21 @@ TEST_F(SettingsMenuTest, ResetSettingsKeepsSkipFrameAndTheMenuOpen) {
   EXPECT_EQ(SettingsMenu::Cursor(), SettingsMenu::kFps);
 }
 
-TEST_F(SettingsMenuTest, RTriggerResetsAndLeavesWithTheDefaults) {
+TEST_F(SettingsMenuTest, RTriggerResetsAsTheResetItemDoesAndTheMenuStays) {
   Record& s = HostSettings::Get();
   s.sndEnable = 0;
   s.cpuClock = s.appliedClock = 400;
   HwControl::SetClock(400);
   SettingsMenu::SetCursor(SettingsMenu::kSpeedLimiter);
   Messages messages(210, 110, 20);
-  Run({RIGHT, RTRIGGER}, 0);  // the edit is replaced by the defaults
+  // The edit is replaced by the defaults; the menu stays, so the next Right
+  // edits them, and Y then drops only that edit.
+  Run({RIGHT, RTRIGGER, RIGHT}, Y);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Reset Settings !"});
+  EXPECT_EQ(SettingsMenu::Cursor(), SettingsMenu::kSpeedLimiter);
   EXPECT_EQ(s.sndEnable, 1);
   EXPECT_EQ(s.speedLimiter, 60);
   EXPECT_EQ(HwControl::Clock(), 336);
-  EXPECT_EQ(ScreenPixel(60, 110), 0);  // left black
 }
 
 TEST_F(SettingsMenuTest, SaveAppliesAndWritesTheFileAndAFailedSaveKeepsTheOldOne) {

@@ -141,6 +141,24 @@ TEST_F(FrameOutputTest, TheSpeedLimitPacesToTheSecondWithoutCatchingUp) {
   EXPECT_LE(Platform::Ticks() - free, 61u);  // one clock read a frame
 }
 
+TEST_F(FrameOutputTest, TheSpeedLimitSleepsThroughTheWait) {
+  // The paced second is spent asleep but for a clock read or two a frame
+  // (each read takes 1 ms of the virtual clock), and keeps its length.
+  uint32_t slept = 0;
+  Platform::SetDelayHook([&slept](uint32_t ms) { slept += ms; });
+  HostSettings::Get().speedLimiter = 60;
+  Platform::Delay(100);
+  FrameOutput::PresentFrame(Frame::Last().picture);
+  slept = 0;
+  const uint32_t start = Platform::Ticks();
+  for (int i = 0; i < 60; ++i) FrameOutput::PresentFrame(Frame::Last().picture);
+  const uint32_t elapsed = Platform::Ticks() - start;
+  Platform::SetDelayHook(nullptr);
+  EXPECT_GE(elapsed, 999u);
+  EXPECT_LE(elapsed, 1002u);
+  EXPECT_GE(slept, 1000u - 3 * 60);
+}
+
 TEST_F(FrameOutputTest, OverlayIsClockAndRateFormattedThreeAndThree) {
   HostSettings::Record& s = HostSettings::Get();
   s.speedLimiter = 0;
