@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "AudioOut.h"
+#include "DeviceFiles.h"
 #include "HwControl.h"
 #include "Platform.h"
 
@@ -15,6 +16,8 @@ constexpr uint32_t kStopPauseMs = 1000;
 }
 
 void Stop(int status) {
+  // What the save devices hold goes to their files before anything stops.
+  DeviceFiles::Flush();
   AudioOut::Close();
   Platform::QuitSdl();
   Platform::Delay(kStopPauseMs);

@@ -5,7 +5,8 @@
 
 namespace Shutdown {
 
-// Audio closed, SDL shut down, 1 s, exit with status.
+// The save devices' files written, audio closed, SDL shut down, 1 s, exit
+// with status.
 [[noreturn]] void Stop(int status);
 // At every process exit: clock back to 336 MHz, registers released, streams
 // closed, file systems flushed.
