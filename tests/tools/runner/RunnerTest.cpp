@@ -469,6 +469,82 @@ TEST_F(Runner, WritesItsOutputsToAFatCard) {
   }
 }
 
+// A load that fails says why, in the core's own words.
+TEST_F(Runner, SaysWhyALoadFails) {
+  const std::string tiny = Scratch("tiny.a78");
+  WriteFile(tiny, std::string(100, 'x'));
+  const std::string huge = Scratch("huge.bin");
+  WriteFile(huge, "");
+  ASSERT_EQ(truncate(huge.c_str(), (8 << 20) + 1), 0);
+  const std::string readme = Scratch("readme.zip");
+  ASSERT_TRUE(Archive::WriteEntry(readme, "readme.txt", reinterpret_cast<const uint8_t*>("hi"), 2));
+  // A zip whose entry's checksum is wrong (its local header and directory
+  // record both patched).
+  const std::vector<uint8_t> image = ReadFile(Rom("tones"));
+  const std::string damaged = Scratch("damaged.zip");
+  ASSERT_TRUE(Archive::WriteEntry(damaged, "tones.a78", image.data(), uint32_t(image.size())));
+  std::vector<uint8_t> bytes = ReadFile(damaged);
+  const size_t central = std::string(bytes.begin(), bytes.end()).find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  bytes[14] ^= 1;
+  bytes[central + 16] ^= 1;
+  std::ofstream(damaged, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 std::streamsize(bytes.size()));
+  // A state whose entry claims a whole state and holds 100 bytes.
+  const std::string shortState = Scratch("short.sta");
+  const std::string hundred(100, 's');
+  ASSERT_TRUE(Archive::WriteEntry(shortState, "Save.sav", reinterpret_cast<const uint8_t*>(hundred.data()), 100));
+  bytes = ReadFile(shortState);
+  const size_t record = std::string(bytes.begin(), bytes.end()).find("PK\x01\x02");
+  for (size_t at : {size_t(22), record + 24})
+    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(16445 >> (8 * i));
+  std::ofstream(shortState, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    std::streamsize(bytes.size()));
+  struct Case {
+    std::string arguments, reason;
+  } const cases[] = {
+      {tiny, "holds 100 bytes: too few for a cartridge image."},
+      {huge, "holds 8388609 bytes: more than the 8388608 of the largest cartridge image."},
+      {readme, "The zip file " + readme + " holds no file whose name contains a78 or bin."},
+      {damaged, "The zip file " + damaged + " is damaged: the data of its file tones.a78 does not match its checksum."},
+      {Rom("tones") + " --load-state " + shortState,
+       "The zip file " + shortState + " is damaged: its first file holds 100 of the 16445 bytes it claims."},
+      {Rom("tones") + " --database " + scratch.Path(), "(it is a folder)"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunTool(c.arguments + " --frames 1");
+    EXPECT_EQ(r.status, 1) << c.arguments << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.reason), std::string::npos) << c.arguments << "\n" << r.out;
+  }
+}
+
+// A zipped cartridge is inflated straight into the cartridge's memory: an
+// 8 MB one is held once, not as the entry and its copy.
+TEST_F(Runner, AnEightMegabyteZippedCartridgeIsHeldOnce) {
+  const std::string plain = Scratch("large.a78"), zip = Scratch("large.zip");
+  {
+    std::vector<uint8_t> image = ReadFile(Rom("tones"));
+    ASSERT_GT(image.size(), 128u);
+    const size_t large = (8u << 20) - 128;
+    image.resize(large + 128, 0);
+    for (int i = 0; i < 4; ++i) image[49 + i] = uint8_t(large >> (8 * (3 - i)));  // the header's size
+    std::ofstream(plain, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                 std::streamsize(image.size()));
+    ASSERT_TRUE(Archive::WriteEntry(zip, "large.a78", image.data(), uint32_t(image.size())));
+  }
+  // The image is gone from this process before the runs: a child's peak
+  // counts what it shared of its parent's memory when it was made.
+  long smallKb = 0, plainKb = 0, zipKb = 0;
+  ASSERT_EQ(RunMeasured(Rom("tones") + " --frames 1", smallKb), 0);
+  ASSERT_EQ(RunMeasured(plain + " --frames 1", plainKb), 0);
+  ASSERT_EQ(RunMeasured(zip + " --frames 1", zipKb), 0);
+  // 8192 KB for the image, and some room for the inflater and the pages
+  // the loader touches.
+  EXPECT_LT(plainKb - smallKb, 9 * 1024) << smallKb << " KB small, " << plainKb << " KB plain";
+  EXPECT_LT(zipKb - smallKb, 9 * 1024) << smallKb << " KB small, " << zipKb << " KB zipped";
+}
+
+
 // --info on every cartridge of the project: each is built with a header
 // that says what it is, so none has a warning but shortimage, whose size
 // field claims 48 KB for its 16 KB on purpose.
