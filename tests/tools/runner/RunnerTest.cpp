@@ -150,13 +150,18 @@ TEST_F(Runner, ChipsAndHeaderWarnings) {
   EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
 }
 
-// With --bios the run says in which frame the cartridge was mapped in: the
-// first, through the project's BIOS; never, through one that only loops.
+// With --bios the run says from which frame on the cartridge stayed mapped
+// in: the project's BIOS switches it in and out in the first frame, shows
+// its picture and hands over in frame 33; never, through a BIOS that only
+// loops.
 TEST_F(Runner, BiosRunSaysWhenTheCartridgeWasMapped) {
   const std::string bios = std::string(TAVORO_ROMS_DIR) + "/bios.rom";
-  Result r = RunTool(Rom("maria160") + " --frames 5 --bios " + bios);
+  Result r = RunTool(Rom("maria160") + " --frames 20 --bios " + bios);
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(Field(r.out, "mapped"), "frame 1");
+  EXPECT_EQ(Field(r.out, "mapped"), "never");
+  r = RunTool(Rom("maria160") + " --frames 36 --bios " + bios);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Field(r.out, "mapped"), "frame 33");
   EXPECT_EQ(Field(r.out, "picture"), Field(RunTool(Rom("maria160") + " --frames 5").out, "picture"));
 
   std::string loop(4096, '\0');
@@ -636,38 +641,48 @@ TEST_F(Runner, InfoWarnsOfEachFaultOfAHeader) {
   EXPECT_EQ(Field(p.out, "warnings"), "2") << p.out;  // the NMI and IRQ vectors
 }
 
-// dmabudget's display lists (see its source) cost, line by line: 31 clocks
-// for a line's start, 38 on line 16, which fetches the first DLL entry; 8 for
-// a 4-byte header and 3 for each graphics byte. Zone 1's three 4-byte
-// objects: 31 + 3 x (8 + 12) = 91. Zone 2 asks for 20 objects of 8 bytes,
-// 32 clocks each: the walk takes one more header while it is within the
-// line's 456 clocks, 31 + 32k <= 456 for k up to 13, so it draws 14 (479
-// clocks) and drops 6. DMA is on from frame 2.
+// dmabudget's display lists (see its source) cost, line by line, as the
+// console's DMA does: 12 clocks before the walk, 9 after it, or 23 on a
+// zone's last line (which fetches the next DLL entry), 14 more on line 16
+// (which fetches the first), and 3 for every byte read from the cartridge,
+// headers included; the walk itself has 417. An empty line: 12 + 9 = 21, or
+// 35 at a zone's end and on line 16. Zone 1's three objects read 3 x (4 + 4)
+// bytes, 72 clocks: 93, and 107 on its last line. Zone 2 asks for twenty
+// objects of 4 + 8 bytes, 36 clocks each: 11 fit in 396, the twelfth's
+// header in 12 more, and 3 of its 8 bytes in the last 9; the other 8 are
+// dropped: 12 + 417 + 23 = 452. The last line, 258, only ends: 21. DMA is on
+// from frame 2.
+//
+// What the processor loses: it writes WSYNC 6 cycles (24 clocks) into every
+// line, so the DMA at clock 28 costs it nothing, but for line 24, where the
+// interrupt's return (6 cycles) and the JMP come first: 93; line 32, whose
+// DMA runs 24 clocks past the line's end (28 + 452 = 480); and line 33,
+// which starts at clock 24 and so reaches the DMA point in its JMP: 21. 138
+// clocks, 34.5 cycles, in frames 2 and 3; none in frame 1.
 TEST_F(Runner, DmaFiguresFollowTheDisplayLists) {
   const std::string csv = Scratch("lines.csv");
   const Result r = RunTool(Rom("dmabudget") + " --frames 3 --dma --dma-csv " + csv);
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(Field(r.out, "dma most"), "479 clocks, frame 2 line 32");
+  EXPECT_EQ(Field(r.out, "dma most"), "452 clocks, frame 2 line 32");
   EXPECT_EQ(Field(r.out, "dma over"), "2 lines: frame 2 line 32, frame 3 line 32");
-  // The header asks for no cycle stealing: the frame loop charges nothing.
-  EXPECT_EQ(Field(r.out, "dma cycles"),
-            "least 0.00, most 0.00, mean 0.00 processor cycles a frame (the cartridge's DMA is not charged to the "
-            "processor)");
+  EXPECT_EQ(Field(r.out, "dma cycles"), "least 0.00, most 34.50, mean 23.00 processor cycles a frame");
   std::istringstream rows(TextOf(csv));
   std::vector<std::string> lines;
   for (std::string line; std::getline(rows, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), 263u);  // the column line and 262 scanlines
   EXPECT_EQ(lines[0], "line,zone,clocks,objects,dropped");
   EXPECT_EQ(lines[15], "15,,0,0,0");  // above the display area
-  EXPECT_EQ(lines[16], "16,0,38,0,0");
-  EXPECT_EQ(lines[23], "23,0,31,0,0");
-  EXPECT_EQ(lines[24], "24,1,91,3,0");
-  EXPECT_EQ(lines[31], "31,1,91,3,0");
-  EXPECT_EQ(lines[32], "32,2,479,14,6");
-  EXPECT_EQ(lines[33], "33,3,31,0,0");
+  EXPECT_EQ(lines[16], "16,0,35,0,0");
+  EXPECT_EQ(lines[17], "17,0,21,0,0");
+  EXPECT_EQ(lines[23], "23,0,35,0,0");
+  EXPECT_EQ(lines[24], "24,1,93,3,0");
+  EXPECT_EQ(lines[31], "31,1,107,3,0");
+  EXPECT_EQ(lines[32], "32,2,452,12,8");
+  EXPECT_EQ(lines[33], "33,3,21,0,0");
+  EXPECT_EQ(lines[48], "48,3,35,0,0");
   // Zones of 16 from line 33: line 258 lies in the 15th, zone 17; the last
   // line only shows what the one before built.
-  EXPECT_EQ(lines[258], "258,17,31,0,0");
+  EXPECT_EQ(lines[258], "258,17,21,0,0");
   EXPECT_EQ(lines[259], "259,,0,0,0");
   // Traced frames give the same figures.
   const Result traced = RunTool(Rom("dmabudget") + " --frames 3 --dma --trace " + Scratch("t.txt") + " --trace-frames 2-3");
@@ -706,8 +721,13 @@ TEST_F(Runner, TraceShowsEachInstructionAndTheEventsBetween) {
   EXPECT_EQ(wsync, 262);
   EXPECT_EQ(dma, 258 - 16 + 1);
   EXPECT_EQ(interrupts, 1);
-  EXPECT_NE(TextOf(trace).find("     2   32     7  MARIA: DMA of 479 clocks, zone 2, 14 objects, 6 dropped; not "
-                               "charged to the processor\n"),
+  // The figures of DmaFiguresFollowTheDisplayLists.
+  const std::string all = TextOf(trace);
+  EXPECT_NE(all.find("     2   32     7  MARIA: DMA of 452 clocks, zone 2, 12 objects, 8 dropped; the processor "
+                     "halts for 24 clocks\n"),
+            std::string::npos);
+  EXPECT_NE(all.find("     2   31     7  MARIA: DMA of 107 clocks, zone 1, 3 objects; the processor is halted "
+                     "already\n"),
             std::string::npos);
 }
 
