@@ -11,22 +11,9 @@
 namespace MemoryMap {
 namespace {
 
-uint8_t memory[kSize];
+using namespace Detail;  // the memory array and the page table
 uint8_t romMap[kSize];
 
-// What a processor access to each 256-byte page needs beyond the plain array:
-// the bus's checks for reads, the full write path (registers, ROM, the
-// cartridge's hooks), or for the RAM's mirrors a second store 0x2000 away at
-// bytes 0x40-0xFF and the full write path below them. A page with none of
-// them is plain RAM both ways, which is where nearly every access of a game
-// lands. Kept in step with romMap and the marks by UpdatePages.
-enum PageAccess : uint8_t {
-  kPagePlain = 0,
-  kPageReadChecked = 1,
-  kPageWriteChecked = 2,
-  kPageWriteMirrored = 4,
-};
-uint8_t pageAccess[256];
 // The pages marked by MarkPages, beside the console's own.
 uint8_t pageMarks[256];
 
@@ -46,7 +33,6 @@ constexpr uint16_t kRomStart = 0x4000;
 constexpr uint8_t kInptctrlLock = 0x01;     // INPTCTRL bit 0: no later write has effect
 constexpr uint8_t kCartridgeEnable = 0x04;  // INPTCTRL bit 2: the cartridge, else the BIOS
 constexpr uint16_t kTimerInterruptOffset = 8;  // 0x29C-0x29F act as 0x294-0x297
-constexpr uint16_t kMirrorDistance = 0x2000;
 // Cartridges flagged in their header carry the POKEY below 0x4000 instead of
 // (or beside) 0x4000: 16 addresses at 0x0440, 0x0450 or 0x0800 reach its
 // registers by their low four bits.
@@ -102,25 +88,6 @@ void UpdatePages(uint32_t first, uint32_t last) {
   }
 }
 
-[[gnu::noinline]] uint8_t ReadRegister(uint16_t address) {
-  // The timer cells 0x284-0x287: reading the value or the flag clears the flag.
-  if ((address & 0xFFFC) == INTIM) {
-    if (address & 1) {
-      uint8_t flag = memory[TIMINT];
-      memory[TIMINT] = flag & 0x7F;
-      return flag;
-    }
-    memory[TIMINT] &= 0x7F;
-    return memory[INTIM];
-  }
-  const Cartridge::Record& cart = Cartridge::Info();
-  if (InPokeyWindow(address)) return Pokey::Read(address, LineCycles());
-  // Where the cartridge has made 0x4000 RAM, the chip is out of reach.
-  if ((address & kPokeyWindowMask) == Pokey::AUDF1 && cart.hasPokey && romMap[address])
-    return Pokey::Read(address, LineCycles());
-  return memory[address];
-}
-
 // 0x0440-0x045F and 0x0800-0x080F: the POKEY's registers on cartridges that
 // carry it there, plain memory (without a mirror) on all others. Kept out of
 // line so that the plain stores of Write need no stack frame.
@@ -168,26 +135,6 @@ bool WriteRegister(uint16_t address, uint8_t data) {
   }
 }
 
-// Every write that is not a plain store: the bytes of the mirrored pages
-// outside the mirrors, the register pages, ROM and marked pages.
-[[gnu::noinline]] void WriteChecked(uint16_t address, uint8_t data) {
-  if (romMap[address]) {
-    Cartridge::Write(address, data);
-    return;
-  }
-  // Registers: page 0 below 0x40, page 2 (0x280-0x29F), 0x440-0x45F and
-  // 0x800-0x80F.
-  if ((address < 0x0040 || (address & 0xFFE0) == 0x0280 || IsPokeyWindowAddress(address)) &&
-      WriteRegister(address, data))
-    return;
-  memory[address] = data;
-  // RAM 0x0040-0x00FF and 0x0140-0x01FF appear again 0x2000 higher, and the
-  // other way round: a write lands in both places.
-  uint16_t low = address & ~kMirrorDistance;
-  if (low >= 0x0040 && low < 0x0200 && (low & 0x01C0) != 0x0100)
-    memory[address ^ kMirrorDistance] = data;
-}
-
 // The bound is tested in 64 bits: a 32-bit size near its top would wrap a
 // 32-bit sum past the test.
 bool Fits(uint16_t address, uint32_t size) { return uint64_t(address) + size <= kSize; }
@@ -226,28 +173,55 @@ void SetLineClock(const uint32_t* clockUnits) { lineClock = clockUnits; }
 
 uint32_t LineCycles() { return lineClock ? *lineClock / kUnitsPerCycle : 0; }
 
-uint8_t Fetch(uint16_t address) { return memory[address]; }
+// The memory array, the page table (kept in step with romMap and the marks
+// by UpdatePages) and the processor's paths for the pages that need more
+// than a plain access.
+namespace Detail {
 
-uint8_t Read(uint16_t address) {
-  if (pageAccess[address >> 8] & kPageReadChecked) return ReadRegister(address);
+uint8_t memory[kSize];
+uint8_t pageAccess[256];
+
+// Pages 2, 4, 8 and 0x40, and marked pages.
+uint8_t ReadChecked(uint16_t address) {
+  // The timer cells 0x284-0x287: reading the value or the flag clears the flag.
+  if ((address & 0xFFFC) == INTIM) {
+    if (address & 1) {
+      uint8_t flag = memory[TIMINT];
+      memory[TIMINT] = flag & 0x7F;
+      return flag;
+    }
+    memory[TIMINT] &= 0x7F;
+    return memory[INTIM];
+  }
+  const Cartridge::Record& cart = Cartridge::Info();
+  if (InPokeyWindow(address)) return Pokey::Read(address, LineCycles());
+  // Where the cartridge has made 0x4000 RAM, the chip is out of reach.
+  if ((address & kPokeyWindowMask) == Pokey::AUDF1 && cart.hasPokey && romMap[address])
+    return Pokey::Read(address, LineCycles());
   return memory[address];
 }
 
-void Write(uint16_t address, uint8_t data) {
-  const uint8_t access = pageAccess[address >> 8];
-  if (access == kPagePlain) {
-    memory[address] = data;
+// Every write that is not a plain store: the bytes of the mirrored pages
+// outside the mirrors, the register pages, ROM and marked pages.
+void WriteChecked(uint16_t address, uint8_t data) {
+  if (romMap[address]) {
+    Cartridge::Write(address, data);
     return;
   }
-  // The mirrored RAM, stored twice (a mirrored page with ROM or a mark on it
-  // takes the full path).
-  if ((access & ~kPageReadChecked) == kPageWriteMirrored && (address & 0x00C0)) {
-    memory[address] = data;
+  // Registers: page 0 below 0x40, page 2 (0x280-0x29F), 0x440-0x45F and
+  // 0x800-0x80F.
+  if ((address < 0x0040 || (address & 0xFFE0) == 0x0280 || IsPokeyWindowAddress(address)) &&
+      WriteRegister(address, data))
+    return;
+  memory[address] = data;
+  // RAM 0x0040-0x00FF and 0x0140-0x01FF appear again 0x2000 higher, and the
+  // other way round: a write lands in both places.
+  uint16_t low = address & ~kMirrorDistance;
+  if (low >= 0x0040 && low < 0x0200 && (low & 0x01C0) != 0x0100)
     memory[address ^ kMirrorDistance] = data;
-    return;
-  }
-  WriteChecked(address, data);
 }
+
+}  // namespace Detail
 
 void MarkPages(uint16_t address, uint32_t size, bool marked) {
   if (size == 0 || !Fits(address, size)) return;

@@ -75,12 +75,14 @@ uint32_t LineCycles();
 // pages, the RAM mirrors, every page with a byte of ROM (kept in step by
 // WriteRom and ClearRom), and the pages marked with MarkPages; every other
 // access is a plain index into the memory array.
-uint8_t Read(uint16_t address);
+// They are defined in line below, so that the processor's plain accesses
+// cost an index, a test and the access itself.
+inline uint8_t Read(uint16_t address);
 // The processor's fetches of opcodes and operands, stack pulls and zero-page
 // pointers: none of them reaches a register with read side effects (no
 // program runs code or keeps its stack there), so they are plain reads.
-uint8_t Fetch(uint16_t address);
-void Write(uint16_t address, uint8_t data);
+inline uint8_t Fetch(uint16_t address);
+inline void Write(uint16_t address, uint8_t data);
 
 // Marks (or unmarks) the pages that hold [address, address + size) as having
 // side effects for the processor, for a region whose reads or writes Read and
@@ -99,5 +101,49 @@ void ClearRom(uint16_t address, uint32_t size);
 uint8_t* Ram();
 // The ROM map: 1 per address that counts as ROM.
 const uint8_t* RomMap();
+
+// ---- The processor's paths, in line ----
+
+// MemoryMap.cpp's own: the memory array, the page table and the paths for
+// the pages that need more than a plain access. Only the functions below
+// use them.
+namespace Detail {
+extern uint8_t memory[kSize];
+// Per 256-byte page, what a processor access needs beyond the plain array.
+enum PageAccess : uint8_t {
+  kPagePlain = 0,
+  kPageReadChecked = 1,    // reads through ReadChecked
+  kPageWriteChecked = 2,   // writes through WriteChecked
+  kPageWriteMirrored = 4,  // bytes 0x40-0xFF stored 0x2000 away as well; below them WriteChecked
+};
+constexpr uint16_t kMirrorDistance = 0x2000;
+extern uint8_t pageAccess[256];
+uint8_t ReadChecked(uint16_t address);
+void WriteChecked(uint16_t address, uint8_t data);
+}  // namespace Detail
+
+inline uint8_t Fetch(uint16_t address) { return Detail::memory[address]; }
+
+inline uint8_t Read(uint16_t address) {
+  if (Detail::pageAccess[address >> 8] & Detail::kPageReadChecked) return Detail::ReadChecked(address);
+  return Detail::memory[address];
+}
+
+inline void Write(uint16_t address, uint8_t data) {
+  using namespace Detail;
+  const uint8_t access = pageAccess[address >> 8];
+  if (access == kPagePlain) {
+    memory[address] = data;
+    return;
+  }
+  // The mirrored RAM, stored twice (a mirrored page with ROM or a mark on it
+  // takes the checked path).
+  if ((access & ~kPageReadChecked) == kPageWriteMirrored && (address & 0x00C0)) {
+    memory[address] = data;
+    memory[address ^ kMirrorDistance] = data;
+    return;
+  }
+  WriteChecked(address, data);
+}
 
 }  // namespace MemoryMap

@@ -3,13 +3,12 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
-
-#include "Archive.h"
 #include "CheatTable.h"
 #include "GameLoader.h"
+#include "HostSettings.h"
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
+#include "ProgramSettings.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
 
@@ -31,20 +30,10 @@ std::string WithoutExtension(const std::string& path) {
 }  // namespace
 
 bool Load(const std::string& path, bool isArchive) {
-  bool loaded;
-  if (isArchive) {
-    const std::string entry = ZipFindEntry(path, "a78.bin");
-    if (entry.empty()) return false;
-    uint32_t size = 0;
-    uint8_t* data = ZipReadEntry(path, entry, &size);
-    if (!data) return false;
-    loaded = GameLoader::LoadGameBuffer(data, size);
-    std::free(data);
-  } else {
-    loaded = GameLoader::LoadGame(path);
-  }
+  const bool loaded = isArchive ? GameLoader::LoadGameArchive(path) : GameLoader::LoadGame(path);
   if (!loaded) return false;
   SaveSlots::SetCurrentGame(WithoutExtension(path));
+  ProgramSettings::SetLastGame(path);
   LoadFiles();
   return true;
 }
@@ -53,6 +42,9 @@ void LoadFiles() {
   const std::string keyMap = SaveSlots::GameFile("kbd", "kbd");
   if (Exists(keyMap)) KeyMapping::Load(keyMap);
   const std::string joystick = SaveSlots::GameFile("joy", "joy");
+  // The SaveKey takes the second joystick's place only in a game it was
+  // turned on for: without the game's own file it is off.
+  HostSettings::Get().saveKeyOn = 0;
   if (Exists(joystick)) JoystickOptions::Load(joystick);
   CheatTable::LoadForGame();    // none: the table is emptied
   SettingsFile::LoadForGame();  // none: the settings stay

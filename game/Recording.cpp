@@ -11,6 +11,7 @@
 #include "GameLoader.h"
 #include "Cartridge.h"
 #include "HostSettings.h"
+#include "SaveFolders.h"
 #include "Tavoro.h"
 
 namespace Recording {
@@ -27,6 +28,7 @@ struct State {
   bool recording = false;
   bool loading = false;  // our own state load resets the machine
   std::string name;
+  std::string cartridge;  // the file the recorded game came from
   uint32_t frames = 0;
   uint8_t held[ConsoleInput::Count] = {};
   std::vector<Change> changes;
@@ -49,7 +51,7 @@ std::string FreeName() {
 }
 
 std::string Script() {
-  const std::string& game = Cartridge::Info().fileName;
+  const std::string& game = state.cartridge;
   std::string text = "# recorded in tavoro: tavoro-run " + (game.empty() ? std::string("GAME.a78") : game) +
                      " --load-state " + state.name + ".sta --input " + state.name + ".txt\n";
   for (size_t i = 0; i < state.changes.size();) {
@@ -77,9 +79,8 @@ bool IsRecording() { return state.recording; }
 
 bool Start() {
   if (state.recording || !Tavoro::IsActive()) return false;
-  mkdir((std::string(HostSettings::Get().homeDir) + "/rec").c_str(), 0755);
   const std::string name = FreeName();
-  if (!GameLoader::SaveState(name + ".sta")) return false;
+  if (!SaveFolders::Ensure(name + ".sta") || !GameLoader::SaveState(name + ".sta")) return false;
   Tavoro::SetResetHook(BeforeReset);
   // The player goes on from the state as a replay loads it: what a state
   // does not hold starts afresh in both.
@@ -89,6 +90,9 @@ bool Start() {
   if (!loaded) return false;
   state.recording = true;
   state.name = name;
+  // A game loaded later ends the recording from inside its reset, when the
+  // record already names the new file.
+  state.cartridge = Cartridge::Info().fileName;
   state.frames = 0;
   std::memset(state.held, 0, sizeof state.held);
   state.changes.clear();

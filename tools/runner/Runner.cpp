@@ -215,18 +215,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
   return 0;
 }
 
+// As the front end's file requester: a zip by the first entry named like a
+// cartridge.
 bool LoadGame(const std::string& fileName) {
-  if (!EndsWith(fileName, ".zip")) return GameLoader::LoadGame(fileName);
-  // As the front end's file requester: the first entry named like a cartridge.
-  std::string archive = fileName;
-  const std::string entry = ZipFindEntry(archive, "a78.bin");
-  if (entry.empty()) return false;
-  uint32_t size = 0;
-  uint8_t* data = ZipReadEntry(archive, entry, &size);
-  if (!data) return false;
-  const bool loaded = GameLoader::LoadGameBuffer(data, size);
-  std::free(data);
-  return loaded;
+  return EndsWith(fileName, ".zip") ? GameLoader::LoadGameArchive(fileName) : GameLoader::LoadGame(fileName);
 }
 
 bool SaveState(const std::string& fileName) {
@@ -451,6 +443,9 @@ int main(int argc, char** argv) {
 
   if (!options.database.empty()) {
     GameDatabase::SetFileName(options.database);
+    struct stat info;
+    if (stat(options.database.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+      return Fail(kExitLoad, "cannot read the database " + options.database + " (it is a folder)");
     // A database given by name is read whole before the run (the game loader
     // would go on without the part it could not read); one that is missing
     // leaves the header's values, as for the player.

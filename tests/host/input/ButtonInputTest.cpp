@@ -335,7 +335,7 @@ TEST_F(ButtonInputTest, JoystickFileKeepsWhatItDoesNotNameAndBoundsThePeriod) {
   EXPECT_FALSE(JoystickOptions::Load("missing.joy"));
   ASSERT_TRUE(JoystickOptions::Save("out.joy"));
   EXPECT_EQ(ReadFile("out.joy"),
-            "psp_reverse_analog=0\natari_auto_fire_period=19\natari_auto_fire_button=1\n");
+            "psp_reverse_analog=0\natari_auto_fire_period=19\natari_auto_fire_button=1\natari_savekey=0\n");
 }
 
 }  // namespace
