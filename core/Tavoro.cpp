@@ -218,8 +218,8 @@ inline bool OnKnownPass(const uint8_t* memory, const Cpu6502::Registers& now, ui
   const WaitPass& w = waitPass;
   if (!w.known) return false;
   for (place = 0; place < w.loop.instructions; ++place)
-    if (SameRegisters(w.before[place], now)) break;
-  if (place == w.loop.instructions) return false;
+    if (w.before[place].pc == now.pc) break;
+  if (place == w.loop.instructions || !SameRegisters(w.before[place], now)) return false;
   for (uint32_t i = 0; i < w.loop.codeLength; ++i)
     if (memory[static_cast<uint16_t>(w.loop.start + i)] != w.code[i]) return false;
   for (uint32_t i = 0; i + 1 < w.loop.instructions; ++i)
