@@ -389,8 +389,8 @@ void WriteRow(const uint8_t* memory, uint8_t readMode, uint8_t* rowBytes) {
   for (const uint8_t* const end = line + kLineLength; line != end; line += 8, row += 16) {
     // Much of a line is usually background: eight positions at a time.
     uint32_t first, second;
-    std::memcpy(&first, line, 4);
-    std::memcpy(&second, line + 4, 4);
+    std::memcpy(&first, __builtin_assume_aligned(line, 4), 4);
+    std::memcpy(&second, __builtin_assume_aligned(line + 4, 4), 4);
     if ((first | second) == 0) {
       std::memcpy(row, &background, 4);
       std::memcpy(row + 4, &background, 4);
