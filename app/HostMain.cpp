@@ -28,6 +28,7 @@
 #include "Recording.h"
 #include "Platform.h"
 #include "ProgramSettings.h"
+#include "Rewind.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
 #include "Shutdown.h"
@@ -164,6 +165,7 @@ bool LoadFirstGame(const std::string& game) {
     if (!GameLoader::LoadGame(kDefaultCartridge)) return false;
     ProgramSettings::SetLastGame(std::string());  // the default game is the one to resume
   }
+  Rewind::Prepare();
   FrameOutput::BuildPalette();
   DrawKit::ClearPages();
   return true;
@@ -172,9 +174,21 @@ bool LoadFirstGame(const std::string& game) {
 void Pass() {
   ButtonInput::Step();
   if (!Tavoro::IsActive() || Tavoro::IsPaused()) return;
-  const Frame::Output& frame = Frame::Run(HostSettings::Get().consoleInput);
-  Recording::FrameRan(HostSettings::Get().consoleInput);
-  AudioOut::QueueFrame(frame.sound);
+  HostSettings::Record& s = HostSettings::Get();
+  if (s.rewinding) {
+    // A step back a pass: the state before, and one frame of it to show it
+    // by; with nothing older kept the picture stands.
+    if (!Rewind::StepBack()) {
+      FrameOutput::PresentFrame(Frame::Last().picture);
+      return;
+    }
+    FrameOutput::PresentFrame(Frame::Run(s.consoleInput).picture);
+    return;
+  }
+  const Frame::Output& frame = Frame::Run(s.consoleInput);
+  Recording::FrameRan(s.consoleInput);
+  Rewind::Record(Tavoro::Standard().frequency);
+  if (!s.fastForward) AudioOut::QueueFrame(frame.sound);  // fast-forward is silent
   FrameOutput::PresentFrame(frame.picture);
 }
 

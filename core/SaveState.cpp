@@ -58,6 +58,8 @@ uint8_t verifyBuffer[kStateSizeWithRam];
 
 bool HasCartridgeRam() { return Cartridge::Info().type == Cartridge::BankedRam; }
 
+void Restore();
+
 uint32_t FillState() {
   const Cartridge::Record& cart = Cartridge::Info();
   const uint8_t* memory = MemoryMap::Ram();
@@ -219,6 +221,31 @@ bool LoadState(const std::string& fileName) {
   const uint32_t size = ReadState(fileName);
   if (size == 0 || !CheckState(size)) return false;
 
+  Restore();
+  return true;
+}
+
+uint32_t StateSize() { return HasCartridgeRam() ? kStateSizeWithRam : kStateSize; }
+
+uint32_t SaveStateTo(uint8_t* out, uint32_t capacity) {
+  if (capacity < StateSize()) return 0;
+  const uint32_t size = FillState();
+  std::memcpy(out, stateBuffer, size);
+  return size;
+}
+
+bool LoadStateFrom(const uint8_t* data, uint32_t size) {
+  if (!ValidSize(size)) return false;
+  std::memcpy(stateBuffer, data, size);
+  if (!CheckState(size)) return false;
+  Restore();
+  return true;
+}
+
+namespace {
+
+// The machine from the state in the working buffer, which CheckState passed.
+void Restore() {
   Reset();
   // A state is taken from the running cartridge: with a BIOS, the reset has
   // stored the BIOS, which has to make way as its hand-over would.
@@ -241,7 +268,8 @@ bool LoadState(const std::string& fileName) {
     std::memcpy(memory + kCartridgeRamAddress, stateBuffer + kStateSize, kCartridgeRamSize);
   // The High Score Cartridge keeps its own RAM: a state does not roll it back.
   HighScoreCart::Restore();
-  return true;
 }
+
+}  // namespace
 
 }  // namespace Tavoro

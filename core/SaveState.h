@@ -6,6 +6,7 @@
 // "Save.sav". The operations keep the machine's names, Tavoro::SaveState and
 // Tavoro::LoadState, and report with the source "Tavoro".
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace Tavoro {
@@ -18,5 +19,13 @@ bool SaveState(const std::string& fileName, bool compress);
 // needs are checked before the machine is touched; a state that loads resets
 // the machine first and then restores it.
 bool LoadState(const std::string& fileName);
+
+// The same state in memory, for the host's rewind: nothing is reported and
+// no file is touched. SaveStateTo writes the state of the running game into
+// out and returns its size (StateSize), or 0 when capacity is too small.
+uint32_t StateSize();
+uint32_t SaveStateTo(uint8_t* out, uint32_t capacity);
+// A state SaveStateTo wrote, checked as a file's is; true when it loaded.
+bool LoadStateFrom(const uint8_t* data, uint32_t size);
 
 }  // namespace Tavoro

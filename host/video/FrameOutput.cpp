@@ -54,7 +54,12 @@ char* AppendNumber(char* out, int value, int width, char pad) {
 // What the frame output draws over the border around the picture (the
 // on-screen keyboard, the frame-rate line) is cleared once it is no longer
 // drawn, or drawn smaller, on both video pages.
-enum Overlay { kKeyboardOverlay, kFpsOverlay, kOverlays };
+enum Overlay { kKeyboardOverlay, kFpsOverlay, kHeldOverlay, kOverlays };
+
+// While fast-forward is held one frame in this many is shown, and ">>" in
+// the top right corner says so; "<<" while rewinding.
+constexpr int kFastForwardShown = 4;
+constexpr int kHeldMarkX = 382, kHeldMarkY = 0;
 constexpr int kPages = 2;
 
 struct Box {
@@ -78,6 +83,7 @@ struct State {
   uint32_t counter = 0;        // presented frames since the last measurement
   uint32_t nextMeasure = 0;
   int screenshotCountdown = 0;
+  int fastFrames = 0;  // frames since the last shown while fast-forwarding
   OverlayTrace overlays[kOverlays];
 };
 State state;
@@ -220,7 +226,7 @@ Placement Place(const Frame::Picture& picture) {
 
 int PacedRate() {
   const int setting = HostSettings::Get().speedLimiter;
-  if (setting <= 0) return 0;
+  if (setting <= 0 || HostSettings::Get().fastForward) return 0;
   return setting == kConsoleRate ? int(Tavoro::Standard().frequency) : setting;
 }
 
@@ -231,6 +237,10 @@ void PresentFrame(const Frame::Picture& picture) {
     return;
   }
   s.skipCountdown = s.skipMaxFrame;
+  if (s.fastForward) {
+    if (++state.fastFrames < kFastForwardShown) return;
+    state.fastFrames = 0;
+  }
 
   SDL_Surface* screen = DrawKit::Screen();
   const Placement place = Place(picture);
@@ -274,6 +284,11 @@ void PresentFrame(const Frame::Picture& picture) {
   Trace(screen, kFpsOverlay,
         length ? Box{0, 0, length * Font::kWidth, Font::kHeight} : Box{}, shown);
   if (length) DrawKit::TextOpaque(0, 0, text, 0xFFFF, 0);
+
+  const char* held = s.fastForward ? ">>" : s.rewinding ? "<<" : nullptr;
+  Trace(screen, kHeldOverlay,
+        held ? Box{kHeldMarkX, kHeldMarkY, 2 * Font::kWidth, Font::kHeight} : Box{}, shown);
+  if (held) DrawKit::TextOpaque(kHeldMarkX, kHeldMarkY, held, 0xFFFF, 0);
 
   DrawKit::Flip();
 
