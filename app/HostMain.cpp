@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "AudioOut.h"
 #include "Bios.h"
@@ -15,6 +16,7 @@
 #include "CheatTable.h"
 #include "CommandLine.h"
 #include "CurrentGame.h"
+#include "DeviceFiles.h"
 #include "DrawKit.h"
 #include "Frame.h"
 #include "FileRequester.h"
@@ -25,10 +27,12 @@
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
 #include "MainMenu.h"
+#include "MenuKit.h"
 #include "Recording.h"
 #include "Platform.h"
 #include "ProgramSettings.h"
 #include "Rewind.h"
+#include "SaveFolders.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
 #include "Shutdown.h"
@@ -41,6 +45,8 @@ namespace {
 constexpr uint32_t kSdlFlags = SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;  // 0x230
 const char* const kBiosFile = "./7800.rom";
 const char* const kDefaultCartridge = "./default.a78";
+// Where a save device's message stands on its screen.
+constexpr int kDeviceMessageX = 20, kDeviceMessageY = 110;
 
 // The window's close button ends the program as "Exit" does.
 void QuitRequested() { Shutdown::Stop(0); }
@@ -72,6 +78,26 @@ SDL_Surface* MakeSurface(int w, int h, const SDL_Surface* like) {
   return SDL_CreateRGBSurface(0, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
 }
 
+// The slot hotkeys say over the game what became of them. A slot holding
+// another cartridge's state is saved over only from the menu, which asks.
+void SaveCurrentSlot() {
+  if (SaveSlots::HoldsOtherGame(SaveSlots::CurrentSlot())) {
+    FrameOutput::ShowNotice("Slot holds another game !", true);
+    return;
+  }
+  const bool saved = SaveSlots::SaveCurrent();
+  FrameOutput::ShowNotice(saved ? "File saved !" : "Can't save file !", !saved);
+}
+
+void LoadCurrentSlot() {
+  if (!HostSettings::Get().slots[SaveSlots::CurrentSlot()].used) {
+    FrameOutput::ShowNotice("Slot is empty !", false);
+    return;
+  }
+  const bool loaded = SaveSlots::LoadCurrent();
+  FrameOutput::ShowNotice(loaded ? "File loaded !" : "Can't load file !", !loaded);
+}
+
 }  // namespace
 
 void BeforeStop(int status) {
@@ -84,8 +110,8 @@ void HandleAction(ButtonInput::Action action) {
   switch (action) {
     case ButtonInput::Action::ApplyCheats: CheatTable::Apply(); break;
     case ButtonInput::Action::OpenMainMenu: MainMenu::Run(); break;
-    case ButtonInput::Action::SaveCurrentSlot: SaveSlots::SaveCurrent(); break;
-    case ButtonInput::Action::LoadCurrentSlot: SaveSlots::LoadCurrent(); break;
+    case ButtonInput::Action::SaveCurrentSlot: SaveCurrentSlot(); break;
+    case ButtonInput::Action::LoadCurrentSlot: LoadCurrentSlot(); break;
     case ButtonInput::Action::ToggleRecording:
       if (Recording::IsRecording())
         Recording::Stop();
@@ -137,17 +163,28 @@ bool Start() {
   std::atexit(Shutdown::ExitCleanup);
   Platform::SetQuitHandler(QuitRequested);
   Wire();
+  GameLoader::ReportFailuresTo(stderr);
   HostSettings::Clear();
   HostSettings::Record& s = HostSettings::Get();
   SettingsFile::ResetDefaults();  // sets the default clock too
   std::snprintf(s.homeDir, sizeof s.homeDir, ".");
   ProgramSettings::Load();
+  PrepareFolders();
   JoystickOptions::SetDefaults();
   KeyMapping::Reset();
   if (!StartSdl()) return false;
   SaveSlots::SetCurrentGame("");
   CurrentGame::LoadFiles();
+  DeviceFiles::UseRunFolder();
   return true;
+}
+
+// What a power cut or a killed process left of a save goes, and the
+// screenshots go on after the newest one of the last run.
+void PrepareFolders() {
+  const char* home = HostSettings::Get().homeDir;
+  SaveFolders::RemoveStaleTemporaries(home);
+  FrameOutput::ContinueScreenshots();
 }
 
 bool LoadFirstGame(const std::string& game) {
@@ -175,6 +212,14 @@ void Pass() {
   ButtonInput::Step();
   if (!Tavoro::IsActive() || Tavoro::IsPaused()) return;
   HostSettings::Record& s = HostSettings::Get();
+  DeviceFiles::Step(s.saveKeyOn != 0, Platform::Ticks());
+  // A save device's file that is refused or cannot be written: said once.
+  if (!DeviceFiles::Message().empty()) {
+    const std::string message = DeviceFiles::TakeMessage();
+    MenuKit::Message(DrawKit::HelpBackground, kDeviceMessageX, kDeviceMessageY, message.c_str(),
+                     MenuKit::Red());
+    DrawKit::ClearPages();
+  }
   if (s.rewinding) {
     // A step back a pass: the state before, and one frame of it to show it
     // by; with nothing older kept the picture stands.

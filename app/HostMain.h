@@ -27,6 +27,9 @@ void HandleAction(ButtonInput::Action action);
 // False when SDL or the video mode cannot start (the reason is on stderr).
 bool Start();
 bool StartSdl();
+// The start-up's look at the home directory's folders: the writer's stale
+// temporary files removed, the screenshot number after the newest one.
+void PrepareFolders();
 // BIOS, the game (a path as a pick in the games requester takes it; none:
 // the last game resumed where it was left, unless resuming is off; none or
 // not loadable: "./default.a78"), palette, cleared pages; false when

@@ -35,11 +35,33 @@ constexpr uint8_t kResetStatus = FLAG_U | FLAG_I | FLAG_Z;
 constexpr uint32_t kNmiCycles = 7;
 constexpr uint32_t kResetCycles = 6;
 
+// The registers as the instructions keep them: N and Z apart from P, as
+// the last value that set them (N is its bit 7, Z is set when it is 0), so
+// that the many instructions that set both store a byte twice instead of
+// merging two bits into P; P is put together only where it is pushed or read.
+struct State {
+  uint8_t a, x, y, s;
+  uint8_t p;  // C, I, D, B, bit 5 and V; its N and Z bits are not kept up
+  uint8_t n, z;
+  uint16_t pc;
+};
+
+State FromRegisters(const Registers& r) {
+  return {r.a, r.x, r.y, r.s, r.p, r.p, uint8_t(~r.p & FLAG_Z), r.pc};
+}
+
+uint8_t Status(const State& r) {
+  return uint8_t((r.p & ~(FLAG_N | FLAG_Z)) | (r.n & FLAG_N) | (r.z ? 0 : FLAG_Z));
+}
+
+Registers ToRegisters(const State& r) { return {r.a, r.x, r.y, Status(r), r.s, r.pc}; }
+
 // The console's bus, with every side effect of the memory map, and the
 // console's own registers. Fetches (opcodes, operands, the stack and
 // zero-page pointers) never reach a register with read side effects, so they
 // read the memory array without the bus's register test.
 struct ConsoleBus {
+  using Registers = State;
   uint8_t Read(uint16_t address) const { return MemoryMap::Read(address); }
   uint8_t Fetch(uint16_t address) const { return MemoryMap::Fetch(address); }
   void Write(uint16_t address, uint8_t data) const { MemoryMap::Write(address, data); }
@@ -47,8 +69,9 @@ struct ConsoleBus {
 };
 
 // 64 KB of RAM with no side effects on any address, and the caller's
-// registers, used in place.
+// registers, used in place, P and all.
 struct RamBus {
+  using Registers = Cpu6502::Registers;
   uint8_t* ram;
   uint8_t Read(uint16_t address) const { return ram[address]; }
   uint8_t Fetch(uint16_t address) const { return ram[address]; }
@@ -69,10 +92,14 @@ UndefinedRun undefinedRun;
 // processor's registers.
 template <class Bus>
 struct Core {
-  Registers& r;
+  typename Bus::Registers& r;
   uint16_t ea;      // effective address of the instruction in progress
   uint32_t cycles;  // cycles of the instruction in progress
   Bus bus;
+  // The operand is the instruction's own byte or lies in zero page, where no
+  // register has read side effects: a plain read, as a fetch. Set by the
+  // addressing mode, so a constant in each instruction's code.
+  bool plainRead = false;
 };
 
 template <class Bus>
@@ -98,11 +125,47 @@ struct Isa {
   TAVORO_INLINE static void SetFlag(C& c, uint8_t flag, bool on) {
     c.r.p = on ? uint8_t(c.r.p | flag) : uint8_t(c.r.p & ~flag);
   }
+  // N and Z on the console's State, or in P on the caller's registers.
+  static constexpr bool kApart = std::is_same<typename Bus::Registers, State>::value;
+  // N from bit 7 of v, Z from v == 0.
+  TAVORO_INLINE static void SetN(C& c, uint8_t v) {
+    if constexpr (kApart)
+      c.r.n = v;
+    else
+      c.r.p = uint8_t((c.r.p & ~FLAG_N) | (v & FLAG_N));
+  }
+  TAVORO_INLINE static void SetZ(C& c, uint8_t v) {
+    if constexpr (kApart)
+      c.r.z = v;
+    else
+      c.r.p = uint8_t((c.r.p & ~FLAG_Z) | (v ? 0 : FLAG_Z));
+  }
   TAVORO_INLINE static uint8_t SetZN(C& c, uint8_t v) {
-    c.r.p = uint8_t((c.r.p & ~(FLAG_Z | FLAG_N)) | (v & FLAG_N) | (v ? 0 : FLAG_Z));
+    if constexpr (kApart)
+      c.r.n = c.r.z = v;
+    else
+      c.r.p = uint8_t((c.r.p & ~(FLAG_Z | FLAG_N)) | (v & FLAG_N) | (v ? 0 : FLAG_Z));
     return v;
   }
-  TAVORO_INLINE static uint8_t Operand(C& c) { return c.bus.Read(c.ea); }
+  // The whole of P, as pushed or pulled.
+  TAVORO_INLINE static uint8_t GetP(C& c) {
+    if constexpr (kApart) return Status(c.r);
+    return c.r.p;
+  }
+  TAVORO_INLINE static void SetP(C& c, uint8_t p) {
+    c.r.p = p;
+    if constexpr (kApart) {
+      c.r.n = p;
+      c.r.z = uint8_t(~p & FLAG_Z);
+    }
+  }
+  template <uint8_t kFlag>
+  TAVORO_INLINE static bool IsSet(C& c) {
+    if constexpr (kApart && kFlag == FLAG_N) return c.r.n & FLAG_N;
+    if constexpr (kApart && kFlag == FLAG_Z) return c.r.z == 0;
+    return c.r.p & kFlag;
+  }
+  TAVORO_INLINE static uint8_t Operand(C& c) { return c.plainRead ? c.bus.Fetch(c.ea) : c.bus.Read(c.ea); }
   // Indexing adds a cycle when the carry reaches the high byte, for reads only.
   template <bool kPagePenalty>
   TAVORO_INLINE static void Index(C& c, uint16_t base, uint8_t index) {
@@ -117,10 +180,22 @@ struct Isa {
 
   // ---- Addressing modes ----
 
-  TAVORO_INLINE static void Imm(C& c) { c.ea = c.r.pc++; }
-  TAVORO_INLINE static void Zp(C& c) { c.ea = Fetch(c); }
-  TAVORO_INLINE static void Zpx(C& c) { c.ea = uint8_t(Fetch(c) + c.r.x); }
-  TAVORO_INLINE static void Zpy(C& c) { c.ea = uint8_t(Fetch(c) + c.r.y); }
+  TAVORO_INLINE static void Imm(C& c) {
+    c.ea = c.r.pc++;
+    c.plainRead = true;
+  }
+  TAVORO_INLINE static void Zp(C& c) {
+    c.ea = Fetch(c);
+    c.plainRead = true;
+  }
+  TAVORO_INLINE static void Zpx(C& c) {
+    c.ea = uint8_t(Fetch(c) + c.r.x);
+    c.plainRead = true;
+  }
+  TAVORO_INLINE static void Zpy(C& c) {
+    c.ea = uint8_t(Fetch(c) + c.r.y);
+    c.plainRead = true;
+  }
   TAVORO_INLINE static void Abs(C& c) { c.ea = Fetch16(c); }
   template <bool kPagePenalty>
   TAVORO_INLINE static void Abx(C& c) { Index<kPagePenalty>(c, Fetch16(c), c.r.x); }
@@ -152,8 +227,9 @@ struct Isa {
   TAVORO_INLINE static void Eor(C& c) { EorWith(c, Operand(c)); }
   TAVORO_INLINE static void Bit(C& c) {
     uint8_t m = Operand(c);
-    c.r.p = uint8_t((c.r.p & ~(FLAG_N | FLAG_V | FLAG_Z)) | (m & (FLAG_N | FLAG_V)) |
-                    ((c.r.a & m) ? 0 : FLAG_Z));
+    c.r.p = uint8_t((c.r.p & ~FLAG_V) | (m & FLAG_V));
+    SetN(c, m);
+    SetZ(c, c.r.a & m);
   }
   TAVORO_INLINE static void Compare(C& c, uint8_t reg, uint8_t m) {
     SetFlag(c, FLAG_C, reg >= m);
@@ -168,11 +244,11 @@ struct Isa {
     unsigned carry = c.r.p & FLAG_C;
     unsigned sum = a + m + carry;
     // Z follows the binary sum in both modes, as on the NMOS chip.
-    SetFlag(c, FLAG_Z, (sum & 0xFF) == 0);
+    SetZ(c, uint8_t(sum));
     if (!(c.r.p & FLAG_D)) {
       SetFlag(c, FLAG_C, sum > 0xFF);
       SetFlag(c, FLAG_V, (sum ^ a) & ~(m ^ a) & 0x80);
-      SetFlag(c, FLAG_N, sum & 0x80);
+      SetN(c, uint8_t(sum));
       c.r.a = uint8_t(sum);
       return;
     }
@@ -180,7 +256,7 @@ struct Isa {
     unsigned lo = (a & 0x0F) + (m & 0x0F) + carry;
     unsigned hi = (a >> 4) + (m >> 4);
     if (lo > 9) lo += 6, hi += 1;
-    SetFlag(c, FLAG_N, hi & 0x08);
+    SetN(c, uint8_t(hi << 4));  // bit 3 of the high digit
     SetFlag(c, FLAG_V, ~(a ^ m) & ((hi << 4) ^ a) & 0x80);
     SetFlag(c, FLAG_C, hi > 9);
     if (hi > 9) hi += 6;
@@ -257,7 +333,7 @@ struct Isa {
   template <uint8_t kFlag, bool kWhenSet>
   TAVORO_INLINE static void Branch(C& c) {
     int8_t offset = int8_t(Fetch(c));
-    if (bool(c.r.p & kFlag) != kWhenSet) return;
+    if (IsSet<kFlag>(c) != kWhenSet) return;
     uint16_t target = uint16_t(c.r.pc + offset);
     c.cycles += ((target ^ c.r.pc) & 0xFF00) ? 2 : 1;
     c.r.pc = target;
@@ -270,9 +346,9 @@ struct Isa {
 
   // Status pushes: PHP and BRK push bits 4 and 5 set, an interrupt bit 5 only.
   TAVORO_INLINE static void Pha(C& c) { Push(c, c.r.a); }
-  TAVORO_INLINE static void Php(C& c) { Push(c, c.r.p | FLAG_B | FLAG_U); }
+  TAVORO_INLINE static void Php(C& c) { Push(c, GetP(c) | FLAG_B | FLAG_U); }
   TAVORO_INLINE static void Pla(C& c) { c.r.a = SetZN(c, Pull(c)); }
-  TAVORO_INLINE static void Plp(C& c) { c.r.p = Pull(c); }
+  TAVORO_INLINE static void Plp(C& c) { SetP(c, Pull(c)); }
   TAVORO_INLINE static void Jmp(C& c) { c.r.pc = c.ea; }
   // The pointer's high byte comes from the next address, across a page end.
   TAVORO_INLINE static void JmpInd(C& c) {
@@ -292,7 +368,7 @@ struct Isa {
     c.r.pc = uint16_t((lo | Pull(c) << 8) + 1);
   }
   TAVORO_INLINE static void Rti(C& c) {
-    c.r.p = Pull(c);
+    SetP(c, Pull(c));
     uint8_t lo = Pull(c);
     c.r.pc = uint16_t(lo | Pull(c) << 8);
   }
@@ -301,7 +377,7 @@ struct Isa {
     c.r.p |= FLAG_B;
     Push(c, uint8_t(c.r.pc >> 8));
     Push(c, uint8_t(c.r.pc));
-    Push(c, c.r.p | FLAG_U);
+    Push(c, GetP(c) | FLAG_U);
     c.r.p |= FLAG_I;
     c.r.pc = Vector(c, kIrqVector);
   }
@@ -309,12 +385,12 @@ struct Isa {
     Push(c, uint8_t(c.r.pc >> 8));
     Push(c, uint8_t(c.r.pc));
     c.r.p &= uint8_t(~FLAG_B);
-    Push(c, c.r.p | FLAG_U);
+    Push(c, GetP(c) | FLAG_U);
     c.r.p |= FLAG_I;
     c.r.pc = Vector(c, kNmiVector);
   }
   TAVORO_INLINE static void Reset(C& c) {
-    c.r.p = kResetStatus;
+    SetP(c, kResetStatus);
     c.r.pc = Vector(c, kResetVector);
   }
 
@@ -394,7 +470,7 @@ struct Isa {
   // line and out of the way, on its own copy of the instruction in progress,
   // so that the dispatch's own copy never leaves the processor's registers.
   template <Routine kMode, Routine kOp>
-  [[gnu::cold, gnu::noinline]] static uint32_t RareBody(Registers& r, uint32_t cycles, Bus bus) {
+  [[gnu::cold, gnu::noinline]] static uint32_t RareBody(typename Bus::Registers& r, uint32_t cycles, Bus bus) {
     C c{r, 0, cycles, bus};
     kMode(c);
     kOp(c);
@@ -483,7 +559,7 @@ struct Isa {
 };
 
 // The console's registers.
-Registers consoleRegisters;
+State consoleRegisters;
 
 using Console = Isa<ConsoleBus>;
 using Plain = Isa<RamBus>;
@@ -507,9 +583,9 @@ uint32_t ExecuteReset() {
   return kResetCycles;
 }
 
-Registers GetRegisters() { return consoleRegisters; }
+Registers GetRegisters() { return ToRegisters(consoleRegisters); }
 const UndefinedRun& Undefined() { return undefinedRun; }
-void SetRegisters(const Registers& registers) { consoleRegisters = registers; }
+void SetRegisters(const Registers& registers) { consoleRegisters = FromRegisters(registers); }
 
 uint32_t ExecuteInstruction(Registers& registers, uint8_t* ram) {
   Core<RamBus> c{registers, 0, 0, RamBus{ram}};

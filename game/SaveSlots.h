@@ -29,9 +29,15 @@ std::string GameFile(const char* kind, const char* extension, const char* prefix
 // A state file into the running game; the console's difficulty switches
 // go where the state has them. True on success.
 bool LoadStateFile(const std::string& path);
-// True on success; slots above 4 fail without file access.
+// True on success; slots above 4 fail without file access. A save makes
+// the "save" folder when it is missing, and succeeds only with both the
+// state and its thumbnail written.
 bool Load(int slot);
 bool Save(int slot);
+// True when the slot holds the state of another cartridge than the loaded
+// one (games of one image name share their slots): a save over it asks
+// first.
+bool HoldsOtherGame(int slot);
 bool Delete(int slot);
 // False without file access when the current slot is empty.
 bool LoadCurrent();
