@@ -31,6 +31,7 @@
 #include "Recording.h"
 #include "Platform.h"
 #include "ProgramSettings.h"
+#include "Rewind.h"
 #include "SaveFolders.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
@@ -201,6 +202,7 @@ bool LoadFirstGame(const std::string& game) {
     if (!GameLoader::LoadGame(kDefaultCartridge)) return false;
     ProgramSettings::SetLastGame(std::string());  // the default game is the one to resume
   }
+  Rewind::Prepare();
   FrameOutput::BuildPalette();
   DrawKit::ClearPages();
   return true;
@@ -218,9 +220,20 @@ void Pass() {
                      MenuKit::Red());
     DrawKit::ClearPages();
   }
+  if (s.rewinding) {
+    // A step back a pass: the state before, and one frame of it to show it
+    // by; with nothing older kept the picture stands.
+    if (!Rewind::StepBack()) {
+      FrameOutput::PresentFrame(Frame::Last().picture);
+      return;
+    }
+    FrameOutput::PresentFrame(Frame::Run(s.consoleInput).picture);
+    return;
+  }
   const Frame::Output& frame = Frame::Run(s.consoleInput);
   Recording::FrameRan(s.consoleInput);
-  AudioOut::QueueFrame(frame.sound);
+  Rewind::Record(Tavoro::Standard().frequency);
+  if (!s.fastForward) AudioOut::QueueFrame(frame.sound);  // fast-forward is silent
   FrameOutput::PresentFrame(frame.picture);
 }
 

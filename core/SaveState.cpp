@@ -206,6 +206,8 @@ bool IsVersion1(uint32_t size) { return size == kStateSize1 || size == kStateSiz
 
 bool HasCartridgeRam() { return Cartridge::Info().type == Cartridge::BankedRam; }
 
+void Restore();
+
 uint32_t FillState() {
   const Cartridge::Record& cart = Cartridge::Info();
   const uint8_t* memory = MemoryMap::Ram();
@@ -388,6 +390,31 @@ bool LoadState(const std::string& fileName) {
   const uint32_t size = ReadState(fileName);
   if (size == 0 || !CheckState(size)) return false;
 
+  Restore();
+  return true;
+}
+
+uint32_t StateSize() { return HasCartridgeRam() ? kStateSizeWithRam : kStateSize; }
+
+uint32_t SaveStateTo(uint8_t* out, uint32_t capacity) {
+  if (capacity < StateSize()) return 0;
+  const uint32_t size = FillState();
+  std::memcpy(out, stateBuffer, size);
+  return size;
+}
+
+bool LoadStateFrom(const uint8_t* data, uint32_t size) {
+  if (!ValidSize(size)) return false;
+  std::memcpy(stateBuffer, data, size);
+  if (!CheckState(size)) return false;
+  Restore();
+  return true;
+}
+
+namespace {
+
+// The machine from the state in the working buffer, which CheckState passed.
+void Restore() {
   Reset();
   // A state of the first version was taken from the running cartridge:
   // with a BIOS, the reset has stored the BIOS, which makes way as its
@@ -414,7 +441,8 @@ bool LoadState(const std::string& fileName) {
   if (!version1) ReadChips(stateBuffer + kOffsetChips);
   // The High Score Cartridge keeps its own RAM: a state does not roll it back.
   HighScoreCart::Restore();
-  return true;
 }
+
+}  // namespace
 
 }  // namespace Tavoro

@@ -8,6 +8,7 @@
 // "Save.sav". The operations keep the machine's names, Tavoro::SaveState and
 // Tavoro::LoadState, and report with the source "Tavoro".
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace Tavoro {
@@ -23,5 +24,13 @@ bool LoadState(const std::string& fileName);
 // The cartridge digest a state file was saved from; empty when the file is
 // no state. Leaves the machine and the state working buffer alone.
 std::string StateDigest(const std::string& fileName);
+
+// The same state in memory, for the host's rewind: nothing is reported and
+// no file is touched. SaveStateTo writes the state of the running game into
+// out and returns its size (StateSize), or 0 when capacity is too small.
+uint32_t StateSize();
+uint32_t SaveStateTo(uint8_t* out, uint32_t capacity);
+// A state SaveStateTo wrote, checked as a file's is; true when it loaded.
+bool LoadStateFrom(const uint8_t* data, uint32_t size);
 
 }  // namespace Tavoro

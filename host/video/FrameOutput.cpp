@@ -58,7 +58,12 @@ char* AppendNumber(char* out, int value, int width, char pad) {
 // What the frame output draws over the border around the picture (the
 // on-screen keyboard, the frame-rate line, a notice) is cleared once it is no longer
 // drawn, or drawn smaller, on both video pages.
-enum Overlay { kKeyboardOverlay, kFpsOverlay, kNoticeOverlay, kOverlays };
+enum Overlay { kKeyboardOverlay, kFpsOverlay, kNoticeOverlay, kHeldOverlay, kOverlays };
+
+// While fast-forward is held one frame in this many is shown, and ">>" in
+// the top right corner says so; "<<" while rewinding.
+constexpr int kFastForwardShown = 4;
+constexpr int kHeldMarkX = 382, kHeldMarkY = 0;
 constexpr int kPages = 2;
 
 struct Box {
@@ -82,6 +87,7 @@ struct State {
   uint32_t counter = 0;        // presented frames since the last measurement
   uint32_t nextMeasure = 0;
   int screenshotCountdown = 0;
+  int fastFrames = 0;  // frames since the last shown while fast-forwarding
   const char* notice = nullptr;
   bool noticeFailed = false;
   int noticeFrames = 0;
@@ -247,7 +253,7 @@ Placement Place(const Frame::Picture& picture) {
 
 int PacedRate() {
   const int setting = HostSettings::Get().speedLimiter;
-  if (setting <= 0) return 0;
+  if (setting <= 0 || HostSettings::Get().fastForward) return 0;
   return setting == kConsoleRate ? int(Tavoro::Standard().frequency) : setting;
 }
 
@@ -258,6 +264,10 @@ void PresentFrame(const Frame::Picture& picture) {
     return;
   }
   s.skipCountdown = s.skipMaxFrame;
+  if (s.fastForward) {
+    if (++state.fastFrames < kFastForwardShown) return;
+    state.fastFrames = 0;
+  }
 
   SDL_Surface* screen = DrawKit::Screen();
   const Placement place = Place(picture);
@@ -306,6 +316,11 @@ void PresentFrame(const Frame::Picture& picture) {
   const bool notice = state.noticeFrames > 0 && state.screenshotCountdown != 1;
   Trace(screen, kNoticeOverlay, notice ? NoticeBox() : Box{}, shown);
   if (notice) DrawNotice();
+
+  const char* held = s.fastForward ? ">>" : s.rewinding ? "<<" : nullptr;
+  Trace(screen, kHeldOverlay,
+        held ? Box{kHeldMarkX, kHeldMarkY, 2 * Font::kWidth, Font::kHeight} : Box{}, shown);
+  if (held) DrawKit::TextOpaque(kHeldMarkX, kHeldMarkY, held, 0xFFFF, 0);
 
   DrawKit::Flip();
 

@@ -39,7 +39,9 @@ struct Placement {
 Placement Place(const Frame::Picture& picture);
 
 // Frames per second the speed limit paces to: the setting, except that the
-// console's rate (60) means the loaded cartridge's frame rate; 0 no limit.
+// console's rate (60) means the loaded cartridge's frame rate; 0 no limit,
+// as while fast-forward is held (which shows one frame in four, and ">>";
+// "<<" while rewinding).
 int PacedRate();
 
 void PresentFrame(const Frame::Picture& picture);
