@@ -11,6 +11,7 @@
 #include "ButtonInput.h"
 #include "ConsoleInput.h"
 #include "Frame.h"
+#include "FrameOutput.h"
 #include "HostFixture.h"
 #include "HostMain.h"
 #include "HostSettings.h"
@@ -93,6 +94,8 @@ TEST_F(RecordingTest, APlayersGameReplaysInTheRunnerToTheSamePicture) {
   Platform::Delay(1100);  // hotkeys run at most once a second
   Play(ButtonInput::Y, 1);  // the hotkey ends the recording before this pass's frame
   ASSERT_FALSE(Recording::IsRecording());
+  ASSERT_NE(FrameOutput::Notice(), nullptr);
+  EXPECT_STREQ(FrameOutput::Notice(), "File saved !");
 
   ASSERT_TRUE(FileExists("rec/default_1.sta"));
   const std::string script = ReadFile("rec/default_1.txt");
@@ -110,9 +113,10 @@ TEST_F(RecordingTest, APlayersGameReplaysInTheRunnerToTheSamePicture) {
 #endif
 }
 
-// The next recording takes the next free number, and a machine reset ends a
-// recording first, with the picture shown before it.
-TEST_F(RecordingTest, AResetEndsTheRecordingAndTheNextOneTakesTheNextNumber) {
+// The next recording takes the next free number; a machine reset ends a
+// recording first, with the picture shown before it, and so does the
+// program's end.
+TEST_F(RecordingTest, AResetOrTheProgramsEndEndsARecordingAndTheNextTakesTheNextNumber) {
   if (!LoadProjectCartridge("default")) GTEST_SKIP() << "roms/default.a78 is not built";
   MakeRunFolders();
   SaveSlots::SetCurrentGame("default");
@@ -134,6 +138,13 @@ TEST_F(RecordingTest, AResetEndsTheRecordingAndTheNextOneTakesTheNextNumber) {
   // No frame ran: the script ends where it starts.
   EXPECT_EQ(LastLine(ReadFile("rec/default_2.txt")).rfind("# end: frame 0 picture ", 0), 0u);
   EXPECT_FALSE(Recording::Stop());
+
+  // The program's end keeps a recording under way.
+  ASSERT_TRUE(Recording::Start());
+  Play(0, 3);
+  HostMain::BeforeStop(0);
+  EXPECT_FALSE(Recording::IsRecording());
+  EXPECT_EQ(LastLine(ReadFile("rec/default_3.txt")).rfind("# end: frame 3 picture ", 0), 0u);
 }
 
 }  // namespace
