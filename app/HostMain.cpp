@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "AudioOut.h"
 #include "Bios.h"
@@ -15,6 +16,7 @@
 #include "CheatTable.h"
 #include "CommandLine.h"
 #include "CurrentGame.h"
+#include "DeviceFiles.h"
 #include "DrawKit.h"
 #include "Frame.h"
 #include "FileRequester.h"
@@ -25,6 +27,7 @@
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
 #include "MainMenu.h"
+#include "MenuKit.h"
 #include "Recording.h"
 #include "Platform.h"
 #include "ProgramSettings.h"
@@ -41,6 +44,8 @@ namespace {
 constexpr uint32_t kSdlFlags = SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;  // 0x230
 const char* const kBiosFile = "./7800.rom";
 const char* const kDefaultCartridge = "./default.a78";
+// Where a save device's message stands on its screen.
+constexpr int kDeviceMessageX = 20, kDeviceMessageY = 110;
 
 // The window's close button ends the program as "Exit" does.
 void QuitRequested() { Shutdown::Stop(0); }
@@ -177,6 +182,7 @@ bool Start() {
   if (!StartSdl()) return false;
   SaveSlots::SetCurrentGame("");
   CurrentGame::LoadFiles();
+  DeviceFiles::UseRunFolder();
   return true;
 }
 
@@ -211,8 +217,17 @@ bool LoadFirstGame(const std::string& game) {
 void Pass() {
   ButtonInput::Step();
   if (!Tavoro::IsActive() || Tavoro::IsPaused()) return;
-  const Frame::Output& frame = Frame::Run(HostSettings::Get().consoleInput);
-  Recording::FrameRan(HostSettings::Get().consoleInput);
+  HostSettings::Record& s = HostSettings::Get();
+  DeviceFiles::Step(s.saveKeyOn != 0, Platform::Ticks());
+  // A save device's file that is refused or cannot be written: said once.
+  if (!DeviceFiles::Message().empty()) {
+    const std::string message = DeviceFiles::TakeMessage();
+    MenuKit::Message(DrawKit::HelpBackground, kDeviceMessageX, kDeviceMessageY, message.c_str(),
+                     MenuKit::Red());
+    DrawKit::ClearPages();
+  }
+  const Frame::Output& frame = Frame::Run(s.consoleInput);
+  Recording::FrameRan(s.consoleInput);
   AudioOut::QueueFrame(frame.sound);
   FrameOutput::PresentFrame(frame.picture);
 }

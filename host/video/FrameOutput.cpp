@@ -13,6 +13,7 @@
 #include "FrameOutput.h"
 
 #include <SDL.h>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -32,7 +33,6 @@ namespace FrameOutput {
 namespace {
 
 constexpr int kKeyboardDx = -10, kKeyboardDy = -65;  // keyboard at (240, 25) during play
-constexpr int kGlyphWidth = 6;
 constexpr int kNoticeY = kScreenRows - 10;  // the last text line of the screen
 
 // Writes value in decimal, padded on the left with pad to width digits (as
@@ -56,9 +56,9 @@ char* AppendNumber(char* out, int value, int width, char pad) {
 }
 
 // What the frame output draws over the border around the picture (the
-// on-screen keyboard, the frame-rate line) is cleared once it is no longer
+// on-screen keyboard, the frame-rate line, a notice) is cleared once it is no longer
 // drawn, or drawn smaller, on both video pages.
-enum Overlay { kKeyboardOverlay, kFpsOverlay, kOverlays };
+enum Overlay { kKeyboardOverlay, kFpsOverlay, kNoticeOverlay, kOverlays };
 constexpr int kPages = 2;
 
 struct Box {
@@ -82,10 +82,10 @@ struct State {
   uint32_t counter = 0;        // presented frames since the last measurement
   uint32_t nextMeasure = 0;
   int screenshotCountdown = 0;
-  OverlayTrace overlays[kOverlays];
   const char* notice = nullptr;
   bool noticeFailed = false;
   int noticeFrames = 0;
+  OverlayTrace overlays[kOverlays];
 };
 State state;
 
@@ -146,11 +146,15 @@ void SpeedLimit(uint32_t now, int32_t speed) {
   }
 }
 
+Box NoticeBox() {
+  const int width = int(std::strlen(state.notice)) * Font::kWidth;
+  return Box{(DrawKit::kScreenWidth - width) / 2, kNoticeY, width, Font::kHeight};
+}
+
 [[gnu::noinline]] void DrawNotice() {
   --state.noticeFrames;
-  const int width = int(std::strlen(state.notice)) * kGlyphWidth;
   const uint16_t colour = state.noticeFailed ? DrawKit::MapColor(255, 0, 0) : DrawKit::MapColor(255, 255, 0);
-  DrawKit::TextOpaque((DrawKit::kScreenWidth - width) / 2, kNoticeY, state.notice, colour, 0);
+  DrawKit::TextOpaque(NoticeBox().x, kNoticeY, state.notice, colour, 0);
   if (state.noticeFrames == 0) state.notice = nullptr;
 }
 
@@ -304,7 +308,9 @@ void PresentFrame(const Frame::Picture& picture) {
   if (length) DrawKit::TextOpaque(0, 0, text, 0xFFFF, 0);
 
   // Not on the frame a screenshot takes: the picture is the game's.
-  if (state.noticeFrames > 0 && state.screenshotCountdown != 1) DrawNotice();
+  const bool notice = state.noticeFrames > 0 && state.screenshotCountdown != 1;
+  Trace(screen, kNoticeOverlay, notice ? NoticeBox() : Box{}, shown);
+  if (notice) DrawNotice();
 
   DrawKit::Flip();
 

@@ -860,6 +860,9 @@ TEST_F(CartridgeTest, PokeyRegistersThroughTheBus) {
                {0x04, 0x00, false, false, true, false},  {0x80, 0x00, false, false, false, true},
                {0x8C, 0x40, false, true, true, true},
                {0x00, 0x05, false, false, false, false}};  // RAM at 0x4000 (128 KB SuperGame): out of reach
+  // No machine runs: the SKCTL writes come at cycle 0 of the line, before
+  // the reads below.
+  MemoryMap::SetLineClock(nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "bytes 53, 54: 0x" << std::hex << int(c.typeHigh) << " 0x" << int(c.typeLow));
     Header h;

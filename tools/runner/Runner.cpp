@@ -56,7 +56,7 @@ const char kUsage[] =
     "  --frames N            frames to run (default 600, ten seconds; at most\n"
     "                        216000, an hour)\n"
     "  --bios FILE           start through this BIOS image; prints the frame in\n"
-    "                        which it mapped the cartridge in\n"
+    "                        which it mapped the cartridge in for good\n"
     "  --database FILE       game database (default ./tavoro.dat)\n"
     "  --input SCRIPT        input held from given frames on, one line each:\n"
     "                          FRAME NAME=0|1 ...   e.g. 120 J1RIGHT=1 J1FIRE1=1\n"
@@ -282,7 +282,7 @@ struct Run {
   Trace::Log* trace = nullptr;       // with --trace
   DmaStats::Stats* dma = nullptr;    // with --dma or --dma-csv
   std::chrono::steady_clock::duration emulated{};
-  uint32_t mappedFrame = 0;  // the frame in which the BIOS mapped the cartridge in
+  uint32_t mappedFrame = 0;  // the frame from which the cartridge stayed mapped in
 };
 
 // A trace and DMA statistics of the same frame: each event to both.
@@ -339,7 +339,12 @@ int Play(const Options& options, const std::vector<InputScript::Setting>& script
     const Frame::Sound& levels = RunFrame(options, frame, input, run).sound;
     Md5Digest::Add(run.sound, levels.levels, levels.count);
     run.emulated += std::chrono::steady_clock::now() - start;
-    if (!run.mappedFrame && MemoryMap::IsCartridgeMapped()) run.mappedFrame = frame;
+    // The frame from which the cartridge stays in: a BIOS may switch it in
+    // to check it and out again before it hands over.
+    if (!MemoryMap::IsCartridgeMapped())
+      run.mappedFrame = 0;
+    else if (!run.mappedFrame)
+      run.mappedFrame = frame;
     if (run.wav) OutputFiles::AddWav(*run.wav, levels.levels, levels.count);
     if (options.pngEvery && frame % options.pngEvery == 0) {
       const std::string name = PatternName(options.pngPattern, frame);

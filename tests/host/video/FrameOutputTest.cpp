@@ -304,6 +304,13 @@ TEST_F(FrameOutputTest, AScreenshotShowsItsOutcomeOverTheGame) {
     EXPECT_GT(lit, 20);
     for (int i = 1; i < FrameOutput::kNoticeFrames; ++i) FrameOutput::PresentFrame(Frame::Last().picture);
     EXPECT_EQ(FrameOutput::Notice(), nullptr);
+    // Gone from the border too, on both video pages.
+    FrameOutput::PresentFrame(Frame::Last().picture);
+    FrameOutput::PresentFrame(Frame::Last().picture);
+    int left = 0;
+    for (int y = 231; y < 240; ++y)
+      for (int x = 0; x < 400; ++x) left += ScreenRgb(x, y) != 0;
+    EXPECT_EQ(left, 0);
   }
 }
 

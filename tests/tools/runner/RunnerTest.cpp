@@ -150,13 +150,18 @@ TEST_F(Runner, ChipsAndHeaderWarnings) {
   EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
 }
 
-// With --bios the run says in which frame the cartridge was mapped in: the
-// first, through the project's BIOS; never, through one that only loops.
+// With --bios the run says from which frame on the cartridge stayed mapped
+// in: the project's BIOS switches it in and out in the first frame, shows
+// its picture and hands over in frame 33; never, through a BIOS that only
+// loops.
 TEST_F(Runner, BiosRunSaysWhenTheCartridgeWasMapped) {
   const std::string bios = std::string(TAVORO_ROMS_DIR) + "/bios.rom";
-  Result r = RunTool(Rom("maria160") + " --frames 5 --bios " + bios);
+  Result r = RunTool(Rom("maria160") + " --frames 20 --bios " + bios);
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(Field(r.out, "mapped"), "frame 1");
+  EXPECT_EQ(Field(r.out, "mapped"), "never");
+  r = RunTool(Rom("maria160") + " --frames 36 --bios " + bios);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Field(r.out, "mapped"), "frame 33");
   EXPECT_EQ(Field(r.out, "picture"), Field(RunTool(Rom("maria160") + " --frames 5").out, "picture"));
 
   std::string loop(4096, '\0');
