@@ -1,7 +1,7 @@
 // A game recorded in the player and replayed by the runner: the player runs
 // under the virtual clock with scripted buttons, the main menu starts the
 // recording and the hotkey stops it; the runner, given the state and the
-// script the player wrote, ends on the same picture.
+// script the player wrote, ends on the same picture and makes the same sound.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "HostSettings.h"
 #include "KeyMapping.h"
 #include "MainMenu.h"
+#include "Md5Digest.h"
 #include "Platform.h"
 #include "Recording.h"
 #include "SaveSlots.h"
@@ -40,11 +41,17 @@ class RecordingTest : public HostFixture {
     Recording::Reset();
     HostFixture::TearDown();
   }
-  // Passes of the game loop, one frame each, with `word` held.
+  // Passes of the game loop, one frame each, with `word` held; the sound of
+  // every frame recorded goes into `sound`, as the runner digests a run's.
   void Play(uint32_t word, int frames) {
     Platform::ScriptWord(word);
-    for (int i = 0; i < frames; ++i) HostMain::Pass();
+    for (int i = 0; i < frames; ++i) {
+      HostMain::Pass();
+      const Frame::Sound& s = Frame::Last().sound;
+      if (Recording::IsRecording()) Md5Digest::Add(sound, s.levels, s.count);
+    }
   }
+  Md5Digest::Running sound = Md5Digest::Start();
 };
 
 std::string LastLine(const std::string& text) {
@@ -68,7 +75,7 @@ std::string RunTool(const std::string& arguments) {
 }
 #endif
 
-TEST_F(RecordingTest, APlayersGameReplaysInTheRunnerToTheSamePicture) {
+TEST_F(RecordingTest, APlayersGameReplaysInTheRunnerToTheSamePictureAndSound) {
   if (!LoadProjectCartridge("default")) GTEST_SKIP() << "roms/default.a78 is not built";
   MakeRunFolders();
   SaveSlots::SetCurrentGame("default");
@@ -83,6 +90,7 @@ TEST_F(RecordingTest, APlayersGameReplaysInTheRunnerToTheSamePicture) {
   Platform::ScriptTap(ButtonInput::B);
   HostMain::Pass();
   ASSERT_TRUE(Recording::IsRecording());
+  Md5Digest::Add(sound, Frame::Last().sound.levels, Frame::Last().sound.count);  // its first frame
   EXPECT_EQ(Recording::Name(), "./rec/default_1");
 
   // The ship flies right and down, fires, and waits.
@@ -110,6 +118,8 @@ TEST_F(RecordingTest, APlayersGameReplaysInTheRunnerToTheSamePicture) {
                                   "/default.a78 --load-state rec/default_1.sta --input rec/default_1.txt");
   EXPECT_NE(out.find("picture: " + picture + "\n"), std::string::npos) << out << script;
   EXPECT_NE(out.find("recording: same picture\n"), std::string::npos) << out;
+  // The sound too follows from the state and the inputs alone.
+  EXPECT_NE(out.find("sound: " + Md5Digest::Finish(sound) + "\n"), std::string::npos) << out;
 #endif
 }
 
