@@ -1,14 +1,19 @@
 // Cpu6502: an NMOS 6502 with decimal mode, one instruction per call.
 //
 // The instruction set is written once, as a template over the bus it runs on,
-// and bound at compile time to two buses: the console's (MemoryMap::Read and
-// MemoryMap::Write for data accesses and pushes, MemoryMap::Fetch for opcode
-// and operand fetches, pulls and zero-page pointers; the vectors straight
-// from the memory array) and a plain 64 KB RAM for the conformance
-// suites and benchmarks. An opcode indexes two 16x16 tables: its base cycle
-// count and its routine, which is an addressing mode followed by an operation.
-// The modes set the effective address and add the page-crossing cycle where
-// the chip takes it; the operations are short and shared by every mode.
+// and bound at compile time to three buses: the console's with every check
+// (MemoryMap::Read and MemoryMap::Write for data accesses and pushes,
+// MemoryMap::Fetch for opcode and operand fetches, pulls and zero-page
+// pointers; the vectors straight from the memory array), the console's
+// common case on the plain array (FastBus, which hands an instruction to the
+// first where one of its accesses needs a check), and a plain 64 KB RAM for
+// the conformance suites and benchmarks. An opcode indexes two 16x16 tables:
+// its base cycle count and its routine, which is an addressing mode followed
+// by an operation. The modes set the effective address and add the
+// page-crossing cycle where the chip takes it; the operations are short and
+// shared by every mode. A switch of 256 cases puts each opcode's routine in
+// line with its cycles as a constant, so an instruction costs one jump
+// through a table and its own work.
 //
 // Beside the 151 documented opcodes the table holds the chip's stable
 // undocumented ones, which real cartridges use (a BASIC compiler's runtime
