@@ -143,7 +143,13 @@ struct Isa {
     const uint8_t* m = c.bus.Vectors();
     return uint16_t(m[address] | m[address + 1] << 8);
   }
-  TAVORO_INLINE static void Push(C& c, uint8_t v) { c.bus.Write(uint16_t(kStackPage + c.r.s--), v); }
+  TAVORO_INLINE static void Push(C& c, uint8_t v) {
+    const uint16_t address = uint16_t(kStackPage + c.r.s--);
+    if constexpr (kFast)
+      MemoryMap::WriteMirroredRam(address, v);  // checked before: PushesPlain, Jsr
+    else
+      c.bus.Write(address, v);
+  }
   TAVORO_INLINE static uint8_t Pull(C& c) { return c.bus.Fetch(uint16_t(kStackPage + ++c.r.s)); }
   TAVORO_INLINE static void SetFlag(C& c, uint8_t flag, bool on) {
     c.r.p = on ? uint8_t(c.r.p | flag) : uint8_t(c.r.p & ~flag);
@@ -242,9 +248,17 @@ struct Isa {
   TAVORO_INLINE static void Lda(C& c) { c.r.a = SetZN(c, Operand(c)); }
   TAVORO_INLINE static void Ldx(C& c) { c.r.x = SetZN(c, Operand(c)); }
   TAVORO_INLINE static void Ldy(C& c) { c.r.y = SetZN(c, Operand(c)); }
-  TAVORO_INLINE static void Sta(C& c) { c.bus.Write(c.ea, c.r.a); }
-  TAVORO_INLINE static void Stx(C& c) { c.bus.Write(c.ea, c.r.x); }
-  TAVORO_INLINE static void Sty(C& c) { c.bus.Write(c.ea, c.r.y); }
+  // A write to the effective address; on FastBus one checked before (Do),
+  // to zero page's RAM without the page table.
+  TAVORO_INLINE static void Store(C& c, uint8_t v) {
+    if (kFast && c.plainRead)
+      MemoryMap::WriteMirroredRam(c.ea, v);
+    else
+      c.bus.Write(c.ea, v);
+  }
+  TAVORO_INLINE static void Sta(C& c) { Store(c, c.r.a); }
+  TAVORO_INLINE static void Stx(C& c) { Store(c, c.r.x); }
+  TAVORO_INLINE static void Sty(C& c) { Store(c, c.r.y); }
   TAVORO_INLINE static void OrWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a | m); }
   TAVORO_INLINE static void AndWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a & m); }
   TAVORO_INLINE static void EorWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a ^ m); }
@@ -334,7 +348,7 @@ struct Isa {
   TAVORO_INLINE static void Acc(C& c) { c.r.a = kOp(c, c.r.a); }
   // Read once, write once.
   template <Modify kOp>
-  TAVORO_INLINE static void Mem(C& c) { c.bus.Write(c.ea, kOp(c, Operand(c))); }
+  TAVORO_INLINE static void Mem(C& c) { Store(c, kOp(c, Operand(c))); }
 
   TAVORO_INLINE static void Tax(C& c) { c.r.x = SetZN(c, c.r.a); }
   TAVORO_INLINE static void Tay(C& c) { c.r.y = SetZN(c, c.r.a); }
@@ -374,7 +388,7 @@ struct Isa {
   // On FastBus: the push is a plain write, or the instruction goes again.
   TAVORO_INLINE static bool PushesPlain(C& c) {
     if constexpr (kFast) {
-      if (MemoryMap::IsPlainWrite(uint16_t(kStackPage + c.r.s))) return true;
+      if (MemoryMap::IsMirroredRam(uint16_t(kStackPage + c.r.s))) return true;
       c.bus.again = true;
       return false;
     }
@@ -404,8 +418,8 @@ struct Isa {
   // push onto the operand's own high byte changes the target.
   TAVORO_INLINE static void Jsr(C& c) {
     if constexpr (kFast) {
-      if (!MemoryMap::IsPlainWrite(uint16_t(kStackPage + c.r.s)) ||
-          !MemoryMap::IsPlainWrite(uint16_t(kStackPage + uint8_t(c.r.s - 1)))) {
+      if (!MemoryMap::IsMirroredRam(uint16_t(kStackPage + c.r.s)) ||
+          !MemoryMap::IsMirroredRam(uint16_t(kStackPage + uint8_t(c.r.s - 1)))) {
         c.bus.again = true;
         return;
       }
@@ -531,7 +545,7 @@ struct Isa {
     kMode(c);
     if constexpr (kFast) {
       if ((kReads<kOp> && !c.plainRead && !MemoryMap::IsPlainRead(c.ea)) ||
-          (kWrites<kOp> && !MemoryMap::IsPlainWrite(c.ea))) {
+          (kWrites<kOp> && !(c.plainRead ? MemoryMap::IsMirroredRam(c.ea) : MemoryMap::IsPlainWrite(c.ea)))) {
         c.bus.again = true;
         return;
       }

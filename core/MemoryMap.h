@@ -79,7 +79,9 @@ inline void Write(uint16_t address, uint8_t data);
 // side effects for the processor, for a region whose reads or writes Read and
 // Write handle beyond the console's own registers (cartridge hardware mapped
 // below 0x4000): its accesses then take the checked paths, whose default is
-// the plain access. Only when address + size <= 65536. Reset unmarks every page.
+// the plain access. Only when address + size <= 65536; pages 0 and 1, the
+// console's own (see IsMirroredRam), are left as they are. Reset unmarks
+// every page.
 void MarkPages(uint16_t address, uint32_t size, bool marked);
 
 // Stores image bytes and marks them ROM / zeroes bytes and marks them writable.
@@ -133,6 +135,16 @@ TAVORO_BUS_INLINE void WritePlain(uint16_t address, uint8_t data) {
   using namespace Detail;
   memory[address] = data;
   if (pageAccess[address >> 8] & kPageWriteMirrored) memory[address ^ kMirrorDistance] = data;
+}
+
+// Zero page and the stack page are the console's own and never change: RAM
+// at 0x40-0xFF of each, seen again 0x2000 higher, and below it registers
+// (page 0) or RAM without a mirror (page 1). The processor's writes to the
+// RAM of the two (IsMirroredRam) are stored twice without the page table.
+TAVORO_BUS_INLINE bool IsMirroredRam(uint16_t address) { return address < 0x0200 && (address & 0x00C0); }
+TAVORO_BUS_INLINE void WriteMirroredRam(uint16_t address, uint8_t data) {
+  Detail::memory[address] = data;
+  Detail::memory[address ^ Detail::kMirrorDistance] = data;
 }
 
 TAVORO_BUS_INLINE uint8_t Read(uint16_t address) {
