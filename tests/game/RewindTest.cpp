@@ -28,7 +28,7 @@ class RewindTest : public HostFixture {
 TEST_F(RewindTest, StepsBackAStateEveryIntervalThroughTheLastTenSeconds) {
   if (!LoadProjectCartridge("tones")) GTEST_SKIP() << "roms/tones.a78 is not built";
   Rewind::Prepare();
-  // 100 states of 16445 bytes: one every 6 frames at 60, every 5 at 50.
+  // 100 states of 16548 bytes: one every 6 frames at 60, every 5 at 50.
   EXPECT_EQ(Rewind::Capacity(), 100u);
   EXPECT_EQ(Rewind::Interval(60), 6u);
   EXPECT_EQ(Rewind::Interval(50), 5u);
