@@ -1,14 +1,19 @@
 // Cpu6502: an NMOS 6502 with decimal mode, one instruction per call.
 //
 // The instruction set is written once, as a template over the bus it runs on,
-// and bound at compile time to two buses: the console's (MemoryMap::Read and
-// MemoryMap::Write for data accesses and pushes, MemoryMap::Fetch for opcode
-// and operand fetches, pulls and zero-page pointers; the vectors straight
-// from the memory array) and a plain 64 KB RAM for the conformance
-// suites and benchmarks. An opcode indexes two 16x16 tables: its base cycle
-// count and its routine, which is an addressing mode followed by an operation.
-// The modes set the effective address and add the page-crossing cycle where
-// the chip takes it; the operations are short and shared by every mode.
+// and bound at compile time to three buses: the console's with every check
+// (MemoryMap::Read and MemoryMap::Write for data accesses and pushes,
+// MemoryMap::Fetch for opcode and operand fetches, pulls and zero-page
+// pointers; the vectors straight from the memory array), the console's
+// common case on the plain array (FastBus, which hands an instruction to the
+// first where one of its accesses needs a check), and a plain 64 KB RAM for
+// the conformance suites and benchmarks. An opcode indexes two 16x16 tables:
+// its base cycle count and its routine, which is an addressing mode followed
+// by an operation. The modes set the effective address and add the
+// page-crossing cycle where the chip takes it; the operations are short and
+// shared by every mode. A switch of 256 cases puts each opcode's routine in
+// line with its cycles as a constant, so an instruction costs one jump
+// through a table and its own work.
 //
 // Beside the 151 documented opcodes the table holds the chip's stable
 // undocumented ones, which real cartridges use (a BASIC compiler's runtime
@@ -35,20 +40,59 @@ constexpr uint8_t kResetStatus = FLAG_U | FLAG_I | FLAG_Z;
 constexpr uint32_t kNmiCycles = 7;
 constexpr uint32_t kResetCycles = 6;
 
+// The registers as the instructions keep them: N and Z apart from P, as
+// the last value that set them (N is its bit 7, Z is set when it is 0), so
+// that the many instructions that set both store a byte twice instead of
+// merging two bits into P; P is put together only where it is pushed or read.
+struct State {
+  uint8_t a, x, y, s;
+  uint8_t p;  // C, I, D, B, bit 5 and V; its N and Z bits are not kept up
+  uint8_t n, z;
+  uint16_t pc;
+};
+
+State FromRegisters(const Registers& r) {
+  return {r.a, r.x, r.y, r.s, r.p, r.p, uint8_t(~r.p & FLAG_Z), r.pc};
+}
+
+uint8_t Status(const State& r) {
+  return uint8_t((r.p & ~(FLAG_N | FLAG_Z)) | (r.n & FLAG_N) | (r.z ? 0 : FLAG_Z));
+}
+
+Registers ToRegisters(const State& r) { return {r.a, r.x, r.y, Status(r), r.s, r.pc}; }
+
 // The console's bus, with every side effect of the memory map, and the
 // console's own registers. Fetches (opcodes, operands, the stack and
 // zero-page pointers) never reach a register with read side effects, so they
 // read the memory array without the bus's register test.
 struct ConsoleBus {
+  using Registers = State;
   uint8_t Read(uint16_t address) const { return MemoryMap::Read(address); }
   uint8_t Fetch(uint16_t address) const { return MemoryMap::Fetch(address); }
   void Write(uint16_t address, uint8_t data) const { MemoryMap::Write(address, data); }
   const uint8_t* Vectors() const { return MemoryMap::Ram(); }
 };
 
+// The console's bus for the common case. Each instruction checks first
+// whether its accesses are plain ones (MemoryMap::IsPlainRead, IsPlainWrite):
+// if so it makes them straight on the array; if not, it stops before it has
+// changed anything (PC lives in the instruction until its end) and marks
+// itself to be run again from its start on ConsoleBus. So the common
+// instructions call nothing and keep what they need in the processor's
+// registers. BRK and the undocumented opcodes go to ConsoleBus at once.
+struct FastBus {
+  using Registers = State;
+  bool again = false;  // run the instruction again on ConsoleBus
+  uint8_t Read(uint16_t address) const { return MemoryMap::Fetch(address); }
+  uint8_t Fetch(uint16_t address) const { return MemoryMap::Fetch(address); }
+  void Write(uint16_t address, uint8_t data) const { MemoryMap::WritePlain(address, data); }
+  const uint8_t* Vectors() const { return MemoryMap::Ram(); }
+};
+
 // 64 KB of RAM with no side effects on any address, and the caller's
-// registers, used in place.
+// registers, used in place, P and all.
 struct RamBus {
+  using Registers = Cpu6502::Registers;
   uint8_t* ram;
   uint8_t Read(uint16_t address) const { return ram[address]; }
   uint8_t Fetch(uint16_t address) const { return ram[address]; }
@@ -69,10 +113,16 @@ UndefinedRun undefinedRun;
 // processor's registers.
 template <class Bus>
 struct Core {
-  Registers& r;
+  typename Bus::Registers& r;
   uint16_t ea;      // effective address of the instruction in progress
   uint32_t cycles;  // cycles of the instruction in progress
   Bus bus;
+  // The operand is the instruction's own byte or lies in zero page, where no
+  // register has read side effects: a plain read, as a fetch. Set by the
+  // addressing mode, so a constant in each instruction's code.
+  bool plainRead = false;
+  // PC as the instruction moves it, stored into the registers at its end.
+  uint16_t pc = r.pc;
 };
 
 template <class Bus>
@@ -84,7 +134,7 @@ struct Isa {
 
   // ---- Helpers ----
 
-  TAVORO_INLINE static uint8_t Fetch(C& c) { return c.bus.Fetch(c.r.pc++); }
+  TAVORO_INLINE static uint8_t Fetch(C& c) { return c.bus.Fetch(c.pc++); }
   TAVORO_INLINE static uint16_t Fetch16(C& c) {
     uint8_t lo = Fetch(c);
     return uint16_t(lo | Fetch(c) << 8);
@@ -93,16 +143,61 @@ struct Isa {
     const uint8_t* m = c.bus.Vectors();
     return uint16_t(m[address] | m[address + 1] << 8);
   }
-  TAVORO_INLINE static void Push(C& c, uint8_t v) { c.bus.Write(uint16_t(kStackPage + c.r.s--), v); }
+  TAVORO_INLINE static void Push(C& c, uint8_t v) {
+    const uint16_t address = uint16_t(kStackPage + c.r.s--);
+    if constexpr (kFast)
+      MemoryMap::WriteMirroredRam(address, v);  // checked before: PushesPlain, Jsr
+    else
+      c.bus.Write(address, v);
+  }
   TAVORO_INLINE static uint8_t Pull(C& c) { return c.bus.Fetch(uint16_t(kStackPage + ++c.r.s)); }
   TAVORO_INLINE static void SetFlag(C& c, uint8_t flag, bool on) {
     c.r.p = on ? uint8_t(c.r.p | flag) : uint8_t(c.r.p & ~flag);
   }
+  // N and Z on the console's State, or in P on the caller's registers.
+  static constexpr bool kApart = std::is_same<typename Bus::Registers, State>::value;
+  // The console's common case (FastBus), whose instructions go to ConsoleBus
+  // for whatever needs the bus's checks.
+  static constexpr bool kFast = std::is_same<Bus, FastBus>::value;
+  // N from bit 7 of v, Z from v == 0.
+  TAVORO_INLINE static void SetN(C& c, uint8_t v) {
+    if constexpr (kApart)
+      c.r.n = v;
+    else
+      c.r.p = uint8_t((c.r.p & ~FLAG_N) | (v & FLAG_N));
+  }
+  TAVORO_INLINE static void SetZ(C& c, uint8_t v) {
+    if constexpr (kApart)
+      c.r.z = v;
+    else
+      c.r.p = uint8_t((c.r.p & ~FLAG_Z) | (v ? 0 : FLAG_Z));
+  }
   TAVORO_INLINE static uint8_t SetZN(C& c, uint8_t v) {
-    c.r.p = uint8_t((c.r.p & ~(FLAG_Z | FLAG_N)) | (v & FLAG_N) | (v ? 0 : FLAG_Z));
+    if constexpr (kApart)
+      c.r.n = c.r.z = v;
+    else
+      c.r.p = uint8_t((c.r.p & ~(FLAG_Z | FLAG_N)) | (v & FLAG_N) | (v ? 0 : FLAG_Z));
     return v;
   }
-  TAVORO_INLINE static uint8_t Operand(C& c) { return c.bus.Read(c.ea); }
+  // The whole of P, as pushed or pulled.
+  TAVORO_INLINE static uint8_t GetP(C& c) {
+    if constexpr (kApart) return Status(c.r);
+    return c.r.p;
+  }
+  TAVORO_INLINE static void SetP(C& c, uint8_t p) {
+    c.r.p = p;
+    if constexpr (kApart) {
+      c.r.n = p;
+      c.r.z = uint8_t(~p & FLAG_Z);
+    }
+  }
+  template <uint8_t kFlag>
+  TAVORO_INLINE static bool IsSet(C& c) {
+    if constexpr (kApart && kFlag == FLAG_N) return c.r.n & FLAG_N;
+    if constexpr (kApart && kFlag == FLAG_Z) return c.r.z == 0;
+    return c.r.p & kFlag;
+  }
+  TAVORO_INLINE static uint8_t Operand(C& c) { return c.plainRead ? c.bus.Fetch(c.ea) : c.bus.Read(c.ea); }
   // Indexing adds a cycle when the carry reaches the high byte, for reads only.
   template <bool kPagePenalty>
   TAVORO_INLINE static void Index(C& c, uint16_t base, uint8_t index) {
@@ -117,10 +212,22 @@ struct Isa {
 
   // ---- Addressing modes ----
 
-  TAVORO_INLINE static void Imm(C& c) { c.ea = c.r.pc++; }
-  TAVORO_INLINE static void Zp(C& c) { c.ea = Fetch(c); }
-  TAVORO_INLINE static void Zpx(C& c) { c.ea = uint8_t(Fetch(c) + c.r.x); }
-  TAVORO_INLINE static void Zpy(C& c) { c.ea = uint8_t(Fetch(c) + c.r.y); }
+  TAVORO_INLINE static void Imm(C& c) {
+    c.ea = c.pc++;
+    c.plainRead = true;
+  }
+  TAVORO_INLINE static void Zp(C& c) {
+    c.ea = Fetch(c);
+    c.plainRead = true;
+  }
+  TAVORO_INLINE static void Zpx(C& c) {
+    c.ea = uint8_t(Fetch(c) + c.r.x);
+    c.plainRead = true;
+  }
+  TAVORO_INLINE static void Zpy(C& c) {
+    c.ea = uint8_t(Fetch(c) + c.r.y);
+    c.plainRead = true;
+  }
   TAVORO_INLINE static void Abs(C& c) { c.ea = Fetch16(c); }
   template <bool kPagePenalty>
   TAVORO_INLINE static void Abx(C& c) { Index<kPagePenalty>(c, Fetch16(c), c.r.x); }
@@ -141,9 +248,17 @@ struct Isa {
   TAVORO_INLINE static void Lda(C& c) { c.r.a = SetZN(c, Operand(c)); }
   TAVORO_INLINE static void Ldx(C& c) { c.r.x = SetZN(c, Operand(c)); }
   TAVORO_INLINE static void Ldy(C& c) { c.r.y = SetZN(c, Operand(c)); }
-  TAVORO_INLINE static void Sta(C& c) { c.bus.Write(c.ea, c.r.a); }
-  TAVORO_INLINE static void Stx(C& c) { c.bus.Write(c.ea, c.r.x); }
-  TAVORO_INLINE static void Sty(C& c) { c.bus.Write(c.ea, c.r.y); }
+  // A write to the effective address; on FastBus one checked before (Do),
+  // to zero page's RAM without the page table.
+  TAVORO_INLINE static void Store(C& c, uint8_t v) {
+    if (kFast && c.plainRead)
+      MemoryMap::WriteMirroredRam(c.ea, v);
+    else
+      c.bus.Write(c.ea, v);
+  }
+  TAVORO_INLINE static void Sta(C& c) { Store(c, c.r.a); }
+  TAVORO_INLINE static void Stx(C& c) { Store(c, c.r.x); }
+  TAVORO_INLINE static void Sty(C& c) { Store(c, c.r.y); }
   TAVORO_INLINE static void OrWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a | m); }
   TAVORO_INLINE static void AndWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a & m); }
   TAVORO_INLINE static void EorWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a ^ m); }
@@ -152,8 +267,9 @@ struct Isa {
   TAVORO_INLINE static void Eor(C& c) { EorWith(c, Operand(c)); }
   TAVORO_INLINE static void Bit(C& c) {
     uint8_t m = Operand(c);
-    c.r.p = uint8_t((c.r.p & ~(FLAG_N | FLAG_V | FLAG_Z)) | (m & (FLAG_N | FLAG_V)) |
-                    ((c.r.a & m) ? 0 : FLAG_Z));
+    c.r.p = uint8_t((c.r.p & ~FLAG_V) | (m & FLAG_V));
+    SetN(c, m);
+    SetZ(c, c.r.a & m);
   }
   TAVORO_INLINE static void Compare(C& c, uint8_t reg, uint8_t m) {
     SetFlag(c, FLAG_C, reg >= m);
@@ -168,11 +284,11 @@ struct Isa {
     unsigned carry = c.r.p & FLAG_C;
     unsigned sum = a + m + carry;
     // Z follows the binary sum in both modes, as on the NMOS chip.
-    SetFlag(c, FLAG_Z, (sum & 0xFF) == 0);
+    SetZ(c, uint8_t(sum));
     if (!(c.r.p & FLAG_D)) {
       SetFlag(c, FLAG_C, sum > 0xFF);
       SetFlag(c, FLAG_V, (sum ^ a) & ~(m ^ a) & 0x80);
-      SetFlag(c, FLAG_N, sum & 0x80);
+      SetN(c, uint8_t(sum));
       c.r.a = uint8_t(sum);
       return;
     }
@@ -180,7 +296,7 @@ struct Isa {
     unsigned lo = (a & 0x0F) + (m & 0x0F) + carry;
     unsigned hi = (a >> 4) + (m >> 4);
     if (lo > 9) lo += 6, hi += 1;
-    SetFlag(c, FLAG_N, hi & 0x08);
+    SetN(c, uint8_t(hi << 4));  // bit 3 of the high digit
     SetFlag(c, FLAG_V, ~(a ^ m) & ((hi << 4) ^ a) & 0x80);
     SetFlag(c, FLAG_C, hi > 9);
     if (hi > 9) hi += 6;
@@ -232,7 +348,7 @@ struct Isa {
   TAVORO_INLINE static void Acc(C& c) { c.r.a = kOp(c, c.r.a); }
   // Read once, write once.
   template <Modify kOp>
-  TAVORO_INLINE static void Mem(C& c) { c.bus.Write(c.ea, kOp(c, Operand(c))); }
+  TAVORO_INLINE static void Mem(C& c) { Store(c, kOp(c, Operand(c))); }
 
   TAVORO_INLINE static void Tax(C& c) { c.r.x = SetZN(c, c.r.a); }
   TAVORO_INLINE static void Tay(C& c) { c.r.y = SetZN(c, c.r.a); }
@@ -257,10 +373,10 @@ struct Isa {
   template <uint8_t kFlag, bool kWhenSet>
   TAVORO_INLINE static void Branch(C& c) {
     int8_t offset = int8_t(Fetch(c));
-    if (bool(c.r.p & kFlag) != kWhenSet) return;
-    uint16_t target = uint16_t(c.r.pc + offset);
-    c.cycles += ((target ^ c.r.pc) & 0xFF00) ? 2 : 1;
-    c.r.pc = target;
+    if (IsSet<kFlag>(c) != kWhenSet) return;
+    uint16_t target = uint16_t(c.pc + offset);
+    c.cycles += ((target ^ c.pc) & 0xFF00) ? 2 : 1;
+    c.pc = target;
   }
 
   static constexpr Routine Bpl = Branch<FLAG_N, false>, Bmi = Branch<FLAG_N, true>;
@@ -269,53 +385,83 @@ struct Isa {
   static constexpr Routine Bne = Branch<FLAG_Z, false>, Beq = Branch<FLAG_Z, true>;
 
   // Status pushes: PHP and BRK push bits 4 and 5 set, an interrupt bit 5 only.
-  TAVORO_INLINE static void Pha(C& c) { Push(c, c.r.a); }
-  TAVORO_INLINE static void Php(C& c) { Push(c, c.r.p | FLAG_B | FLAG_U); }
+  // On FastBus: the push is a plain write, or the instruction goes again.
+  TAVORO_INLINE static bool PushesPlain(C& c) {
+    if constexpr (kFast) {
+      if (MemoryMap::IsMirroredRam(uint16_t(kStackPage + c.r.s))) return true;
+      c.bus.again = true;
+      return false;
+    }
+    return true;
+  }
+  TAVORO_INLINE static void Pha(C& c) {
+    if (PushesPlain(c)) Push(c, c.r.a);
+  }
+  TAVORO_INLINE static void Php(C& c) {
+    if (PushesPlain(c)) Push(c, GetP(c) | FLAG_B | FLAG_U);
+  }
   TAVORO_INLINE static void Pla(C& c) { c.r.a = SetZN(c, Pull(c)); }
-  TAVORO_INLINE static void Plp(C& c) { c.r.p = Pull(c); }
-  TAVORO_INLINE static void Jmp(C& c) { c.r.pc = c.ea; }
+  TAVORO_INLINE static void Plp(C& c) { SetP(c, Pull(c)); }
+  TAVORO_INLINE static void Jmp(C& c) { c.pc = c.ea; }
   // The pointer's high byte comes from the next address, across a page end.
   TAVORO_INLINE static void JmpInd(C& c) {
+    if constexpr (kFast) {
+      if (!MemoryMap::IsPlainRead(c.ea) || !MemoryMap::IsPlainRead(uint16_t(c.ea + 1))) {
+        c.bus.again = true;
+        return;
+      }
+    }
     uint8_t lo = c.bus.Read(c.ea);
-    c.r.pc = uint16_t(lo | c.bus.Read(uint16_t(c.ea + 1)) << 8);
+    c.pc = uint16_t(lo | c.bus.Read(uint16_t(c.ea + 1)) << 8);
   }
   // The chip pushes the return address between the two operand fetches, so a
   // push onto the operand's own high byte changes the target.
   TAVORO_INLINE static void Jsr(C& c) {
+    if constexpr (kFast) {
+      if (!MemoryMap::IsMirroredRam(uint16_t(kStackPage + c.r.s)) ||
+          !MemoryMap::IsMirroredRam(uint16_t(kStackPage + uint8_t(c.r.s - 1)))) {
+        c.bus.again = true;
+        return;
+      }
+    }
     uint8_t lo = Fetch(c);
-    Push(c, uint8_t(c.r.pc >> 8));
-    Push(c, uint8_t(c.r.pc));
-    c.r.pc = uint16_t(lo | c.bus.Fetch(c.r.pc) << 8);
+    Push(c, uint8_t(c.pc >> 8));
+    Push(c, uint8_t(c.pc));
+    c.pc = uint16_t(lo | c.bus.Fetch(c.pc) << 8);
   }
   TAVORO_INLINE static void Rts(C& c) {
     uint8_t lo = Pull(c);
-    c.r.pc = uint16_t((lo | Pull(c) << 8) + 1);
+    c.pc = uint16_t((lo | Pull(c) << 8) + 1);
   }
   TAVORO_INLINE static void Rti(C& c) {
-    c.r.p = Pull(c);
+    SetP(c, Pull(c));
     uint8_t lo = Pull(c);
-    c.r.pc = uint16_t(lo | Pull(c) << 8);
+    c.pc = uint16_t(lo | Pull(c) << 8);
   }
   TAVORO_INLINE static void Brk(C& c) {
-    ++c.r.pc;  // the byte after BRK is skipped
+    if constexpr (kFast) {
+      c.bus.again = true;
+      return;
+    }
+    ++c.pc;  // the byte after BRK is skipped
     c.r.p |= FLAG_B;
-    Push(c, uint8_t(c.r.pc >> 8));
-    Push(c, uint8_t(c.r.pc));
-    Push(c, c.r.p | FLAG_U);
+    Push(c, uint8_t(c.pc >> 8));
+    Push(c, uint8_t(c.pc));
+    Push(c, GetP(c) | FLAG_U);
     c.r.p |= FLAG_I;
-    c.r.pc = Vector(c, kIrqVector);
+    c.pc = Vector(c, kIrqVector);
   }
   TAVORO_INLINE static void Nmi(C& c) {
-    Push(c, uint8_t(c.r.pc >> 8));
-    Push(c, uint8_t(c.r.pc));
+    Push(c, uint8_t(c.pc >> 8));
+    Push(c, uint8_t(c.pc));
     c.r.p &= uint8_t(~FLAG_B);
-    Push(c, c.r.p | FLAG_U);
+    Push(c, GetP(c) | FLAG_U);
     c.r.p |= FLAG_I;
-    c.r.pc = Vector(c, kNmiVector);
+    c.pc = c.r.pc = Vector(c, kNmiVector);
   }
   TAVORO_INLINE static void Reset(C& c) {
-    c.r.p = kResetStatus;
-    c.r.pc = Vector(c, kResetVector);
+    SetP(c, kResetStatus);
+    c.pc = c.r.pc = Vector(c, kResetVector);
   }
 
   // ---- The chip's stable undocumented operations ----
@@ -378,30 +524,56 @@ struct Isa {
   // varies from chip to chip, an AND with an address byte that breaks when the
   // index crosses a page). On the console's bus each one is counted.
   TAVORO_INLINE static void Und(C& c) {
-    if constexpr (std::is_same<Bus, ConsoleBus>::value) CountUndefined(uint16_t(c.r.pc - 1));
+    if constexpr (kFast) c.bus.again = true;
+    if constexpr (std::is_same<Bus, ConsoleBus>::value) CountUndefined(uint16_t(c.pc - 1));
   }
   [[gnu::cold, gnu::noinline]] static void CountUndefined(uint16_t pc) {
     undefinedRun = {undefinedRun.count + 1, pc, MemoryMap::Ram()[pc]};
   }
   static constexpr Routine Jam = Und;
 
+  // What an operation does with its effective address.
+  template <Routine kOp>
+  static constexpr bool kWrites = kOp == Sta || kOp == Stx || kOp == Sty || kOp == Mem<Asl> ||
+                                  kOp == Mem<Lsr> || kOp == Mem<Rol> || kOp == Mem<Ror> ||
+                                  kOp == Mem<Inc> || kOp == Mem<Dec>;
+  template <Routine kOp>
+  static constexpr bool kReads = !(kOp == Sta || kOp == Stx || kOp == Sty || kOp == Jmp || kOp == JmpInd);
+
   template <Routine kMode, Routine kOp>
   TAVORO_INLINE static void Do(C& c) {
     kMode(c);
+    if constexpr (kFast) {
+      if ((kReads<kOp> && !c.plainRead && !MemoryMap::IsPlainRead(c.ea)) ||
+          (kWrites<kOp> && !(c.plainRead ? MemoryMap::IsMirroredRam(c.ea) : MemoryMap::IsPlainWrite(c.ea)))) {
+        c.bus.again = true;
+        return;
+      }
+    }
     kOp(c);
   }
   // The same for an undocumented opcode, rare in real programs: kept out of
   // line and out of the way, on its own copy of the instruction in progress,
   // so that the dispatch's own copy never leaves the processor's registers.
   template <Routine kMode, Routine kOp>
-  [[gnu::cold, gnu::noinline]] static uint32_t RareBody(Registers& r, uint32_t cycles, Bus bus) {
+  [[gnu::cold, gnu::noinline]] static uint32_t RareBody(typename Bus::Registers& r, uint32_t cycles, Bus bus) {
     C c{r, 0, cycles, bus};
     kMode(c);
     kOp(c);
+    r.pc = c.pc;
     return c.cycles;
   }
   template <Routine kMode, Routine kOp>
-  TAVORO_INLINE static void Rare(C& c) { c.cycles = RareBody<kMode, kOp>(c.r, c.cycles, c.bus); }
+  TAVORO_INLINE static void Rare(C& c) {
+    if constexpr (kFast)
+      c.bus.again = true;
+    else
+    {
+      c.r.pc = c.pc;
+      c.cycles = RareBody<kMode, kOp>(c.r, c.cycles, c.bus);
+      c.pc = c.r.pc;
+    }
+  }
 
   // clang-format off
   static constexpr Routine kRoutines[256] = {
@@ -431,6 +603,10 @@ struct Isa {
   TAVORO_INLINE static uint32_t Run(C& c) {
     c.cycles = kCycles[kOpcode];
     kRoutines[kOpcode](c);
+    if constexpr (kFast) {
+      if (c.bus.again) return 0;  // nothing done: ConsoleBus runs it
+    }
+    c.r.pc = c.pc;
     return c.cycles;
   }
 
@@ -483,16 +659,25 @@ struct Isa {
 };
 
 // The console's registers.
-Registers consoleRegisters;
+State consoleRegisters;
 
 using Console = Isa<ConsoleBus>;
+using Fast = Isa<FastBus>;
 using Plain = Isa<RamBus>;
+
+// The instruction again from its start, on the bus with every check.
+[[gnu::noinline]] uint32_t ExecuteChecked() {
+  Core<ConsoleBus> c{consoleRegisters, 0, 0, ConsoleBus{}};
+  return Console::Execute(c);
+}
 
 }  // namespace
 
 uint32_t ExecuteInstruction() {
-  Core<ConsoleBus> c{consoleRegisters, 0, 0, ConsoleBus{}};
-  return Console::Execute(c);
+  Core<FastBus> c{consoleRegisters, 0, 0, FastBus{}};
+  const uint32_t cycles = Fast::Execute(c);
+  if (c.bus.again) return ExecuteChecked();
+  return cycles;
 }
 
 uint32_t ExecuteNmi() {
@@ -507,9 +692,9 @@ uint32_t ExecuteReset() {
   return kResetCycles;
 }
 
-Registers GetRegisters() { return consoleRegisters; }
+Registers GetRegisters() { return ToRegisters(consoleRegisters); }
 const UndefinedRun& Undefined() { return undefinedRun; }
-void SetRegisters(const Registers& registers) { consoleRegisters = registers; }
+void SetRegisters(const Registers& registers) { consoleRegisters = FromRegisters(registers); }
 
 uint32_t ExecuteInstruction(Registers& registers, uint8_t* ram) {
   Core<RamBus> c{registers, 0, 0, RamBus{ram}};

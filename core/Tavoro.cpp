@@ -349,16 +349,15 @@ void RunFrame(const uint8_t input[ConsoleInput::Count], Watch& watch) {
 
     RunPhase(kDmaStartClock, flags, memory, watch);
     const Maria::Line line = Maria::RenderScanline(machine.scanline, standard);
-    const uint32_t charged =
-        (flags & Cartridge::FlagCycleStealing) ? static_cast<uint32_t>(line.dmaCycles) : 0;
-    watch.Dma(machine.scanline, line, charged);
+    const uint32_t beforeDma = machine.cycles;
+    if (flags & Cartridge::FlagCycleStealing) StealDmaTime(static_cast<uint32_t>(line.dmaCycles));
+    watch.Dma(machine.scanline, line, machine.cycles - beforeDma);
     // The display-list interrupt enters the processor at the DMA point; the
     // interrupt sequence's cycles are not charged to the line.
     if (line.interrupt) {
       watch.Interrupt(machine.scanline, machine.cycles);
       Cpu6502::ExecuteNmi();
     }
-    StealDmaTime(charged);
     RunPhase(kClocksPerLine, flags, memory, watch);
 
     Tia::Process(2, standard.tiaSamples);
