@@ -7,13 +7,16 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "AudioOut.h"
 #include "Bios.h"
+#include "Cartridge.h"
 #include "ButtonInput.h"
 #include "CheatTable.h"
 #include "CommandLine.h"
 #include "CurrentGame.h"
+#include "DeviceFiles.h"
 #include "DrawKit.h"
 #include "Frame.h"
 #include "FileRequester.h"
@@ -24,9 +27,12 @@
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
 #include "MainMenu.h"
+#include "MenuKit.h"
 #include "Recording.h"
 #include "Platform.h"
 #include "ProgramSettings.h"
+#include "Rewind.h"
+#include "SaveFolders.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
 #include "Shutdown.h"
@@ -39,14 +45,32 @@ namespace {
 constexpr uint32_t kSdlFlags = SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;  // 0x230
 const char* const kBiosFile = "./7800.rom";
 const char* const kDefaultCartridge = "./default.a78";
+// Where a save device's message stands on its screen.
+constexpr int kDeviceMessageX = 20, kDeviceMessageY = 110;
 
 // The window's close button ends the program as "Exit" does.
 void QuitRequested() { Shutdown::Stop(0); }
 
-// Every orderly end keeps the program's own settings.
-void BeforeStop(int status) {
-  if (status != 0) return;
-  ProgramSettings::Save();
+// The game of the last run, from where it was left: true when it goes on.
+// A state that does not load leaves the game at its start, and the menu
+// says so when it opens.
+bool ResumeLastGame() {
+  const std::string& last = ProgramSettings::LastGame();
+  if (last.empty()) {
+    if (!GameLoader::LoadGame(kDefaultCartridge)) return false;
+  } else if (FileRequester::LoadPath(FileRequester::kGames, last) != FileRequester::kLoaded) {
+    std::fprintf(stderr, "tavoro: Can't load file %s ! Playing the default game.\n",
+                 last.c_str());
+    return false;
+  }
+  if (!SaveSlots::HasAuto()) return true;
+  if (SaveSlots::LoadAuto()) {
+    ButtonInput::SetMenuAtStart(false);  // straight back into the game
+    return true;
+  }
+  Tavoro::Reset();
+  MainMenu::NoticeAtOpening("Can't resume game !");
+  return true;
 }
 
 SDL_Surface* MakeSurface(int w, int h, const SDL_Surface* like) {
@@ -54,25 +78,60 @@ SDL_Surface* MakeSurface(int w, int h, const SDL_Surface* like) {
   return SDL_CreateRGBSurface(0, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
 }
 
+// The slot hotkeys say over the game what became of them. A slot holding
+// another cartridge's state is saved over only from the menu, which asks.
+void SaveCurrentSlot() {
+  if (SaveSlots::HoldsOtherGame(SaveSlots::CurrentSlot())) {
+    FrameOutput::ShowNotice("Slot holds another game !", true);
+    return;
+  }
+  const bool saved = SaveSlots::SaveCurrent();
+  FrameOutput::ShowNotice(saved ? "File saved !" : "Can't save file !", !saved);
+}
+
+void LoadCurrentSlot() {
+  if (!HostSettings::Get().slots[SaveSlots::CurrentSlot()].used) {
+    FrameOutput::ShowNotice("Slot is empty !", false);
+    return;
+  }
+  const bool loaded = SaveSlots::LoadCurrent();
+  FrameOutput::ShowNotice(loaded ? "File loaded !" : "Can't load file !", !loaded);
+}
+
+// The recording hotkey says over the game that it started or was saved.
+void ToggleRecording() {
+  if (Recording::IsRecording()) {
+    const bool saved = Recording::Stop();
+    FrameOutput::ShowNotice(saved ? "File saved !" : "Can't save file !", !saved);
+    return;
+  }
+  const bool started = Recording::Start();
+  FrameOutput::ShowNotice(started ? "Recording !" : "Can't save file !", !started);
+}
+
 }  // namespace
+
+void BeforeStop(int status) {
+  // A recording under way is kept, whatever ends the program.
+  if (Recording::IsRecording()) Recording::Stop();
+  if (status != 0) return;
+  if (ProgramSettings::Resume() && Cartridge::IsLoaded()) SaveSlots::SaveAuto();
+  ProgramSettings::Save();
+}
 
 void HandleAction(ButtonInput::Action action) {
   switch (action) {
     case ButtonInput::Action::ApplyCheats: CheatTable::Apply(); break;
     case ButtonInput::Action::OpenMainMenu: MainMenu::Run(); break;
-    case ButtonInput::Action::SaveCurrentSlot: SaveSlots::SaveCurrent(); break;
-    case ButtonInput::Action::LoadCurrentSlot: SaveSlots::LoadCurrent(); break;
-    case ButtonInput::Action::ToggleRecording:
-      if (Recording::IsRecording())
-        Recording::Stop();
-      else
-        Recording::Start();
-      break;
+    case ButtonInput::Action::SaveCurrentSlot: SaveCurrentSlot(); break;
+    case ButtonInput::Action::LoadCurrentSlot: LoadCurrentSlot(); break;
+    case ButtonInput::Action::ToggleRecording: ToggleRecording(); break;
   }
 }
 
 void Wire() {
   ButtonInput::SetActionHook(HandleAction);
+  Shutdown::SetStopHook(BeforeStop);
   VirtualKeyboard::SetSkinLister(FileRequester::ListSubdirectories);
 }
 
@@ -111,19 +170,29 @@ bool Start() {
   HwControl::Map();
   std::atexit(Shutdown::ExitCleanup);
   Platform::SetQuitHandler(QuitRequested);
-  Shutdown::SetStopHook(BeforeStop);
   Wire();
+  GameLoader::ReportFailuresTo(stderr);
   HostSettings::Clear();
   HostSettings::Record& s = HostSettings::Get();
   SettingsFile::ResetDefaults();  // sets the default clock too
   std::snprintf(s.homeDir, sizeof s.homeDir, ".");
   ProgramSettings::Load();
+  PrepareFolders();
   JoystickOptions::SetDefaults();
   KeyMapping::Reset();
   if (!StartSdl()) return false;
   SaveSlots::SetCurrentGame("");
   CurrentGame::LoadFiles();
+  DeviceFiles::UseRunFolder();
   return true;
+}
+
+// What a power cut or a killed process left of a save goes, and the
+// screenshots go on after the newest one of the last run.
+void PrepareFolders() {
+  const char* home = HostSettings::Get().homeDir;
+  SaveFolders::RemoveStaleTemporaries(home);
+  FrameOutput::ContinueScreenshots();
 }
 
 bool LoadFirstGame(const std::string& game) {
@@ -134,8 +203,14 @@ bool LoadFirstGame(const std::string& game) {
     if (!loaded)
       std::fprintf(stderr, "tavoro: Can't load file %s ! Playing the default game.\n",
                    game.c_str());
+  } else if (ProgramSettings::Resume()) {
+    loaded = ResumeLastGame();
   }
-  if (!loaded && !GameLoader::LoadGame(kDefaultCartridge)) return false;
+  if (!loaded) {
+    if (!GameLoader::LoadGame(kDefaultCartridge)) return false;
+    ProgramSettings::SetLastGame(std::string());  // the default game is the one to resume
+  }
+  Rewind::Prepare();
   FrameOutput::BuildPalette();
   DrawKit::ClearPages();
   return true;
@@ -144,9 +219,29 @@ bool LoadFirstGame(const std::string& game) {
 void Pass() {
   ButtonInput::Step();
   if (!Tavoro::IsActive() || Tavoro::IsPaused()) return;
-  const Frame::Output& frame = Frame::Run(HostSettings::Get().consoleInput);
-  Recording::FrameRan(HostSettings::Get().consoleInput);
-  AudioOut::QueueFrame(frame.sound);
+  HostSettings::Record& s = HostSettings::Get();
+  DeviceFiles::Step(s.saveKeyOn != 0, Platform::Ticks());
+  // A save device's file that is refused or cannot be written: said once.
+  if (!DeviceFiles::Message().empty()) {
+    const std::string message = DeviceFiles::TakeMessage();
+    MenuKit::Message(DrawKit::HelpBackground, kDeviceMessageX, kDeviceMessageY, message.c_str(),
+                     MenuKit::Red());
+    DrawKit::ClearPages();
+  }
+  if (s.rewinding) {
+    // A step back a pass: the state before, and one frame of it to show it
+    // by; with nothing older kept the picture stands.
+    if (!Rewind::StepBack()) {
+      FrameOutput::PresentFrame(Frame::Last().picture);
+      return;
+    }
+    FrameOutput::PresentFrame(Frame::Run(s.consoleInput).picture);
+    return;
+  }
+  const Frame::Output& frame = Frame::Run(s.consoleInput);
+  Recording::FrameRan(s.consoleInput);
+  Rewind::Record(Tavoro::Standard().frequency);
+  if (!s.fastForward) AudioOut::QueueFrame(frame.sound);  // fast-forward is silent
   FrameOutput::PresentFrame(frame.picture);
 }
 

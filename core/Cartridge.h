@@ -69,7 +69,12 @@ struct Record {
   uint8_t devices;       // Device bits from header byte 58; 0 without header
 };
 
+// Failures report their reason last: a file too small for an image, one
+// above the 8 MB that the largest image has, a damaged archive.
 bool Load(const std::string& fileName);
+// The entry of that name of a zip archive, inflated straight into the
+// cartridge's own memory (an 8 MB image is held once).
+bool LoadEntry(const std::string& archiveName, const std::string& entryName);
 bool LoadBuffer(const uint8_t* data, uint32_t size);
 bool Parse(const uint8_t* data, uint32_t size);
 bool IsLoaded();

@@ -137,6 +137,44 @@ constexpr Tables MakeTables() {
 }
 constexpr Tables kTables = MakeTables();
 
+// What one graphics byte leaves in the line buffer, for each palette: `bits`
+// its pixels with the palette (0 where transparent), `keep` 0xFF where the
+// old byte stays (transparent, outside kangaroo mode). In line-buffer order,
+// as the write tables.
+struct Paint4 {
+  alignas(4) uint8_t bits[4];
+  alignas(4) uint8_t keep[4];
+};
+struct Paint2 {
+  alignas(2) uint8_t bits[2];
+  alignas(2) uint8_t keep[2];
+};
+constexpr uint32_t kPalettes = 8;
+struct PaintTables {
+  Paint4 mode0[kPalettes][256];  // by palette number
+  Paint2 mode80[2][256];         // by the palette's bit 2, the only one write mode 0x80 keeps
+};
+
+constexpr PaintTables MakePaintTables() {
+  PaintTables t{};
+  for (uint32_t d = 0; d < 256; ++d) {
+    for (uint32_t palette = 0; palette < kPalettes; ++palette)
+      for (uint32_t i = 0; i < 4; ++i) {
+        const uint8_t value = kTables.mode0[d].value[i];
+        t.mode0[palette][d].bits[i] = value ? static_cast<uint8_t>(value | palette << 2) : 0;
+        t.mode0[palette][d].keep[i] = value ? 0 : 0xFF;
+      }
+    for (uint32_t high = 0; high < 2; ++high)
+      for (uint32_t i = 0; i < 2; ++i) {
+        const uint8_t value = kTables.mode80[d].value[i];
+        t.mode80[high][d].bits[i] = value ? static_cast<uint8_t>(value | high << 4) : 0;
+        t.mode80[high][d].keep[i] = value ? 0 : 0xFF;
+      }
+  }
+  return t;
+}
+constexpr PaintTables kPaint = MakePaintTables();
+
 // The colour cells among 0x20-0x3F: BACKGRND and bytes 1-3 of every group of
 // four (byte 0 of the others is a register such as WSYNC or CTRL).
 constexpr uint32_t kColourWords = 8;
@@ -169,7 +207,8 @@ struct Pen {
   const uint8_t* memory;
   uint8_t* line;
   uint8_t palette;     // palette bits, already cut to 0x10 in write mode 0x80
-  uint32_t palette4;   // the same in every byte of a word
+  const Paint4* paint4;  // the palette's row of kPaint, write mode 0
+  const Paint2* paint2;  // write mode 0x80
   uint16_t holeBits;   // address bits that make a hole in the upper half
   uint8_t horizontal;  // next line-buffer position
 };
@@ -195,43 +234,41 @@ inline void StoreAnywhere(Pen& pen, uint8_t d, bool mode80, bool kangaroo) {
 
 // Write mode 0: four pixels of two bits into one word of the line buffer.
 template <bool kKangaroo>
-inline void Store4(uint8_t* at, uint8_t d, uint32_t palette4) {
-  const Write4& w = kTables.mode0[d];
-  uint32_t value, mask;
-  std::memcpy(&value, w.value, 4);
-  std::memcpy(&mask, w.mask, 4);
-  uint32_t bits = value | (palette4 & mask);
+inline void Store4(uint8_t* at, uint8_t d, const Paint4* paint) {
+  const Paint4& p = paint[d];
+  uint32_t bits;
+  std::memcpy(&bits, p.bits, 4);
   if (!kKangaroo) {
-    uint32_t old;
+    uint32_t keep, old;
+    std::memcpy(&keep, p.keep, 4);
     std::memcpy(&old, at, 4);
-    bits |= old & ~mask;
+    bits |= old & keep;
   }
   std::memcpy(at, &bits, 4);
 }
 
 // Write mode 0x80: two pixels of four bits.
 template <bool kKangaroo>
-inline void Store2(uint8_t* at, uint8_t d, uint32_t palette4) {
-  const Write2& w = kTables.mode80[d];
-  uint16_t value, mask;
-  std::memcpy(&value, w.value, 2);
-  std::memcpy(&mask, w.mask, 2);
-  uint16_t bits = static_cast<uint16_t>(value | (palette4 & mask));
+inline void Store2(uint8_t* at, uint8_t d, const Paint2* paint) {
+  const Paint2& p = paint[d];
+  uint16_t bits;
+  std::memcpy(&bits, p.bits, 2);
   if (!kKangaroo) {
-    uint16_t old;
+    uint16_t keep, old;
+    std::memcpy(&keep, p.keep, 2);
     std::memcpy(&old, at, 2);
-    bits = static_cast<uint16_t>(bits | (old & ~mask));
+    bits = static_cast<uint16_t>(bits | (old & keep));
   }
   std::memcpy(at, &bits, 2);
 }
 
 template <bool kMode80, bool kKangaroo>
-inline void StoreAt(uint8_t* at, uint8_t d, uint32_t palette4) {
+inline void StoreAt(uint8_t* at, uint8_t d, const Pen& pen) {
   if (!kKangaroo && d == 0) return;  // all transparent
   if (kMode80)
-    Store2<kKangaroo>(at, d, palette4);
+    Store2<kKangaroo>(at, d, pen.paint2);
   else
-    Store4<kKangaroo>(at, d, palette4);
+    Store4<kKangaroo>(at, d, pen.paint4);
 }
 
 // Draws a direct-mode object: `count` graphics bytes from `address` upwards.
@@ -253,8 +290,8 @@ inline void StoreDirect(Pen& pen, uint16_t address, uint32_t count) {
     return;
   }
   const uint8_t* graphics = pen.memory + address;
-  for (uint32_t i = 0; i < count; ++i, at += kPixels)
-    StoreAt<kMode80, kKangaroo>(at, graphics[i], pen.palette4);
+  for (const uint8_t* const end = graphics + count; graphics != end; ++graphics, at += kPixels)
+    StoreAt<kMode80, kKangaroo>(at, *graphics, pen);
 }
 
 // Draws an indirect-mode object: `count` character codes from `codes`
@@ -282,16 +319,16 @@ inline void StoreIndirect(Pen& pen, uint16_t codes, uint32_t count, uint32_t byt
     }
     const uint8_t* graphics = memory + page;
     for (uint32_t i = 0; i < count; ++i, ++codes, at += kPixels)
-      StoreAt<kMode80, kKangaroo>(at, graphics[memory[codes]], pen.palette4);
+      StoreAt<kMode80, kKangaroo>(at, graphics[memory[codes]], pen);
     return;
   }
   for (uint32_t i = 0; i < count; ++i, ++codes) {
     // The second byte of character 0xFF lies in the next page.
     const uint16_t first = static_cast<uint16_t>(page | memory[codes]);
     const uint16_t second = static_cast<uint16_t>(first + 1);
-    StoreAt<kMode80, kKangaroo>(at, IsHole(pen, first) ? 0 : memory[first], pen.palette4);
+    StoreAt<kMode80, kKangaroo>(at, IsHole(pen, first) ? 0 : memory[first], pen);
     at += kPixels;
-    StoreAt<kMode80, kKangaroo>(at, IsHole(pen, second) ? 0 : memory[second], pen.palette4);
+    StoreAt<kMode80, kKangaroo>(at, IsHole(pen, second) ? 0 : memory[second], pen);
     at += kPixels;
   }
 }
@@ -352,8 +389,8 @@ void WriteRow(const uint8_t* memory, uint8_t readMode, uint8_t* rowBytes) {
   for (const uint8_t* const end = line + kLineLength; line != end; line += 8, row += 16) {
     // Much of a line is usually background: eight positions at a time.
     uint32_t first, second;
-    std::memcpy(&first, line, 4);
-    std::memcpy(&second, line + 4, 4);
+    std::memcpy(&first, __builtin_assume_aligned(line, 4), 4);
+    std::memcpy(&second, __builtin_assume_aligned(line + 4, 4), 4);
     if ((first | second) == 0) {
       std::memcpy(row, &background, 4);
       std::memcpy(row + 4, &background, 4);
@@ -492,7 +529,8 @@ Walk WalkDisplayList(const uint8_t* memory, uint8_t ctrl) {
     const uint8_t palette = static_cast<uint8_t>((paletteWidth & kHeaderPalette) >> 3);
     // Write mode 0x80 keeps only the palette's high bit.
     pen.palette = mode80 ? (palette & 0x10) : palette;
-    pen.palette4 = 0x01010101u * pen.palette;
+    pen.paint4 = kPaint.mode0[palette >> 2];
+    pen.paint2 = kPaint.mode80[(palette & 0x10) >> 4];
 
     if (!indirect) {
       const uint16_t address = static_cast<uint16_t>(static_cast<uint8_t>(high + offset) << 8 | low);

@@ -17,16 +17,21 @@ uint8_t romMap[kSize];
 // The pages marked by MarkPages, beside the console's own.
 uint8_t pageMarks[256];
 
-// Until the BIOS hands over, its image fills the top of the address space; a
-// reset without BIOS maps the cartridge at once.
+// INPTCTRL: until its lock bit is written, every write selects the BIOS
+// (bit 2 clear) or the cartridge (bit 2 set) at the top of the address
+// space; a reset without BIOS maps the cartridge at once. Only a change of
+// the selection stores an image, so that a cartridge's own writes to
+// INPTCTRL never undo its bank switches or clear its RAM.
 bool cartridgeMapped = true;
+bool inptctrlLocked = false;
 // The machine's position within the scanline, in clock units (4 per
 // processor cycle), for the registers that run on within a line.
 const uint32_t* lineClock = nullptr;
 constexpr uint32_t kUnitsPerCycle = 4;
 
 constexpr uint16_t kRomStart = 0x4000;
-constexpr uint8_t kCartridgeEnable = 0x04;  // INPTCTRL bit 2: the cartridge replaces the BIOS
+constexpr uint8_t kInptctrlLock = 0x01;     // INPTCTRL bit 0: no later write has effect
+constexpr uint8_t kCartridgeEnable = 0x04;  // INPTCTRL bit 2: the cartridge, else the BIOS
 constexpr uint16_t kTimerInterruptOffset = 8;  // 0x29C-0x29F act as 0x294-0x297
 // Cartridges flagged in their header carry the POKEY below 0x4000 instead of
 // (or beside) 0x4000: 16 addresses at 0x0440, 0x0450 or 0x0800 reach its
@@ -83,8 +88,6 @@ void UpdatePages(uint32_t first, uint32_t last) {
   }
 }
 
-uint32_t LineCycles() { return lineClock ? *lineClock / kUnitsPerCycle : 0; }
-
 // 0x0440-0x045F and 0x0800-0x080F: the POKEY's registers on cartridges that
 // carry it there, plain memory (without a mirror) on all others. Kept out of
 // line so that the plain stores of Write need no stack frame.
@@ -100,9 +103,12 @@ uint32_t LineCycles() { return lineClock ? *lineClock / kUnitsPerCycle : 0; }
 bool WriteRegister(uint16_t address, uint8_t data) {
   switch (address) {
     case INPTCTRL:
-      // The first write with the cartridge bit maps the cartridge over the
-      // BIOS for good; every later write leaves the memory as it is.
-      if (data & kCartridgeEnable) MapCartridge();
+      if (inptctrlLocked) return true;
+      if (data & kCartridgeEnable)
+        MapCartridge();
+      else
+        MapBios();
+      inptctrlLocked = data & kInptctrlLock;
       return true;
     case INPT0: case INPT1: case INPT2: case INPT3: case INPT4: case INPT5:
       return true;
@@ -143,6 +149,7 @@ void Reset() {
   UpdatePages(0, 255);
   // The machine's reset stores the BIOS when it is enabled, else the cartridge.
   cartridgeMapped = !Bios::IsEnabled();
+  inptctrlLocked = false;
 }
 
 bool IsCartridgeMapped() { return cartridgeMapped; }
@@ -153,7 +160,18 @@ void MapCartridge() {
   Cartridge::Store();
 }
 
+void MapBios() {
+  if (!cartridgeMapped || !Bios::IsEnabled() || !Bios::IsLoaded()) return;
+  cartridgeMapped = false;
+  Bios::Store();
+}
+
+bool IsLocked() { return inptctrlLocked; }
+void SetLocked(bool locked) { inptctrlLocked = locked; }
+
 void SetLineClock(const uint32_t* clockUnits) { lineClock = clockUnits; }
+
+uint32_t LineCycles() { return lineClock ? *lineClock / kUnitsPerCycle : 0; }
 
 // The memory array, the page table (kept in step with romMap and the marks
 // by UpdatePages) and the processor's paths for the pages that need more

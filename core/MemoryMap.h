@@ -13,7 +13,7 @@
 namespace MemoryMap {
 
 // Addresses with a role on the bus.
-constexpr uint16_t INPTCTRL = 0x0001;  // W: bit 2 maps the cartridge over the BIOS, once; never stored
+constexpr uint16_t INPTCTRL = 0x0001;  // W: bit 2 cartridge / BIOS, bit 0 lock; never stored
 constexpr uint16_t INPT0 = 0x0008;     // R: paddle/fire latch, player 1 (Riot)
 constexpr uint16_t INPT1 = 0x0009;     // R: second fire latch, player 1
 constexpr uint16_t INPT2 = 0x000A;     // R: fire latch, player 2
@@ -54,11 +54,21 @@ constexpr uint32_t kSize = 65536;
 void Reset();
 // The cartridge has replaced the BIOS (or there was none).
 bool IsCartridgeMapped();
-// Maps the cartridge in as the BIOS's hand-over does, if it is not yet.
+// Maps the cartridge in as an INPTCTRL write with bit 2 set does, if it is
+// not yet; MapBios the BIOS, as one with bit 2 clear does, where there is
+// an enabled BIOS and it is not mapped yet.
 void MapCartridge();
+void MapBios();
+// INPTCTRL's lock (bit 0): once written, no write changes the mapping until
+// the next reset.
+bool IsLocked();
+void SetLocked(bool locked);
 // The machine's position in the scanline in clock units, 4 per processor
 // cycle: read for chip registers that change within a line (POKEY RANDOM).
 void SetLineClock(const uint32_t* clockUnits);
+// The processor cycles since the start of the scanline (0 before a clock is
+// set).
+uint32_t LineCycles();
 
 // The processor's accesses, with the bus side effects. A table of the 256
 // pages says which pages need more than a plain access: the chips' register

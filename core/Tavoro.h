@@ -52,7 +52,8 @@ struct Watcher {
   // Before every instruction.
   void (*instruction)(void* context, uint16_t scanline, uint32_t cycles);
   // After MARIA's DMA of each line: what it did, and the clock units the
-  // frame loop charged the processor for it.
+  // processor lost to it (none where a WSYNC halt held it already, unless the
+  // DMA runs past the line's end).
   void (*dma)(void* context, uint16_t scanline, const Maria::Line& line, uint32_t charged);
   // The display-list interrupt is about to enter the processor.
   void (*interrupt)(void* context, uint16_t scanline, uint32_t cycles);

@@ -11,6 +11,7 @@
 #include "GameLoader.h"
 #include "Cartridge.h"
 #include "HostSettings.h"
+#include "SaveFolders.h"
 #include "Tavoro.h"
 
 namespace Recording {
@@ -78,9 +79,8 @@ bool IsRecording() { return state.recording; }
 
 bool Start() {
   if (state.recording || !Tavoro::IsActive()) return false;
-  mkdir((std::string(HostSettings::Get().homeDir) + "/rec").c_str(), 0755);
   const std::string name = FreeName();
-  if (!GameLoader::SaveState(name + ".sta")) return false;
+  if (!SaveFolders::Ensure(name + ".sta") || !GameLoader::SaveState(name + ".sta")) return false;
   Tavoro::SetResetHook(BeforeReset);
   // The player goes on from the state as a replay loads it: what a state
   // does not hold starts afresh in both.

@@ -39,6 +39,7 @@ const char* const kLabels[kItems] = {
 struct State {
   int cursor = kLoadRom;
   MenuKit::Repeat repeat;
+  const char* notice = nullptr;
 };
 State state;
 
@@ -77,6 +78,16 @@ bool ResetAtari() {
   return true;
 }
 
+// "press B to confirm !" over the menu; true when B answers it.
+bool Confirm() {
+  MenuKit::ShowText(Draw, kMessageX, kMessageY, "press B to confirm !", Red());
+  WaitRelease();
+  ButtonState b;
+  WaitAny(b);
+  WaitRelease();
+  return b.buttons & B;
+}
+
 // Performs the item under the cursor; true when the menu is to be left.
 bool Perform(int d) {
   const HostSettings::Record& s = HostSettings::Get();
@@ -106,7 +117,7 @@ bool Perform(int d) {
     case kSaveSlot:
       if (d != 0)
         ChangeSlot(d);
-      else
+      else if (!SaveSlots::HoldsOtherGame(slot) || Confirm())
         MenuKit::SaveMessage(Draw, kMessageX, kMessageY, SaveSlots::Save(slot));
       return false;
     case kDeleteSlot:
@@ -204,7 +215,10 @@ void Draw() {
   }
   const int current = SaveSlots::CurrentSlot();
   for (int n = 0; n < SaveSlots::kSlots; ++n) {
-    std::snprintf(text, sizeof text, "%-*s", kSlotLineChars, s.slots[n].used ? "- used" : "- empty");
+    const char* held = !s.slots[n].used              ? "- empty"
+                       : SaveSlots::HoldsOtherGame(n) ? "- other game"
+                                                      : "- used";
+    std::snprintf(text, sizeof text, "%-*s", kSlotLineChars, held);
     DrawKit::Text(kValueX, kSlotLineY + 10 * n, text,
                   n == current ? DrawKit::MapColor(255, 0, 128) : plain);
   }
@@ -219,10 +233,16 @@ void Draw() {
   MenuKit::DrawGameName();
 }
 
+void NoticeAtOpening(const char* text) { state.notice = text; }
+
 void Run() {
   AudioOut::Pause();
   WaitRelease();
   state.repeat.lastWord = 0;
+  if (const char* notice = state.notice) {
+    state.notice = nullptr;
+    Message(notice, Red());
+  }
   for (;;) {
     const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
     bool leave = false;

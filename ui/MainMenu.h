@@ -24,6 +24,9 @@ constexpr int kDifficultyY = 217;  // below the thumbnail, from kValueX
 constexpr int kMessageX = 130, kMessageY = 110;
 
 void Run();
+// A message the next opening of the menu shows first (in red), once: what
+// went wrong before there was a screen to say it on.
+void NoticeAtOpening(const char* text);
 // The exit confirmation: ends the program on B, else returns.
 void ConfirmExit();
 // Draws the whole menu (without flipping).

@@ -9,6 +9,7 @@
 #include "HostSettings.h"
 #include "HwControl.h"
 #include "MenuKit.h"
+#include "ProgramSettings.h"
 #include "SettingsFile.h"
 
 namespace SettingsMenu {
@@ -24,13 +25,14 @@ using SettingsFile::kSpeedMax;
 const char* const kLabels[kItems] = {
     "Sound enable       :", "Display fps        :", "Speed limiter      :",
     "Skip frame         :", "Render mode        :", "Virtual keyboard   :",
-    "Vsync              :", "Clock frequency    :", "Load settings",
-    "Save settings",        "Reset settings",       "Back to Menu"};
+    "Vsync              :", "Clock frequency    :", "Resume last game   :",
+    "Load settings",        "Save settings",        "Reset settings",
+    "Back to Menu"};
 
-// The eight settings as the menu edits them.
+// The eight settings and the program's resume as the menu edits them.
 struct Values {
   int32_t cpuClock, tapboardTrans, skipMaxFrame, viewFps, sndEnable, renderMode, vsync,
-      speedLimiter;
+      speedLimiter, resume;
 };
 
 struct State {
@@ -42,8 +44,9 @@ State state;
 
 Values FromLive() {
   const Record& s = HostSettings::Get();
-  return {s.cpuClock, s.tapboardTrans, s.skipMaxFrame, s.viewFps,
-          s.sndEnable, s.renderMode,   s.vsync,        s.speedLimiter};
+  return {s.cpuClock,   s.tapboardTrans, s.skipMaxFrame, s.viewFps,
+          s.sndEnable,  s.renderMode,    s.vsync,        s.speedLimiter,
+          ProgramSettings::Resume()};
 }
 
 void ApplyClock() {
@@ -65,6 +68,7 @@ void Apply() {
   s.renderMode = w.renderMode;
   s.vsync = w.vsync;
   s.speedLimiter = w.speedLimiter;
+  ProgramSettings::SetResume(w.resume);
   s.skipCountdown = 0;
   ApplyClock();
 }
@@ -77,6 +81,7 @@ bool Change(int d) {
     case kFps: w.viewFps = Toggle(w.viewFps); break;
     case kKeyboard: w.tapboardTrans = Toggle(w.tapboardTrans); break;
     case kVsync: w.vsync = Toggle(w.vsync); break;
+    case kResume: w.resume = Toggle(w.resume); break;
     case kSpeedLimiter:
       if (d > 0)
         w.speedLimiter = w.speedLimiter >= kSpeedMax ? 0 : w.speedLimiter + 1;
@@ -139,6 +144,7 @@ void Draw() {
       case kSound: std::snprintf(text, sizeof text, "%-4s", w.sndEnable ? "yes" : "no"); break;
       case kFps: std::snprintf(text, sizeof text, "%-4s", w.viewFps ? "yes" : "no"); break;
       case kVsync: std::snprintf(text, sizeof text, "%-4s", w.vsync ? "yes" : "no"); break;
+      case kResume: std::snprintf(text, sizeof text, "%-4s", w.resume ? "yes" : "no"); break;
       case kSpeedLimiter: {
         char fps[16] = "no";
         if (w.speedLimiter) std::snprintf(fps, sizeof fps, "%d fps", int(w.speedLimiter));

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "AtomicFile.h"
+#include "SaveFolders.h"
 #include "ButtonInput.h"
 #include "DrawKit.h"
 #include "HostSettings.h"
@@ -531,7 +532,7 @@ void Save() {
     if (!ok) Message("Can't delete file !");
   } else {
     const std::string data = Contents();
-    ok = AtomicFile::Write(state.path, data.data(), data.size());
+    ok = SaveFolders::Ensure(state.path) && AtomicFile::Write(state.path, data.data(), data.size());
     if (!ok) Message("Can't save file !");
   }
   if (ok) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "AudioOut.h"
+#include "DeviceFiles.h"
 #include "HwControl.h"
 #include "Platform.h"
 
@@ -23,6 +24,8 @@ void Stop(int status) {
     stopHook = nullptr;
     hook(status);
   }
+  // What the save devices hold goes to their files before anything stops.
+  DeviceFiles::Flush();
   AudioOut::Close();
   Platform::QuitSdl();
   Platform::Delay(kStopPauseMs);

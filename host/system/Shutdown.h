@@ -9,7 +9,8 @@ namespace Shutdown {
 // its own settings), called by Stop with the status first; none by default.
 using StopHook = void (*)(int status);
 void SetStopHook(StopHook hook);
-// The stop hook, audio closed, SDL shut down, 1 s, exit with status.
+// The stop hook, the save devices' files written, audio closed, SDL shut
+// down, 1 s, exit with status.
 [[noreturn]] void Stop(int status);
 // At every process exit: clock back to 336 MHz, registers released, streams
 // closed, file systems flushed.

@@ -14,6 +14,8 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +25,7 @@
 #include "HostSettings.h"
 #include "Palette.h"
 #include "Platform.h"
+#include "SaveFolders.h"
 #include "Tavoro.h"
 #include "VirtualKeyboard.h"
 
@@ -30,6 +33,7 @@ namespace FrameOutput {
 namespace {
 
 constexpr int kKeyboardDx = -10, kKeyboardDy = -65;  // keyboard at (240, 25) during play
+constexpr int kNoticeY = kScreenRows - 10;  // the last text line of the screen
 
 // Writes value in decimal, padded on the left with pad to width digits (as
 // printf's %03d and %3d do), and returns the end. The counter is drawn every
@@ -52,9 +56,14 @@ char* AppendNumber(char* out, int value, int width, char pad) {
 }
 
 // What the frame output draws over the border around the picture (the
-// on-screen keyboard, the frame-rate line) is cleared once it is no longer
+// on-screen keyboard, the frame-rate line, a notice) is cleared once it is no longer
 // drawn, or drawn smaller, on both video pages.
-enum Overlay { kKeyboardOverlay, kFpsOverlay, kOverlays };
+enum Overlay { kKeyboardOverlay, kFpsOverlay, kNoticeOverlay, kHeldOverlay, kOverlays };
+
+// While fast-forward is held one frame in this many is shown, and ">>" in
+// the top right corner says so; "<<" while rewinding.
+constexpr int kFastForwardShown = 4;
+constexpr int kHeldMarkX = 382, kHeldMarkY = 0;
 constexpr int kPages = 2;
 
 struct Box {
@@ -78,6 +87,10 @@ struct State {
   uint32_t counter = 0;        // presented frames since the last measurement
   uint32_t nextMeasure = 0;
   int screenshotCountdown = 0;
+  int fastFrames = 0;  // frames since the last shown while fast-forwarding
+  const char* notice = nullptr;
+  bool noticeFailed = false;
+  int noticeFrames = 0;
   OverlayTrace overlays[kOverlays];
 };
 State state;
@@ -139,6 +152,31 @@ void SpeedLimit(uint32_t now, int32_t speed) {
   }
 }
 
+Box NoticeBox() {
+  const int width = int(std::strlen(state.notice)) * Font::kWidth;
+  return Box{(DrawKit::kScreenWidth - width) / 2, kNoticeY, width, Font::kHeight};
+}
+
+[[gnu::noinline]] void DrawNotice() {
+  --state.noticeFrames;
+  const uint16_t colour = state.noticeFailed ? DrawKit::MapColor(255, 0, 0) : DrawKit::MapColor(255, 255, 0);
+  DrawKit::TextOpaque(NoticeBox().x, kNoticeY, state.notice, colour, 0);
+  if (state.noticeFrames == 0) state.notice = nullptr;
+}
+
+// The screenshot numbers present in the folder, each with its file's time.
+struct Shot {
+  bool present = false;
+  struct timespec time = {};
+};
+
+bool Newer(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+bool Same(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 }  // namespace
 
 void BuildPalette() {
@@ -181,21 +219,16 @@ void CopyPicture(const Frame::Picture& picture, uint16_t* dest, uint32_t pitchPi
       }
       continue;
     }
-    // Eight pixels a step, and four at the end of a row that needs them.
+    // Thirty-two pixels a step, then four at a time to the row's end.
     const uint8_t* src = static_cast<const uint8_t*>(__builtin_assume_aligned(row, 2));
-    for (const uint8_t* const end8 = row + (width & ~7u); src != end8; src += 8, out += 4) {
-      uint16_t a, b, c, d;
-      std::memcpy(&a, src, 2);
-      std::memcpy(&b, src + 2, 2);
-      std::memcpy(&c, src + 4, 2);
-      std::memcpy(&d, src + 6, 2);
-      const uint32_t p0 = pairs[a], p1 = pairs[b], p2 = pairs[c], p3 = pairs[d];
-      out[0] = p0;
-      out[1] = p1;
-      out[2] = p2;
-      out[3] = p3;
+    for (const uint8_t* const end32 = row + (width & ~31u); src != end32; src += 32, out += 16) {
+      uint16_t k[16];
+      for (uint32_t i = 0; i < 16; ++i) std::memcpy(&k[i], src + 2 * i, 2);
+      uint32_t p[16];
+      for (uint32_t i = 0; i < 16; ++i) p[i] = pairs[k[i]];
+      for (uint32_t i = 0; i < 16; ++i) out[i] = p[i];
     }
-    if (src != end) {
+    for (; src != end; src += 4, out += 2) {
       uint16_t a, b;
       std::memcpy(&a, src, 2);
       std::memcpy(&b, src + 2, 2);
@@ -220,7 +253,7 @@ Placement Place(const Frame::Picture& picture) {
 
 int PacedRate() {
   const int setting = HostSettings::Get().speedLimiter;
-  if (setting <= 0) return 0;
+  if (setting <= 0 || HostSettings::Get().fastForward) return 0;
   return setting == kConsoleRate ? int(Tavoro::Standard().frequency) : setting;
 }
 
@@ -231,6 +264,10 @@ void PresentFrame(const Frame::Picture& picture) {
     return;
   }
   s.skipCountdown = s.skipMaxFrame;
+  if (s.fastForward) {
+    if (++state.fastFrames < kFastForwardShown) return;
+    state.fastFrames = 0;
+  }
 
   SDL_Surface* screen = DrawKit::Screen();
   const Placement place = Place(picture);
@@ -275,12 +312,23 @@ void PresentFrame(const Frame::Picture& picture) {
         length ? Box{0, 0, length * Font::kWidth, Font::kHeight} : Box{}, shown);
   if (length) DrawKit::TextOpaque(0, 0, text, 0xFFFF, 0);
 
+  // Not on the frame a screenshot takes: the picture is the game's.
+  const bool notice = state.noticeFrames > 0 && state.screenshotCountdown != 1;
+  Trace(screen, kNoticeOverlay, notice ? NoticeBox() : Box{}, shown);
+  if (notice) DrawNotice();
+
+  const char* held = s.fastForward ? ">>" : s.rewinding ? "<<" : nullptr;
+  Trace(screen, kHeldOverlay,
+        held ? Box{kHeldMarkX, kHeldMarkY, 2 * Font::kWidth, Font::kHeight} : Box{}, shown);
+  if (held) DrawKit::TextOpaque(kHeldMarkX, kHeldMarkY, held, 0xFFFF, 0);
+
   DrawKit::Flip();
 
   if (state.screenshotCountdown != 0) {
     if (--state.screenshotCountdown <= 0) {
-      SaveScreenshot();
       state.screenshotCountdown = 0;
+      const bool saved = SaveScreenshot();
+      ShowNotice(saved ? "File saved !" : "Can't save file !", !saved);
     }
   }
 }
@@ -294,8 +342,45 @@ void RequestScreenshot(int frames) { state.screenshotCountdown = frames; }
   char path[HostSettings::kNameSize + 32];
   std::snprintf(path, sizeof path, "%s/scr/screenshot_%d.png", s.homeDir, s.screenshotNumber);
   s.screenshotNumber = (s.screenshotNumber + 1) % kScreenshots;
-  return DrawKit::WritePng(DrawKit::Screen(), path);
+  return SaveFolders::Ensure(path) && DrawKit::WritePng(DrawKit::Screen(), path);
 }
+
+// The newest file's number comes next but one. Files written within one tick
+// of the card's clock (FAT keeps two seconds) share a time: of those, the
+// newest is the one whose successor is not among them.
+void ContinueScreenshots() {
+  HostSettings::Record& s = HostSettings::Get();
+  Shot shots[kScreenshots];
+  int newest = -1;
+  for (int n = 0; n < kScreenshots; ++n) {
+    char path[HostSettings::kNameSize + 32];
+    std::snprintf(path, sizeof path, "%s/scr/screenshot_%d.png", s.homeDir, n);
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    shots[n].present = true;
+    shots[n].time = info.st_mtim;
+    if (newest < 0 || Newer(info.st_mtim, shots[newest].time)) newest = n;
+  }
+  if (newest < 0) {
+    s.screenshotNumber = 0;
+    return;
+  }
+  const struct timespec time = shots[newest].time;
+  for (int step = 1; step < kScreenshots; ++step) {
+    const int next = (newest + 1) % kScreenshots;
+    if (!shots[next].present || !Same(shots[next].time, time)) break;
+    newest = next;
+  }
+  s.screenshotNumber = (newest + 1) % kScreenshots;
+}
+
+void ShowNotice(const char* text, bool failed) {
+  state.notice = text;
+  state.noticeFailed = failed;
+  state.noticeFrames = text ? kNoticeFrames : 0;
+}
+
+const char* Notice() { return state.notice; }
 
 void Reset() { state = State{}; }
 

@@ -39,14 +39,28 @@ struct Placement {
 Placement Place(const Frame::Picture& picture);
 
 // Frames per second the speed limit paces to: the setting, except that the
-// console's rate (60) means the loaded cartridge's frame rate; 0 no limit.
+// console's rate (60) means the loaded cartridge's frame rate; 0 no limit,
+// as while fast-forward is held (which shows one frame in four, and ">>";
+// "<<" while rewinding).
 int PacedRate();
 
 void PresentFrame(const Frame::Picture& picture);
 void RequestScreenshot(int frames);
-// The next of the ten rotating screenshots; false when it cannot be written
-// (the number moves on either way).
+// The next of the ten rotating screenshots, in "%s/scr/" (made when
+// missing); false when it cannot be written (the number moves on either
+// way). A requested screenshot shows its outcome as a notice.
 bool SaveScreenshot();
+// The screenshot number after the newest screenshot in the home directory's
+// "scr" folder, so that a new run overwrites the oldest one; 0 without any.
+void ContinueScreenshots();
+
+// A short outcome over the game ("File saved !"), in yellow or, failed, in
+// red, at the bottom of the screen for kNoticeFrames presented frames. text
+// must stay valid meanwhile (the messages are literals).
+constexpr int kNoticeFrames = 60;
+void ShowNotice(const char* text, bool failed);
+// The notice being shown; null when none.
+const char* Notice();
 
 // Back to the state of a fresh process (tests).
 void Reset();

@@ -11,11 +11,14 @@
 #include "Cartridge.h"
 #include "DrawKit.h"
 #include "FileRequester.h"
+#include "FrameOutput.h"
 #include "HostFixture.h"
 #include "HostSettings.h"
 #include "KeyMapping.h"
 #include "MainMenu.h"
 #include "Platform.h"
+#include "Rewind.h"
+#include "../ui/MenuScreen.h"
 #include "SaveSlots.h"
 #include "Tavoro.h"
 #include "VirtualKeyboard.h"
@@ -65,16 +68,112 @@ TEST_F(HostMainTest, APausedMachineMakesNoFrameButTheButtonsAreStillRead) {
   EXPECT_NE(ScreenPixel(200, 120), 0x1234);
 }
 
+// Each slot hotkey says over the game what became of it.
 TEST_F(HostMainTest, HotkeysSaveAndLoadTheCurrentSlot) {
   if (!LoadProjectCartridge("tones")) GTEST_SKIP() << "roms/tones.a78 is not built";
   MakeRunFolders();
   SaveSlots::SetCurrentGame("tones");
   SaveSlots::SetCurrentSlot(4);
-  ButtonInput::ApplyKey(KeyMapping::C_SAVE, true);
+  auto hotkey = [](int32_t code) {
+    FrameOutput::ShowNotice(nullptr, false);
+    Platform::Delay(1100);  // hotkeys repeat at most once a second
+    ButtonInput::ApplyKey(code, true);
+    ButtonInput::ApplyKey(code, false);
+    return std::string(FrameOutput::Notice() ? FrameOutput::Notice() : "");
+  };
+  EXPECT_EQ(hotkey(KeyMapping::C_LOAD), "Slot is empty !");
+  EXPECT_EQ(hotkey(KeyMapping::C_SAVE), "File saved !");
   EXPECT_TRUE(FileExists("save/sav_tones_4.sta"));
-  Platform::Delay(1100);  // hotkeys repeat at most once a second
-  ButtonInput::ApplyKey(KeyMapping::C_LOAD, true);
   EXPECT_TRUE(HostSettings::Get().slots[4].used);
+  EXPECT_EQ(hotkey(KeyMapping::C_LOAD), "File loaded !");
+  WriteFile("save/sav_tones_4.sta", "damaged");
+  EXPECT_EQ(hotkey(KeyMapping::C_LOAD), "Can't load file !");
+  // A full or write-protected card: here a file where the folder belongs.
+  ASSERT_EQ(std::system("rm -rf save && echo x > save"), 0);
+  EXPECT_EQ(hotkey(KeyMapping::C_SAVE), "Can't save file !");
+  // Another cartridge's state in the slot is saved over only from the menu.
+  ASSERT_EQ(std::system("rm -f save && mkdir save"), 0);
+  ASSERT_TRUE(LoadProjectCartridge("default"));
+  ASSERT_TRUE(SaveSlots::Save(4));
+  ASSERT_TRUE(LoadProjectCartridge("tones"));
+  EXPECT_EQ(hotkey(KeyMapping::C_SAVE), "Slot holds another game !");
+  EXPECT_TRUE(SaveSlots::HoldsOtherGame(4));
+}
+
+// A power cut in the middle of a save leaves the writer's temporary file;
+// the next start removes those (and only those) from the folders it writes.
+TEST_F(HostMainTest, StartUpRemovesWhatInterruptedSavesLeft) {
+  MakeRunFolders();
+  const char* const stale[] = {"save/sav_x_1.sta.tavoro-tmp-a1B2c3", "set/x.set.tavoro-tmp-Zz0099",
+                               "scr/screenshot_3.png.tavoro-tmp-qqqqqq", "x.txt.tavoro-tmp-000000"};
+  for (const char* name : stale) WriteFile(name, "half a save");
+  WriteFile("save/sav_x_1.sta", "the state");
+  WriteFile("roms/game.a78.tavoro-tmp-a1B2c3", "not a folder the program writes");
+  mkdir("txt/folder.tavoro-tmp-a1B2c3", 0755);
+  HostMain::PrepareFolders();
+  for (const char* name : stale) EXPECT_FALSE(FileExists(name)) << name;
+  EXPECT_TRUE(FileExists("save/sav_x_1.sta"));
+  EXPECT_TRUE(FileExists("roms/game.a78.tavoro-tmp-a1B2c3"));
+  EXPECT_TRUE(FileExists("txt/folder.tavoro-tmp-a1B2c3"));
+}
+
+TEST_F(HostMainTest, FastForwardRunsUnpacedAndSilentShowingOneFrameInFourAndSaysSo) {
+  if (!LoadCartridge()) GTEST_SKIP() << "roms/default.a78 is not built";
+  HostSettings::Record& s = HostSettings::Get();
+  s.speedLimiter = 60;
+  HostMain::Pass();  // paced from here on
+  // L + Right: fast-forward while held.
+  Platform::ScriptWord(ButtonInput::LTRIGGER);
+  Platform::ScriptWord(ButtonInput::LTRIGGER | ButtonInput::RIGHT);
+  Platform::ScriptHold(200);
+  Platform::ScriptWord(ButtonInput::RIGHT);  // the trigger let go first
+  Platform::ScriptWord(0);
+  while (!s.fastForward) HostMain::Pass();
+  const size_t sound = AudioOut::Buffered();
+  DrawKit::FillScreen(0x1234);
+  const uint32_t t0 = Platform::Ticks();
+  int shown = 0;
+  std::string mark;
+  for (int i = 0; i < 40; ++i) {
+    HostMain::Pass();
+    if (ScreenPixel(200, 120) != 0x1234) {
+      ++shown;
+      mark = MenuScreen::TextAt(382, 0, 2);
+      DrawKit::FillScreen(0x1234);
+    }
+  }
+  EXPECT_LT(Platform::Ticks() - t0, 40 * 16u / 4);  // far from 40 paced frames
+  EXPECT_EQ(AudioOut::Buffered(), sound);            // no sound queued
+  EXPECT_EQ(shown, 10);
+  EXPECT_EQ(mark, ">>");
+  // Let go: paced, with sound, and the mark goes.
+  for (int i = 0; i < 1000 && s.fastForward; ++i) HostMain::Pass();
+  EXPECT_FALSE(s.fastForward);
+  for (int i = 0; i < 4; ++i) HostMain::Pass();
+  EXPECT_GT(AudioOut::Buffered(), sound);
+  EXPECT_EQ(MenuScreen::TextAt(382, 0, 2), "  ");
+}
+
+TEST_F(HostMainTest, RewindStepsBackAPassAtATimeShowingEachStepAndPlaysOnFromThere) {
+  if (!LoadCartridge()) GTEST_SKIP() << "roms/default.a78 is not built";
+  HostSettings::Record& s = HostSettings::Get();
+  s.speedLimiter = 0;
+  Rewind::Prepare();
+  for (int i = 0; i < 60; ++i) HostMain::Pass();  // ten states kept
+  ASSERT_EQ(Rewind::Kept(), 10u);
+  s.rewinding = true;  // as L + Left held
+  for (int i = 0; i < 4; ++i) {
+    DrawKit::FillScreen(0x1234);
+    HostMain::Pass();
+    EXPECT_NE(ScreenPixel(200, 120), 0x1234) << i;  // the step's picture
+  }
+  EXPECT_EQ(Rewind::Kept(), 6u);
+  EXPECT_EQ(MenuScreen::TextAt(382, 0, 2), "<<");
+  for (int i = 0; i < 10; ++i) HostMain::Pass();  // past the oldest: the picture stands
+  EXPECT_EQ(Rewind::Kept(), 0u);
+  s.rewinding = false;
+  for (int i = 0; i < 6; ++i) HostMain::Pass();
+  EXPECT_EQ(Rewind::Kept(), 1u);  // played on, and kept again from there
 }
 
 TEST_F(HostMainTest, WithoutTheDefaultCartridgeTheProgramStopsWithOne) {

@@ -61,4 +61,29 @@ TEST_F(SaveKeyCartridges, TheRestartCartridgeFindsWhatItWroteBefore) {
   BitRows::Expect(Rows(0xC0, kReadBack), "second start");
 }
 
+// The score-table game (roms/scoretable.asm): a round is the frames the fire
+// button is held, one point each; the table of five is kept in the SaveKey
+// at 0x7D00 ("HS", then each score's two decimal bytes, high first).
+TEST_F(SaveKeyCartridges, TheScoreTableGameKeepsItsTableThroughARestart) {
+  auto round = [](uint32_t frames) {
+    uint8_t input[ConsoleInput::Count] = {};
+    input[ConsoleInput::J1Fire1] = 1;
+    CartridgeRun::Run(frames, input);
+    CartridgeRun::Run(2);
+  };
+  auto table = [] {
+    const uint8_t* memory = SaveKey::Memory() + 0x7D00;
+    return std::vector<uint8_t>(memory, memory + 12);
+  };
+  Play("scoretable");
+  round(99);
+  round(39);
+  round(200);
+  EXPECT_EQ(table(), (std::vector<uint8_t>{'H', 'S', 0x02, 0x00, 0x00, 0x99, 0x00, 0x39, 0, 0, 0, 0}));
+  // After a restart the game reads the table back and ranks a new score in it.
+  Play("scoretable");
+  round(50);
+  EXPECT_EQ(table(), (std::vector<uint8_t>{'H', 'S', 0x02, 0x00, 0x00, 0x99, 0x00, 0x50, 0x00, 0x39, 0, 0}));
+}
+
 }  // namespace

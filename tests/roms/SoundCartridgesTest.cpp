@@ -2,10 +2,14 @@
 // levels and period, read back from the samples, as their sources set them.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <vector>
 
+#include "BitRows.h"
 #include "CartridgeRun.h"
+#include "SaveState.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -85,6 +89,56 @@ TEST(SoundCartridges, PokeyAt0450IsDrivenThroughItsOwnAddresses) {
   EXPECT_EQ(Levels(sound.tia), (std::set<uint8_t>{0}));
   EXPECT_EQ(Levels(sound.pokey), (std::set<uint8_t>{8, 40}));  // volume 8
   ExpectPokeyTone(sound.pokey, 32, 560);                       // AUDF1 19: (19 + 1) x 28
+}
+
+// RANDOM 4, 12 and 20 cycles after SKCTL lets the chip run, from the 17-bit
+// and the 9-bit counter, worked out in the cartridge's source; then channel 1
+// plays the 17-bit noise, which is the chip's own: the same after every load.
+TEST(SoundCartridges, PokeyNoiseComesFromItsPolynomialCounters) {
+  const Sound first = Record("pokeynoise");
+  BitRows::Expect({0xF0, 0x7C, 0x18, 0xF0, 0x7B, 0xE2}, "pokeynoise");
+  EXPECT_EQ(Levels(first.pokey), (std::set<uint8_t>{8, 68}));
+  // A new bit every 280 cycles, about one in two a change: many runs.
+  EXPECT_GT(Runs(first.pokey, 8, 0x3C).size(), kFrames * 524 * 56.85 / 280 / 4);
+  const Sound second = Record("pokeynoise");
+  EXPECT_EQ(second.pokey, first.pokey);
+}
+
+// A state holds the sound chips: loaded, a tone or the noise plays on
+// exactly as the saved machine went on. A state of the first version (the
+// same bytes without the chips) still loads, the chips as the reset leaves
+// them: silent until the program writes them again, which these programs
+// never do.
+TEST(SoundCartridges, StateKeepsTheSoundPlaying) {
+  TestFiles::ScratchDir scratch;
+  for (const char* name : {"tones", "pokeynoise"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project(name)));
+    CartridgeRun::Run(7);
+    const std::string state = scratch.File("sound.sta");
+    ASSERT_TRUE(Tavoro::SaveState(state, false));
+    std::vector<std::vector<uint8_t>> tia, pokey;
+    for (int f = 0; f < 3; ++f) {
+      CartridgeRun::Run(1);
+      tia.push_back(CartridgeRun::TiaSamples());
+      pokey.push_back(CartridgeRun::PokeySamples());
+    }
+    ASSERT_TRUE(Tavoro::LoadState(state));
+    for (int f = 0; f < 3; ++f) {
+      CartridgeRun::Run(1);
+      EXPECT_EQ(CartridgeRun::TiaSamples(), tia[f]) << "frame " << f;
+      EXPECT_EQ(CartridgeRun::PokeySamples(), pokey[f]) << "frame " << f;
+    }
+
+    std::vector<uint8_t> bytes = TestFiles::ReadFile(state);
+    bytes.resize(16445);
+    const std::string old = scratch.File("version1.sta");
+    std::ofstream(old, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_TRUE(Tavoro::LoadState(old));
+    CartridgeRun::Run(1);
+    EXPECT_EQ(Levels(CartridgeRun::TiaSamples()), (std::set<uint8_t>{0}));
+    EXPECT_EQ(Levels(CartridgeRun::PokeySamples()), (std::set<uint8_t>{8}));
+  }
 }
 
 }  // namespace

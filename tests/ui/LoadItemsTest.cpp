@@ -51,7 +51,7 @@ TEST_F(LoadItemsTest, SettingsLoadedFromAFileFillTheWorkingCopyAndARoundTripKeep
 
   // Cancelled: nothing, no message; the working copy keeps its edit.
   SettingsMenu::SetCursor(SettingsMenu::kSound);
-  ScriptWords({A, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, B, Y}, SELECT);
+  ScriptWords({A, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, B, Y}, SELECT);
   SettingsMenu::Run();
   EXPECT_EQ(messages.Seen().size(), 1u);
   EXPECT_EQ(s.sndEnable, 0);

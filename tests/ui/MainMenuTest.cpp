@@ -214,4 +214,35 @@ TEST_F(MainMenuTest, ExitEndsWithZeroOnBAndReturnsOnAnyOtherButton) {
   EXPECT_EQ(ExitStatusOf([] { MainMenu::Run(); }), 0);
 }
 
+// Two cartridges of one image name share the slots. A slot holding the
+// other one's state says so, and a save over it waits for B.
+TEST_F(MainMenuTest, ASlotOfAnotherCartridgeIsShownAndSavedOverOnlyOnB) {
+  if (!LoadProjectCartridge("tones") || !LoadProjectCartridge("default"))
+    GTEST_SKIP() << "roms/ are not built";
+  MakeRunFolders();
+  SaveSlots::SetCurrentGame("X");
+  ASSERT_TRUE(SaveSlots::Save(0));  // roms/default.a78's state as X
+  ASSERT_TRUE(SaveSlots::Save(1));
+  const std::string other = ReadFile("save/sav_X_0.sta");
+  ASSERT_TRUE(LoadProjectCartridge("tones"));  // the other X
+  SaveSlots::SetCurrentGame("X");
+  ASSERT_TRUE(SaveSlots::Save(1));             // now tones' own
+  MainMenu::Draw();
+  EXPECT_EQ(MenuScreen::TextAt(160, 35, 12), "- other game");
+  EXPECT_EQ(MenuScreen::TextAt(160, 45, 12), "- used      ");
+  EXPECT_EQ(MenuScreen::TextAt(160, 55, 12), "- empty     ");
+
+  MainMenu::SetCursor(MainMenu::kSaveSlot);
+  MenuScreen::Messages messages(MainMenu::kMessageX, MainMenu::kMessageY, 20);
+  Run({B, A});  // asked, and A is no answer
+  EXPECT_EQ(ReadFile("save/sav_X_0.sta"), other);
+  EXPECT_TRUE(messages.Texts().empty());
+  Run({B, B});
+  EXPECT_NE(ReadFile("save/sav_X_0.sta"), other);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"File saved !"});
+  EXPECT_FALSE(SaveSlots::HoldsOtherGame(0));
+  MainMenu::Draw();
+  EXPECT_EQ(MenuScreen::TextAt(160, 35, 12), "- used      ");
+}
+
 }  // namespace

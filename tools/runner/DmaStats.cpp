@@ -15,7 +15,7 @@ void OnDma(void* context, uint16_t scanline, const Maria::Line& line, uint32_t c
     s.most = line.dmaCycles;
     s.mostAt = {s.frame, scanline};
   }
-  if (line.dmaCycles > static_cast<int32_t>(kLineClocks) || line.dropped) {
+  if (line.overrun) {
     ++s.overLines;
     if (s.over.size() < kListed) s.over.push_back({s.frame, scanline});
   }

@@ -11,10 +11,6 @@
 
 namespace DmaStats {
 
-// A line over its time: its DMA took more clocks than the line has, or
-// display-list objects were left undrawn.
-constexpr uint32_t kLineClocks = Tavoro::kClocksPerLine;
-
 struct Where {
   uint32_t frame;
   uint16_t line;
@@ -30,7 +26,7 @@ struct Stats {
   uint32_t frame = 0;          // the frame being run, from 1
   int32_t most = -1;           // most clocks of a line; -1 before any DMA
   Where mostAt = {0, 0};
-  uint32_t overLines = 0;      // lines over their time
+  uint32_t overLines = 0;      // lines whose walk ran out of time (Line::overrun)
   std::vector<Where> over;     // the first kListed of them
   uint32_t frames = 0;
   uint64_t chargedTotal = 0;   // clock units charged over all frames

@@ -56,7 +56,7 @@ const char kUsage[] =
     "  --frames N            frames to run (default 600, ten seconds; at most\n"
     "                        216000, an hour)\n"
     "  --bios FILE           start through this BIOS image; prints the frame in\n"
-    "                        which it mapped the cartridge in\n"
+    "                        which it mapped the cartridge in for good\n"
     "  --database FILE       game database (default ./tavoro.dat)\n"
     "  --input SCRIPT        input held from given frames on, one line each:\n"
     "                          FRAME NAME=0|1 ...   e.g. 120 J1RIGHT=1 J1FIRE1=1\n"
@@ -215,18 +215,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
   return 0;
 }
 
+// As the front end's file requester: a zip by the first entry named like a
+// cartridge.
 bool LoadGame(const std::string& fileName) {
-  if (!EndsWith(fileName, ".zip")) return GameLoader::LoadGame(fileName);
-  // As the front end's file requester: the first entry named like a cartridge.
-  std::string archive = fileName;
-  const std::string entry = ZipFindEntry(archive, "a78.bin");
-  if (entry.empty()) return false;
-  uint32_t size = 0;
-  uint8_t* data = ZipReadEntry(archive, entry, &size);
-  if (!data) return false;
-  const bool loaded = GameLoader::LoadGameBuffer(data, size);
-  std::free(data);
-  return loaded;
+  return EndsWith(fileName, ".zip") ? GameLoader::LoadGameArchive(fileName) : GameLoader::LoadGame(fileName);
 }
 
 bool SaveState(const std::string& fileName) {
@@ -290,7 +282,7 @@ struct Run {
   Trace::Log* trace = nullptr;       // with --trace
   DmaStats::Stats* dma = nullptr;    // with --dma or --dma-csv
   std::chrono::steady_clock::duration emulated{};
-  uint32_t mappedFrame = 0;  // the frame in which the BIOS mapped the cartridge in
+  uint32_t mappedFrame = 0;  // the frame from which the cartridge stayed mapped in
 };
 
 // A trace and DMA statistics of the same frame: each event to both.
@@ -347,7 +339,12 @@ int Play(const Options& options, const std::vector<InputScript::Setting>& script
     const Frame::Sound& levels = RunFrame(options, frame, input, run).sound;
     Md5Digest::Add(run.sound, levels.levels, levels.count);
     run.emulated += std::chrono::steady_clock::now() - start;
-    if (!run.mappedFrame && MemoryMap::IsCartridgeMapped()) run.mappedFrame = frame;
+    // The frame from which the cartridge stays in: a BIOS may switch it in
+    // to check it and out again before it hands over.
+    if (!MemoryMap::IsCartridgeMapped())
+      run.mappedFrame = 0;
+    else if (!run.mappedFrame)
+      run.mappedFrame = frame;
     if (run.wav) OutputFiles::AddWav(*run.wav, levels.levels, levels.count);
     if (options.pngEvery && frame % options.pngEvery == 0) {
       const std::string name = PatternName(options.pngPattern, frame);
@@ -446,6 +443,9 @@ int main(int argc, char** argv) {
 
   if (!options.database.empty()) {
     GameDatabase::SetFileName(options.database);
+    struct stat info;
+    if (stat(options.database.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+      return Fail(kExitLoad, "cannot read the database " + options.database + " (it is a folder)");
     // A database given by name is read whole before the run (the game loader
     // would go on without the part it could not read); one that is missing
     // leaves the header's values, as for the player.
@@ -521,9 +521,12 @@ int main(int argc, char** argv) {
     return written ? 0 : Fail(kExitOutput, "cannot write " + options.wav);
   });
   if (status) return status;
-  if (!options.dmaCsv.empty() &&
-      WithGrowingFile(options.dmaCsv, [&](std::FILE* file) { return DmaStats::WriteCsv(dma, file) ? 0 : 1; }))
-    return Fail(kExitOutput, "cannot write " + options.dmaCsv);
+  if (!options.dmaCsv.empty()) {
+    const int written = WithGrowingFile(options.dmaCsv, [&](std::FILE* file) {
+      return DmaStats::WriteCsv(dma, file) ? 0 : Fail(kExitOutput, "cannot write " + options.dmaCsv);
+    });
+    if (written) return written;
+  }
 
   const std::string pictureDigest = Frame::PictureDigest();
   const std::string soundDigest = Md5Digest::Finish(run.sound);

@@ -53,6 +53,8 @@ void OnDma(void* context, uint16_t scanline, const Maria::Line& line, uint32_t c
   if (line.dropped) std::fprintf(log.file, ", %u dropped", line.dropped);
   if (charged)
     std::fprintf(log.file, "; the processor halts for %u clocks\n", charged);
+  else if (Cartridge::Info().flags & Cartridge::FlagCycleStealing)
+    std::fputs("; the processor is halted already\n", log.file);
   else
     std::fputs("; not charged to the processor\n", log.file);
 }

@@ -2,7 +2,13 @@
 // overlay text, screenshots. The clock is virtual: 1 ms per clock read.
 #include "FrameOutput.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -253,9 +259,88 @@ TEST_F(FrameOutputTest, ScreenshotsComeTenFramesLaterAndRotateThroughTen) {
   EXPECT_FALSE(FileExists("scr/screenshot_10.png"));
   EXPECT_EQ(HostSettings::Get().screenshotNumber, 1);  // the eleventh overwrote 0
   EXPECT_TRUE(FrameOutput::SaveScreenshot());
+  // A missing folder is made; a file in its place fails the screenshot.
   ASSERT_EQ(std::system("rm -rf scr"), 0);
+  EXPECT_TRUE(FrameOutput::SaveScreenshot());
+  EXPECT_TRUE(FileExists("scr/screenshot_2.png"));
+  ASSERT_EQ(std::system("rm -rf scr && echo x > scr"), 0);
   EXPECT_FALSE(FrameOutput::SaveScreenshot());  // said so, and the number moves on
-  EXPECT_EQ(HostSettings::Get().screenshotNumber, 3);
+  EXPECT_EQ(HostSettings::Get().screenshotNumber, 4);
+}
+
+// A screenshot says over the game what became of it: a second of
+// "File saved !" in yellow on the last text line, or "Can't save file !" in
+// red, and then the game alone again.
+TEST_F(FrameOutputTest, AScreenshotShowsItsOutcomeOverTheGame) {
+  MakeRunFolders();
+  HostSettings::Get().speedLimiter = 0;
+  struct Case {
+    const char* setup;
+    const char* notice;
+    uint32_t colour;
+  } const cases[] = {
+      {"true", "File saved !", 0xF8FC00},
+      {"rm -rf scr && echo x > scr", "Can't save file !", 0xF80000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    ASSERT_EQ(std::system(c.setup), 0);
+    PaintPicture([](uint32_t, uint32_t) { return uint8_t(0); });
+    FrameOutput::RequestScreenshot(1);
+    FrameOutput::PresentFrame(Frame::Last().picture);
+    ASSERT_STREQ(FrameOutput::Notice(), c.notice);
+    FrameOutput::PresentFrame(Frame::Last().picture);
+    // The text's pixels in the notice's colour, on the screen's last line.
+    const int width = int(std::string(c.notice).size()) * Font::kWidth;
+    int lit = 0;
+    for (int y = 230; y < 240; ++y)
+      for (int x = (400 - width) / 2; x < (400 + width) / 2; ++x) {
+        const uint32_t rgb = ScreenRgb(x, y);
+        if (rgb != 0 && rgb != ScreenRgb(40, 100)) {
+          EXPECT_EQ(rgb, c.colour) << x << "," << y;
+          ++lit;
+        }
+      }
+    EXPECT_GT(lit, 20);
+    for (int i = 1; i < FrameOutput::kNoticeFrames; ++i) FrameOutput::PresentFrame(Frame::Last().picture);
+    EXPECT_EQ(FrameOutput::Notice(), nullptr);
+    // Gone from the border too, on both video pages.
+    FrameOutput::PresentFrame(Frame::Last().picture);
+    FrameOutput::PresentFrame(Frame::Last().picture);
+    int left = 0;
+    for (int y = 231; y < 240; ++y)
+      for (int x = 0; x < 400; ++x) left += ScreenRgb(x, y) != 0;
+    EXPECT_EQ(left, 0);
+  }
+}
+
+// Screenshot numbers go on after the newest file on the card, so that the
+// first screenshot of a run replaces the oldest one; files of one clock tick
+// (FAT keeps two seconds) follow their order.
+TEST_F(FrameOutputTest, ScreenshotNumbersContinueAfterTheNewestOnTheCard) {
+  MakeRunFolders();
+  struct Case {
+    std::vector<std::pair<int, long>> files;  // number, modification time
+    int next;
+  } const cases[] = {
+      {{}, 0},
+      {{{0, 100}, {1, 200}, {2, 300}}, 3},
+      {{{0, 500}, {1, 600}, {2, 300}, {3, 310}, {9, 290}}, 2},   // 1 is the newest
+      {{{7, 100}, {8, 100}, {9, 100}, {0, 100}, {3, 50}}, 1},    // 7, 8, 9, 0 in one tick
+      {{{9, 100}}, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(std::system("rm -f scr/*"), 0);
+    for (const auto& file : c.files) {
+      const std::string name = "scr/screenshot_" + std::to_string(file.first) + ".png";
+      WriteFile(name, "png");
+      const struct timespec times[2] = {{file.second, 0}, {file.second, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+    }
+    HostSettings::Get().screenshotNumber = 5;
+    FrameOutput::ContinueScreenshots();
+    EXPECT_EQ(HostSettings::Get().screenshotNumber, c.next) << c.files.size() << " files";
+  }
 }
 
 }  // namespace
