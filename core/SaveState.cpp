@@ -206,7 +206,8 @@ bool IsVersion1(uint32_t size) { return size == kStateSize1 || size == kStateSiz
 
 bool HasCartridgeRam() { return Cartridge::Info().type == Cartridge::BankedRam; }
 
-void Restore();
+// The machine from the state of `size` bytes in the working buffer.
+void Restore(uint32_t size);
 
 uint32_t FillState() {
   const Cartridge::Record& cart = Cartridge::Info();
@@ -390,7 +391,7 @@ bool LoadState(const std::string& fileName) {
   const uint32_t size = ReadState(fileName);
   if (size == 0 || !CheckState(size)) return false;
 
-  Restore();
+  Restore(size);
   return true;
 }
 
@@ -407,14 +408,14 @@ bool LoadStateFrom(const uint8_t* data, uint32_t size) {
   if (!ValidSize(size)) return false;
   std::memcpy(stateBuffer, data, size);
   if (!CheckState(size)) return false;
-  Restore();
+  Restore(size);
   return true;
 }
 
 namespace {
 
 // The machine from the state in the working buffer, which CheckState passed.
-void Restore() {
+void Restore(uint32_t size) {
   Reset();
   // A state of the first version was taken from the running cartridge:
   // with a BIOS, the reset has stored the BIOS, which makes way as its
