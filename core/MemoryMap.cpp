@@ -13,6 +13,10 @@ namespace {
 
 uint8_t memory[kSize];
 uint8_t romMap[kSize];
+// MARIA's view for the banksets layout: its own ROM, and a copy of the rest.
+uint8_t mariaMemory[kSize];
+bool mariaSeparate = false;
+constexpr uint32_t kPageSize = 256;
 
 // Until the BIOS hands over, its image fills the top of the address space; a
 // reset without BIOS maps the cartridge at once.
@@ -142,6 +146,7 @@ void Reset() {
   std::memset(romMap + kRomStart, 1, kSize - kRomStart);
   // The machine's reset stores the BIOS when it is enabled, else the cartridge.
   cartridgeMapped = !Bios::IsEnabled();
+  mariaSeparate = false;
 }
 
 bool IsCartridgeMapped() { return cartridgeMapped; }
@@ -175,8 +180,32 @@ void Write(uint16_t address, uint8_t data) {
   // RAM 0x0040-0x00FF and 0x0140-0x01FF appear again 0x2000 higher, and the
   // other way round: a write lands in both places.
   uint16_t low = address & ~kMirrorDistance;
-  if (low >= 0x0040 && low < 0x0200 && (low & 0x01C0) != 0x0100)
-    memory[address ^ kMirrorDistance] = data;
+  const bool mirrored = low >= 0x0040 && low < 0x0200 && (low & 0x01C0) != 0x0100;
+  if (mirrored) memory[address ^ kMirrorDistance] = data;
+  if (mariaSeparate) {
+    mariaMemory[address] = data;
+    if (mirrored) mariaMemory[address ^ kMirrorDistance] = data;
+  }
+}
+
+const uint8_t* MariaView() { return mariaSeparate ? mariaMemory : memory; }
+
+void SeparateMariaView() {
+  if (mariaSeparate) return;
+  std::memcpy(mariaMemory, memory, kSize);
+  mariaSeparate = true;
+}
+
+void SyncMariaView() {
+  if (!mariaSeparate) return;
+  // Writable memory comes in whole pages (RAM, the chips' cells, cartridge RAM).
+  for (uint32_t page = 0; page < kSize; page += kPageSize)
+    if (!romMap[page]) std::memcpy(mariaMemory + page, memory + page, kPageSize);
+}
+
+void WriteMariaRom(uint16_t address, uint32_t size, const uint8_t* data) {
+  if (!mariaSeparate || data == nullptr || !Fits(address, size)) return;
+  std::memcpy(mariaMemory + address, data, size & ~3u);
 }
 
 void WriteRom(uint16_t address, uint32_t size, const uint8_t* data) {
@@ -191,6 +220,7 @@ void ClearRom(uint16_t address, uint32_t size) {
   uint32_t n = size & ~3u;
   std::memset(memory + address, 0, n);
   std::memset(romMap + address, 0, n);
+  if (mariaSeparate) std::memset(mariaMemory + address, 0, n);
 }
 
 uint8_t* Ram() { return memory; }

@@ -97,6 +97,9 @@ void Reset() {
 
 void ExecuteFrame(const uint8_t input[ConsoleInput::Count]) {
   Riot::SetInput(input);
+  // What went into memory between frames (a loaded state, a cheat) reaches
+  // MARIA's own view of a banksets cartridge.
+  MemoryMap::SyncMariaView();
   uint8_t* memory = MemoryMap::Ram();
   const uint32_t flags = Cartridge::Info().flags;
   const bool pokey = Cartridge::HasPokeySound();

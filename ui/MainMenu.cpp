@@ -5,6 +5,7 @@
 
 #include "AudioOut.h"
 #include "ButtonInput.h"
+#include "Cartridge.h"
 #include "CheatEngine.h"
 #include "CommentViewer.h"
 #include "DrawKit.h"
@@ -37,6 +38,7 @@ const char* const kLabels[kItems] = {
 struct State {
   int cursor = kLoadRom;
   MenuKit::Repeat repeat;
+  bool started = false;  // the menu has run since start-up
 };
 State state;
 
@@ -45,6 +47,13 @@ using MenuKit::Yellow;
 
 void Message(const char* text, uint16_t colour) {
   MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
+}
+
+// A cartridge whose header names a chip that is not emulated plays without
+// it: said once, as the game is loaded.
+void MissingChipNotice() {
+  if (Cartridge::IsLoaded() && (Cartridge::Chips() & Cartridge::ChipYm2151 & ~Cartridge::kEmulatedChips))
+    Message("No YM2151 sound (not emulated) !", Yellow());
 }
 
 void ChangeSlot(int d) {
@@ -127,8 +136,11 @@ bool Perform(int d) {
       state.repeat.lastWord = 0;
       return false;
     case kLoadRom:
-      return MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kGames, state.repeat) ==
-             FileRequester::kLoaded;
+      if (MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kGames, state.repeat) !=
+          FileRequester::kLoaded)
+        return false;
+      MissingChipNotice();
+      return true;
     case kResetAtari:
       return ResetAtari();
     case kBackToAtari:
@@ -184,6 +196,9 @@ void Draw() {
 void Run() {
   AudioOut::Pause();
   WaitRelease();
+  // The menu opens at start-up, right after the first game was loaded.
+  if (!state.started) MissingChipNotice();
+  state.started = true;
   state.repeat.lastWord = 0;
   for (;;) {
     const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
