@@ -596,7 +596,7 @@ Walk WalkDisplayList(const uint8_t* memory, uint8_t ctrl) {
 }  // namespace
 
 Line RenderScanline(uint16_t scanline, const Tavoro::VideoStandard& standard) {
-  uint8_t* memory = MemoryMap::Ram();
+  const uint8_t* memory = MemoryMap::MariaView();
   const uint8_t ctrl = memory[MemoryMap::CTRL];
   const Tavoro::DisplayRect& display = standard.displayArea;
   const Tavoro::DisplayRect& visible = standard.visibleArea;
