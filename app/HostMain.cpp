@@ -98,9 +98,22 @@ void LoadCurrentSlot() {
   FrameOutput::ShowNotice(loaded ? "File loaded !" : "Can't load file !", !loaded);
 }
 
+// The recording hotkey says over the game that it started or was saved.
+void ToggleRecording() {
+  if (Recording::IsRecording()) {
+    const bool saved = Recording::Stop();
+    FrameOutput::ShowNotice(saved ? "File saved !" : "Can't save file !", !saved);
+    return;
+  }
+  const bool started = Recording::Start();
+  FrameOutput::ShowNotice(started ? "Recording !" : "Can't save file !", !started);
+}
+
 }  // namespace
 
 void BeforeStop(int status) {
+  // A recording under way is kept, whatever ends the program.
+  if (Recording::IsRecording()) Recording::Stop();
   if (status != 0) return;
   if (ProgramSettings::Resume() && Cartridge::IsLoaded()) SaveSlots::SaveAuto();
   ProgramSettings::Save();
@@ -112,12 +125,7 @@ void HandleAction(ButtonInput::Action action) {
     case ButtonInput::Action::OpenMainMenu: MainMenu::Run(); break;
     case ButtonInput::Action::SaveCurrentSlot: SaveCurrentSlot(); break;
     case ButtonInput::Action::LoadCurrentSlot: LoadCurrentSlot(); break;
-    case ButtonInput::Action::ToggleRecording:
-      if (Recording::IsRecording())
-        Recording::Stop();
-      else
-        Recording::Start();
-      break;
+    case ButtonInput::Action::ToggleRecording: ToggleRecording(); break;
   }
 }
 

@@ -1,7 +1,9 @@
 // SaveState: the machine's save states. A state holds the processor's
 // registers, the cartridge bank and RAM 0x0000-0x3FFF (and 0x4000-0x7FFF for
-// cartridges with RAM there), keyed by the cartridge digest; everything else
-// comes from the machine reset that every load performs first. States are
+// cartridges with RAM there), the TIA's, POKEY's and RIOT's registers and
+// counters and the BIOS switch, keyed by the cartridge digest; everything
+// else comes from the machine reset that every load performs first. States
+// of the first version, without the chips, still load. States are
 // files of their own, plain or as a zip archive with the one entry
 // "Save.sav". The operations keep the machine's names, Tavoro::SaveState and
 // Tavoro::LoadState, and report with the source "Tavoro".

@@ -228,21 +228,16 @@ void CopyPicture(const Frame::Picture& picture, uint16_t* dest, uint32_t pitchPi
       }
       continue;
     }
-    // Eight pixels a step, and four at the end of a row that needs them.
+    // Thirty-two pixels a step, then four at a time to the row's end.
     const uint8_t* src = static_cast<const uint8_t*>(__builtin_assume_aligned(row, 2));
-    for (const uint8_t* const end8 = row + (width & ~7u); src != end8; src += 8, out += 4) {
-      uint16_t a, b, c, d;
-      std::memcpy(&a, src, 2);
-      std::memcpy(&b, src + 2, 2);
-      std::memcpy(&c, src + 4, 2);
-      std::memcpy(&d, src + 6, 2);
-      const uint32_t p0 = pairs[a], p1 = pairs[b], p2 = pairs[c], p3 = pairs[d];
-      out[0] = p0;
-      out[1] = p1;
-      out[2] = p2;
-      out[3] = p3;
+    for (const uint8_t* const end32 = row + (width & ~31u); src != end32; src += 32, out += 16) {
+      uint16_t k[16];
+      for (uint32_t i = 0; i < 16; ++i) std::memcpy(&k[i], src + 2 * i, 2);
+      uint32_t p[16];
+      for (uint32_t i = 0; i < 16; ++i) p[i] = pairs[k[i]];
+      for (uint32_t i = 0; i < 16; ++i) out[i] = p[i];
     }
-    if (src != end) {
+    for (; src != end; src += 4, out += 2) {
       uint16_t a, b;
       std::memcpy(&a, src, 2);
       std::memcpy(&b, src + 2, 2);
