@@ -96,6 +96,7 @@ struct State {
   uint32_t scaleKey = 0;
   uint16_t sourceColumn[DrawKit::kScreenWidth];
   uint16_t sourceRow[kScreenRows];
+  alignas(4) uint16_t scaleLine[1024];  // a source row through the palette
   const char* notice = nullptr;
   bool noticeFailed = false;
   int noticeFrames = 0;
@@ -272,29 +273,43 @@ Area ScreenArea(const Frame::Picture& picture, int32_t mode) {
 
 void ScalePicture(const Frame::Picture& picture, uint16_t* dest, uint32_t pitchPixels, int w,
                   int h) {
-  if (w <= 0 || h <= 0 || w > DrawKit::kScreenWidth || h > kScreenRows) return;
+  if (w <= 0 || h <= 0 || w > DrawKit::kScreenWidth || h > kScreenRows || picture.width > 1024 ||
+      (picture.width & 3) != 0)
+    return;
   const uint32_t key = (picture.width << 20) ^ (picture.height << 10) ^ uint32_t(w << 1) ^
                        uint32_t(h << 12);
   if (key != state.scaleKey) {
     state.scaleKey = key;
-    for (int x = 0; x < w; ++x) state.sourceColumn[x] = uint16_t(uint32_t(x) * picture.width / w);
+    // Kept as byte offsets into the palette-converted row: no scaling per pixel.
+    for (int x = 0; x < w; ++x)
+      state.sourceColumn[x] = uint16_t(uint32_t(x) * picture.width / w * sizeof(uint16_t));
     for (int y = 0; y < h; ++y) state.sourceRow[y] = uint16_t(uint32_t(y) * picture.height / h);
   }
-  const uint16_t* pal = state.palette16;
   const uint16_t* column = state.sourceColumn;
   const uint16_t* previous = nullptr;
   int previousRow = -1;
+  // Each source row goes through the palette once, two pixels a look-up, and
+  // the screen row picks its pixels from that.
+  uint16_t* line = state.scaleLine;
+  Frame::Picture one = picture;
+  one.height = 1;
   for (int y = 0; y < h; ++y, dest += pitchPixels) {
     const int row = state.sourceRow[y];
     if (row == previousRow) {  // a row shown twice is copied
       std::memcpy(dest, previous, size_t(w) * 2);
       continue;
     }
-    const uint8_t* src = picture.pixels + size_t(row) * picture.pitch;
+    one.pixels = picture.pixels + size_t(row) * picture.pitch;
+    CopyPicture(one, line, 0);
     uint32_t* out = reinterpret_cast<uint32_t*>(dest);
+    const char* base = reinterpret_cast<const char*>(line);
+    const uint16_t* offset = column;
     // Two pixels a 32-bit store, the first in the lower half (little-endian).
-    for (int x = 0; x < w; x += 2)
-      *out++ = uint32_t(pal[src[column[x]]]) | uint32_t(pal[src[column[x + 1]]]) << 16;
+    for (uint32_t* const end = out + w / 2; out != end; ++out, offset += 2) {
+      const uint32_t a = *reinterpret_cast<const uint16_t*>(base + offset[0]);
+      const uint32_t b = *reinterpret_cast<const uint16_t*>(base + offset[1]);
+      *out = a | b << 16;
+    }
     previous = dest;
     previousRow = row;
   }
