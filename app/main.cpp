@@ -1,5 +1,5 @@
-// tavoro: the Atari 7800 emulator for the handheld. No arguments, no
-// environment of its own: everything is found in the working directory.
+// tavoro: the Atari 7800 emulator for the handheld. "tavoro [GAME]"; the
+// program's files are found in its own folder.
 #include "HostMain.h"
 
-int main() { HostMain::Run(); }
+int main(int argc, char** argv) { return HostMain::Run(argc, argv); }

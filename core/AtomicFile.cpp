@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -103,10 +104,17 @@ class Pending {
 
   const char* Name() const { return pendingName[slot_]; }
 
-  // A new file beside the target; -1 when none can be made.
+  // A new file beside the target; -1 when none can be made. A target name
+  // too long to take the marker too (a file system keeps at most NAME_MAX
+  // characters of a name) lends only its start to the temporary name.
   int Create(const std::string& target) {
     if (slot_ < 0) return -1;
-    const std::string pattern = target + kMarker + std::string(kRandomLength, 'X');
+    const std::size_t slash = target.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t room = NAME_MAX - (sizeof kMarker - 1) - kRandomLength;
+    const std::size_t kept = std::min(target.size() - nameStart, room);
+    const std::string pattern =
+        target.substr(0, nameStart + kept) + kMarker + std::string(kRandomLength, 'X');
     if (pattern.size() >= PATH_MAX) return -1;
     std::memcpy(pendingName[slot_], pattern.c_str(), pattern.size() + 1);
     pendingSet[slot_] = 1;
@@ -120,12 +128,15 @@ class Pending {
     pendingSet[slot_] = 0;
   }
 
-  // The completed file takes the target's place, with the given permission
-  // bits, and the folder is synced so that the rename itself survives a
-  // power cut. The folder's sync result does not change the answer: the new
-  // file is in place either way.
+  // The completed file takes the target's place, and the folder is synced
+  // so that the rename itself survives a power cut. The permission bits are
+  // a courtesy: FAT, the handheld's card, has none and refuses chmod (EPERM
+  // from the kernel's driver, ENOSYS through FUSE), and the file's data is
+  // what counts. Nor does the folder's sync change the answer: the new file
+  // is in place either way.
   bool Replace(const std::string& target, mode_t mode) {
-    if (chmod(Name(), mode) != 0 || std::rename(Name(), target.c_str()) != 0) {
+    (void)chmod(Name(), mode);
+    if (std::rename(Name(), target.c_str()) != 0) {
       Remove();
       return false;
     }

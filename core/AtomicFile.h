@@ -5,7 +5,8 @@
 // and renamed over the target only when complete, so a write that fails (a
 // full card, a write limit, a stop in the middle) leaves the old file whole.
 // A symbolic link stays a link: the file it points to is replaced. The new
-// file keeps the old one's permission bits, and the folder is synced after
+// file keeps the old one's permission bits where the file system has them
+// (FAT has none, and a save there succeeds without), and the folder is synced after
 // the rename, so a handheld switched off right after a save has the new
 // file. While the temporary file exists, SIGTERM, SIGINT and SIGHUP (where
 // they still have their default action) remove it before the process ends,

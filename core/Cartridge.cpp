@@ -15,11 +15,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 
 #include "ErrorLog.h"
 #include "FileData.h"
+#include "HighScoreCart.h"
 #include "Md5Digest.h"
 #include "MemoryMap.h"
 #include "Pokey.h"
@@ -41,6 +43,8 @@ constexpr uint32_t kTypeLowOffset = 54;
 constexpr uint32_t kController1Offset = 55;
 constexpr uint32_t kController2Offset = 56;
 constexpr uint32_t kTvStandardOffset = 57;
+constexpr uint32_t kDevicesOffset = 58;
+constexpr uint8_t kDeviceBits = DeviceHighScore | DeviceSaveKey;
 constexpr uint8_t kJoystick = 1;           // controller type of a headerless image
 
 // Bits of header byte 54. Only bits 0-3 take part in the type decision.
@@ -110,6 +114,11 @@ State cart;
 
 void Report(const std::string& message) { ErrorLog::Report(message, kSource); }
 
+std::string Capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = char(text[0] - 'a' + 'A');
+  return text;
+}
+
 std::unique_ptr<uint8_t[]> Allocate(uint32_t size) {
   return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size ? size : 1]());
 }
@@ -160,21 +169,22 @@ void StoreFrom(const uint8_t* layout, void (*store)(uint16_t, uint32_t, const ui
 
 // The processor's piece, and in the banksets layout MARIA's at the same place.
 void StorePiece(uint16_t address, uint32_t offset, uint32_t length) {
-  StoreFrom(cart.image.get(), MemoryMap::WriteRom, address, offset, length);
+  StoreFrom(cart.record.image, MemoryMap::WriteRom, address, offset, length);
   if (cart.record.banksets)
-    StoreFrom(cart.image.get() + cart.layoutSize, MemoryMap::WriteMariaRom, address, offset, length);
+    StoreFrom(cart.record.image + cart.layoutSize, MemoryMap::WriteMariaRom, address, offset, length);
 }
 
 void StoreFixedBank(uint16_t address, uint32_t bank) { StorePiece(address, bank * kBankSize, kBankSize); }
 
 }  // namespace
 
-bool Parse(const uint8_t* data, uint32_t size) {
-  if (data == nullptr || size <= kHeaderSize) {
-    Report("Cartridge data is invalid.");
-    return false;
-  }
-  Release();
+namespace {
+
+// Takes a whole file's bytes (size more than kHeaderSize) as the image: the
+// header is read in place and the image is the bytes after it, so a
+// cartridge is held once, never copied.
+void Adopt(std::unique_ptr<uint8_t[]> buffer, uint32_t size) {
+  const uint8_t* data = buffer.get();
   Record& r = cart.record;
   const uint8_t* start = data;
   uint32_t imageSize = size;
@@ -198,6 +208,7 @@ bool Parse(const uint8_t* data, uint32_t size) {
     r.controller2 = h[kController2Offset];
     r.tvStandard = h[kTvStandardOffset];
     r.headerType = uint16_t(h[kTypeHighOffset] << 8 | h[kTypeLowOffset]);
+    r.devices = h[kDevicesOffset] & kDeviceBits;
     start = data + kHeaderSize;
   } else {
     // Nothing comes from the cartridge before: the size alone gives the
@@ -210,22 +221,80 @@ bool Parse(const uint8_t* data, uint32_t size) {
     r.tvStandard = 0;
     r.headerType = 0;
     r.banksets = false;
+    r.devices = 0;
   }
   // The console's own timing: MARIA's DMA halts the processor. Only a
   // database entry, which sets every flag, can say otherwise.
   r.flags = FlagCycleStealing;
-  std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[imageSize]);
-  if (!image) {
-    Report("Failed to load the cartridge data into memory.");
-    return false;
-  }
-  std::memcpy(image.get(), start, imageSize);
-  cart.image = std::move(image);
-  r.image = cart.image.get();
+  cart.image = std::move(buffer);
+  r.image = start;
   r.imageSize = imageSize;
   cart.layoutSize = r.banksets ? imageSize / 2 : imageSize;
   cart.bankCount = (cart.layoutSize + kBankSize - 1) / kBankSize;
   r.digest = Md5Digest::Compute(r.image, imageSize);
+}
+
+// The file's bytes into a buffer of their own size, which becomes the image.
+// name(zipped) names the file in the reasons given ("the cartridge file X").
+bool LoadFrom(const std::function<std::string(bool zipped)>& name,
+              const std::function<FileData::Result(const FileData::Place&)>& read) {
+  std::unique_ptr<uint8_t[]> buffer;
+  uint64_t measured = 0;
+  const FileData::Result result = read([&](uint64_t size, bool, FileData::Target& target) {
+    measured = size;
+    if (size <= kHeaderSize || size > kMaxFileSize || !(buffer = Allocate(uint32_t(size)))) return false;
+    target = {buffer.get(), uint32_t(size)};
+    return true;
+  });
+  const std::string what = name(result.zipped);
+  switch (result.status) {
+    case FileData::Status::Read:
+      // A short read without a stream error is accepted; the rest stays zero.
+      break;
+    case FileData::Status::OpenFailed:
+      Report("Failed to open " + what + " for reading.");
+      return false;
+    case FileData::Status::EndFailed:
+    case FileData::Status::TellFailed:
+      Report("Failed to find the end of the cartridge file.");
+      return false;
+    case FileData::Status::StartFailed:
+      Report("Failed to find the size of the cartridge file.");
+      return false;
+    case FileData::Status::Refused:
+      Report("Failed to load the cartridge data into memory.");
+      if (measured <= kHeaderSize)
+        Report(Capitalised(what) + " holds " + std::to_string(measured) +
+               " bytes: too few for a cartridge image.");
+      else if (measured > kMaxFileSize)
+        Report(Capitalised(what) + " holds " + std::to_string(measured) + " bytes: more than the " +
+               std::to_string(kMaxFileSize) + " of the largest cartridge image.");
+      return false;
+    case FileData::Status::ReadFailed:
+      Report("Failed to read the cartridge data.");
+      return false;
+    case FileData::Status::ArchiveFailed:
+      return false;  // the archive code gave the reason
+  }
+  Adopt(std::move(buffer), uint32_t(measured));
+  return true;
+}
+
+}  // namespace
+
+bool Parse(const uint8_t* data, uint32_t size) {
+  if (data == nullptr || size <= kHeaderSize) {
+    Report("Cartridge data is invalid.");
+    return false;
+  }
+  Release();
+  std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[size]);
+  if (!copy) {
+    Report("Failed to load the cartridge data into memory.");
+    return false;
+  }
+  std::memcpy(copy.get(), data, size);
+  Adopt(std::move(copy), size);
   return true;
 }
 
@@ -243,46 +312,24 @@ bool Load(const std::string& fileName) {
   }
   Release();
   Report("Opening cartridge file " + fileName + ".");
-
-  std::unique_ptr<uint8_t[]> buffer;
-  uint32_t size = 0;
-  const FileData::Result read =
-      FileData::Read(fileName, [&](uint64_t measured, bool, FileData::Target& target) {
-        if (measured > kMaxFileSize || !(buffer = Allocate(uint32_t(measured)))) return false;
-        size = uint32_t(measured);
-        target = {buffer.get(), size};
-        return true;
-      });
-  switch (read.status) {
-    case FileData::Status::Read:
-      // A short read without a stream error is accepted; the rest stays zero.
-      break;
-    case FileData::Status::OpenFailed:
-      Report("Failed to open the cartridge file " + fileName + " for reading.");
-      return false;
-    case FileData::Status::EndFailed:
-    case FileData::Status::TellFailed:
-      Report("Failed to find the end of the cartridge file.");
-      return false;
-    case FileData::Status::StartFailed:
-      Report("Failed to find the size of the cartridge file.");
-      return false;
-    case FileData::Status::Refused:
-      Report("Failed to load the cartridge data into memory.");
-      return false;
-    case FileData::Status::ReadFailed:
-      Report("Failed to read the cartridge data.");
-      Release();
-      return false;
-    case FileData::Status::ArchiveFailed:
-      return false;
-  }
-
-  if (!Parse(buffer.get(), size)) {
-    Report("Failed to load the cartridge data into memory.");
+  const auto name = [&](bool zipped) {
+    return (zipped ? "the first file within the zip file " : "the cartridge file ") + fileName;
+  };
+  if (!LoadFrom(name, [&](const FileData::Place& place) { return FileData::Read(fileName, place); }))
     return false;
-  }
   cart.record.fileName = fileName;
+  return true;
+}
+
+bool LoadEntry(const std::string& archiveName, const std::string& entryName) {
+  Release();
+  Report("Opening cartridge file " + entryName + " within the zip file " + archiveName + ".");
+  const auto name = [&](bool) { return "the file " + entryName + " within the zip file " + archiveName; };
+  if (!LoadFrom(name, [&](const FileData::Place& place) {
+        return FileData::ReadEntry(archiveName, entryName, place);
+      }))
+    return false;
+  cart.record.fileName = archiveName;
   return true;
 }
 
@@ -297,6 +344,9 @@ void Release() {
 void Store() {
   if (!cart.image) return;
   if (cart.record.banksets) MemoryMap::SeparateMariaView();
+  // The High Score Cartridge's RAM and ROM lie below 0x4000, clear of the
+  // image's places.
+  if (cart.record.devices & DeviceHighScore) HighScoreCart::Store();
   const uint32_t size = cart.layoutSize;
   if (IsLargeSuperGame()) {
     StoreFixedBank(kFixedBankAddress, cart.bankCount - 1);

@@ -40,6 +40,12 @@ enum Chip : uint8_t {
 constexpr uint8_t kPokeyChips = ChipPokey4000 | ChipPokey0450 | ChipPokey0440 | ChipPokey0800;
 constexpr uint8_t kEmulatedChips = kPokeyChips;
 
+// Save devices a cartridge asks for (header byte 58).
+enum Device : uint8_t {
+  DeviceHighScore = 1,  // the High Score Cartridge between console and game
+  DeviceSaveKey = 2,    // the SaveKey (or AtariVox) memory on port 2
+};
+
 constexpr uint32_t kHeaderSize = 128;
 constexpr uint32_t kBankSize = 16384;
 // SuperGame images of this size and more switch all their banks through
@@ -60,13 +66,19 @@ struct Record {
   uint32_t flags;        // Flags
   uint8_t bank;          // the 16 KB bank StoreBank stored last
   uint16_t headerType;   // header bytes 53 (high) and 54 (low) as read; 0 without header
+  uint8_t devices;       // Device bits from header byte 58; 0 without header
   // The banksets layout (header byte 53 bit 5): the image's first half is the
   // processor's, its second half MARIA's, seen at the same addresses and each
   // laid out and bank-switched by the type as a whole image of that size.
   bool banksets;
 };
 
+// Failures report their reason last: a file too small for an image, one
+// above the 8 MB that the largest image has, a damaged archive.
 bool Load(const std::string& fileName);
+// The entry of that name of a zip archive, inflated straight into the
+// cartridge's own memory (an 8 MB image is held once).
+bool LoadEntry(const std::string& archiveName, const std::string& entryName);
 bool LoadBuffer(const uint8_t* data, uint32_t size);
 bool Parse(const uint8_t* data, uint32_t size);
 bool IsLoaded();

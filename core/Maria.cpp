@@ -137,6 +137,44 @@ constexpr Tables MakeTables() {
 }
 constexpr Tables kTables = MakeTables();
 
+// What one graphics byte leaves in the line buffer, for each palette: `bits`
+// its pixels with the palette (0 where transparent), `keep` 0xFF where the
+// old byte stays (transparent, outside kangaroo mode). In line-buffer order,
+// as the write tables.
+struct Paint4 {
+  alignas(4) uint8_t bits[4];
+  alignas(4) uint8_t keep[4];
+};
+struct Paint2 {
+  alignas(2) uint8_t bits[2];
+  alignas(2) uint8_t keep[2];
+};
+constexpr uint32_t kPalettes = 8;
+struct PaintTables {
+  Paint4 mode0[kPalettes][256];  // by palette number
+  Paint2 mode80[2][256];         // by the palette's bit 2, the only one write mode 0x80 keeps
+};
+
+constexpr PaintTables MakePaintTables() {
+  PaintTables t{};
+  for (uint32_t d = 0; d < 256; ++d) {
+    for (uint32_t palette = 0; palette < kPalettes; ++palette)
+      for (uint32_t i = 0; i < 4; ++i) {
+        const uint8_t value = kTables.mode0[d].value[i];
+        t.mode0[palette][d].bits[i] = value ? static_cast<uint8_t>(value | palette << 2) : 0;
+        t.mode0[palette][d].keep[i] = value ? 0 : 0xFF;
+      }
+    for (uint32_t high = 0; high < 2; ++high)
+      for (uint32_t i = 0; i < 2; ++i) {
+        const uint8_t value = kTables.mode80[d].value[i];
+        t.mode80[high][d].bits[i] = value ? static_cast<uint8_t>(value | high << 4) : 0;
+        t.mode80[high][d].keep[i] = value ? 0 : 0xFF;
+      }
+  }
+  return t;
+}
+constexpr PaintTables kPaint = MakePaintTables();
+
 // The colour cells among 0x20-0x3F: BACKGRND and bytes 1-3 of every group of
 // four (byte 0 of the others is a register such as WSYNC or CTRL).
 constexpr uint32_t kColourWords = 8;
@@ -144,7 +182,7 @@ alignas(4) constexpr uint8_t kFirstColourWord[4] = {0xFF, 0xFF, 0xFF, 0xFF};
 alignas(4) constexpr uint8_t kColourWord[4] = {0x00, 0xFF, 0xFF, 0xFF};
 
 struct State {
-  uint8_t frameBuffer[kFrameSize];
+  alignas(4) uint8_t frameBuffer[kFrameSize];
   alignas(4) uint8_t lineBuffer[kLineBufferSize];  // 5-bit pixel values; 0 is background
   bool lineDrawn;       // some header drew into lineBuffer since it was cleared
   uint16_t dllPointer;  // current DLL entry
@@ -152,6 +190,7 @@ struct State {
   uint8_t holes8;       // 0 or kDllHoles8
   int8_t zoneOffset;    // lines left in the zone; added to graphics addresses
   uint16_t dlPointer;   // current display-list header
+  uint16_t zone;        // DLL entries fetched since the frame's first
   uint8_t writeMode;    // 0 or kHeaderWriteMode; kept until the next five-byte header
   // The read mode's colour pairs for each line-buffer value, as the first and
   // as the second half of a frame-buffer word; rebuilt when the colour cells
@@ -168,7 +207,8 @@ struct Pen {
   const uint8_t* memory;
   uint8_t* line;
   uint8_t palette;     // palette bits, already cut to 0x10 in write mode 0x80
-  uint32_t palette4;   // the same in every byte of a word
+  const Paint4* paint4;  // the palette's row of kPaint, write mode 0
+  const Paint2* paint2;  // write mode 0x80
   uint16_t holeBits;   // address bits that make a hole in the upper half
   uint8_t horizontal;  // next line-buffer position
 };
@@ -194,43 +234,41 @@ inline void StoreAnywhere(Pen& pen, uint8_t d, bool mode80, bool kangaroo) {
 
 // Write mode 0: four pixels of two bits into one word of the line buffer.
 template <bool kKangaroo>
-inline void Store4(uint8_t* at, uint8_t d, uint32_t palette4) {
-  const Write4& w = kTables.mode0[d];
-  uint32_t value, mask;
-  std::memcpy(&value, w.value, 4);
-  std::memcpy(&mask, w.mask, 4);
-  uint32_t bits = value | (palette4 & mask);
+inline void Store4(uint8_t* at, uint8_t d, const Paint4* paint) {
+  const Paint4& p = paint[d];
+  uint32_t bits;
+  std::memcpy(&bits, p.bits, 4);
   if (!kKangaroo) {
-    uint32_t old;
+    uint32_t keep, old;
+    std::memcpy(&keep, p.keep, 4);
     std::memcpy(&old, at, 4);
-    bits |= old & ~mask;
+    bits |= old & keep;
   }
   std::memcpy(at, &bits, 4);
 }
 
 // Write mode 0x80: two pixels of four bits.
 template <bool kKangaroo>
-inline void Store2(uint8_t* at, uint8_t d, uint32_t palette4) {
-  const Write2& w = kTables.mode80[d];
-  uint16_t value, mask;
-  std::memcpy(&value, w.value, 2);
-  std::memcpy(&mask, w.mask, 2);
-  uint16_t bits = static_cast<uint16_t>(value | (palette4 & mask));
+inline void Store2(uint8_t* at, uint8_t d, const Paint2* paint) {
+  const Paint2& p = paint[d];
+  uint16_t bits;
+  std::memcpy(&bits, p.bits, 2);
   if (!kKangaroo) {
-    uint16_t old;
+    uint16_t keep, old;
+    std::memcpy(&keep, p.keep, 2);
     std::memcpy(&old, at, 2);
-    bits = static_cast<uint16_t>(bits | (old & ~mask));
+    bits = static_cast<uint16_t>(bits | (old & keep));
   }
   std::memcpy(at, &bits, 2);
 }
 
 template <bool kMode80, bool kKangaroo>
-inline void StoreAt(uint8_t* at, uint8_t d, uint32_t palette4) {
+inline void StoreAt(uint8_t* at, uint8_t d, const Pen& pen) {
   if (!kKangaroo && d == 0) return;  // all transparent
   if (kMode80)
-    Store2<kKangaroo>(at, d, palette4);
+    Store2<kKangaroo>(at, d, pen.paint2);
   else
-    Store4<kKangaroo>(at, d, palette4);
+    Store4<kKangaroo>(at, d, pen.paint4);
 }
 
 // Draws a direct-mode object: `count` graphics bytes from `address` upwards.
@@ -252,8 +290,8 @@ inline void StoreDirect(Pen& pen, uint16_t address, uint32_t count) {
     return;
   }
   const uint8_t* graphics = pen.memory + address;
-  for (uint32_t i = 0; i < count; ++i, at += kPixels)
-    StoreAt<kMode80, kKangaroo>(at, graphics[i], pen.palette4);
+  for (const uint8_t* const end = graphics + count; graphics != end; ++graphics, at += kPixels)
+    StoreAt<kMode80, kKangaroo>(at, *graphics, pen);
 }
 
 // Draws an indirect-mode object: `count` character codes from `codes`
@@ -281,16 +319,16 @@ inline void StoreIndirect(Pen& pen, uint16_t codes, uint32_t count, uint32_t byt
     }
     const uint8_t* graphics = memory + page;
     for (uint32_t i = 0; i < count; ++i, ++codes, at += kPixels)
-      StoreAt<kMode80, kKangaroo>(at, graphics[memory[codes]], pen.palette4);
+      StoreAt<kMode80, kKangaroo>(at, graphics[memory[codes]], pen);
     return;
   }
   for (uint32_t i = 0; i < count; ++i, ++codes) {
     // The second byte of character 0xFF lies in the next page.
     const uint16_t first = static_cast<uint16_t>(page | memory[codes]);
     const uint16_t second = static_cast<uint16_t>(first + 1);
-    StoreAt<kMode80, kKangaroo>(at, IsHole(pen, first) ? 0 : memory[first], pen.palette4);
+    StoreAt<kMode80, kKangaroo>(at, IsHole(pen, first) ? 0 : memory[first], pen);
     at += kPixels;
-    StoreAt<kMode80, kKangaroo>(at, IsHole(pen, second) ? 0 : memory[second], pen.palette4);
+    StoreAt<kMode80, kKangaroo>(at, IsHole(pen, second) ? 0 : memory[second], pen);
     at += kPixels;
   }
 }
@@ -335,30 +373,36 @@ void UpdateRowColours(const uint8_t* memory, uint8_t readMode) {
 }
 
 // Shows the line buffer as one frame-buffer row: each line-buffer byte gives
-// two colour bytes, each pair of line-buffer bytes one 32-bit word.
-void WriteRow(const uint8_t* memory, uint8_t readMode, uint8_t* row) {
+// two colour bytes, each pair of line-buffer bytes one 32-bit word. Rows start
+// on a word boundary (the buffer is aligned and its rows are 320 bytes).
+void WriteRow(const uint8_t* memory, uint8_t readMode, uint8_t* rowBytes) {
   UpdateRowColours(memory, readMode);
   const uint32_t* left = state.rowLeft;
   const uint32_t* right = state.rowRight;
   const uint32_t background = left[0] | right[0];
+  uint8_t* row = static_cast<uint8_t*>(__builtin_assume_aligned(rowBytes, 4));
   if (!state.lineDrawn) {
     for (uint32_t x = 0; x < kLineLength; x += 2, row += 4) std::memcpy(row, &background, 4);
     return;
   }
   const uint8_t* line = state.lineBuffer;
-  for (uint32_t x = 0; x < kLineLength; x += 8, row += 16) {
+  for (const uint8_t* const end = line + kLineLength; line != end; line += 8, row += 16) {
     // Much of a line is usually background: eight positions at a time.
-    uint64_t eight;
-    std::memcpy(&eight, line + x, 8);
-    if (eight == 0) {
-      for (uint32_t i = 0; i < 16; i += 4) std::memcpy(row + i, &background, 4);
+    uint32_t first, second;
+    std::memcpy(&first, line, 4);
+    std::memcpy(&second, line + 4, 4);
+    if ((first | second) == 0) {
+      std::memcpy(row, &background, 4);
+      std::memcpy(row + 4, &background, 4);
+      std::memcpy(row + 8, &background, 4);
+      std::memcpy(row + 12, &background, 4);
       continue;
     }
     // Every value written into the line buffer is below 32.
-    const uint32_t w0 = left[line[x]] | right[line[x + 1]];
-    const uint32_t w1 = left[line[x + 2]] | right[line[x + 3]];
-    const uint32_t w2 = left[line[x + 4]] | right[line[x + 5]];
-    const uint32_t w3 = left[line[x + 6]] | right[line[x + 7]];
+    const uint32_t w0 = left[line[0]] | right[line[1]];
+    const uint32_t w1 = left[line[2]] | right[line[3]];
+    const uint32_t w2 = left[line[4]] | right[line[5]];
+    const uint32_t w3 = left[line[6]] | right[line[7]];
     std::memcpy(row, &w0, 4);
     std::memcpy(row + 4, &w1, 4);
     std::memcpy(row + 8, &w2, 4);
@@ -485,7 +529,8 @@ Walk WalkDisplayList(const uint8_t* memory, uint8_t ctrl) {
     const uint8_t palette = static_cast<uint8_t>((paletteWidth & kHeaderPalette) >> 3);
     // Write mode 0x80 keeps only the palette's high bit.
     pen.palette = mode80 ? (palette & 0x10) : palette;
-    pen.palette4 = 0x01010101u * pen.palette;
+    pen.paint4 = kPaint.mode0[palette >> 2];
+    pen.paint2 = kPaint.mode80[(palette & 0x10) >> 4];
 
     if (!indirect) {
       const uint16_t address = static_cast<uint16_t>(static_cast<uint8_t>(high + offset) << 8 | low);
@@ -547,13 +592,16 @@ Line RenderScanline(uint16_t scanline, const Tavoro::VideoStandard& standard) {
   const Tavoro::DisplayRect& display = standard.displayArea;
   const Tavoro::DisplayRect& visible = standard.visibleArea;
 
-  if ((ctrl & kCtrlDmaMask) != kCtrlDmaOn || scanline < display.top || scanline > display.bottom)
-    return Line{};
   Line line{};
+  line.zone = state.zone;
+  if ((ctrl & kCtrlDmaMask) != kCtrlDmaOn || scanline < display.top || scanline > display.bottom)
+    return line;
   line.dmaCycles = kWalkStartCost;
 
   if (scanline == display.top) {
     state.dllPointer = static_cast<uint16_t>(memory[MemoryMap::DPPH] << 8 | memory[MemoryMap::DPPL]);
+    state.zone = 0;
+    line.zone = 0;
     FetchDllEntry(memory);
     line.dmaCycles += kFirstEntryCost;
     state.dlPointer = Address(memory, static_cast<uint16_t>(state.dllPointer + 1));
@@ -583,6 +631,7 @@ Line RenderScanline(uint16_t scanline, const Tavoro::VideoStandard& standard) {
 
   if (--state.zoneOffset < 0) {
     state.dllPointer = static_cast<uint16_t>(state.dllPointer + kDllEntrySize);
+    ++state.zone;
     FetchDllEntry(memory);
     line.dmaCycles += kZoneEndCost;
     // On line 16 of a one-line first zone both entries may ask; the processor

@@ -23,6 +23,7 @@ struct Line {
   uint16_t dropped;   // headers after them that the line had no time left for
   bool overrun;       // the walk ran out of time: an object cut short or dropped
   bool interrupt;     // a DLL entry fetched on this line asks for the interrupt
+  uint16_t zone;      // the DLL entry drawn from, counted from the frame's first (0)
 };
 
 // The DMA of scanline (1..standard.scanlines) under the standard's areas.

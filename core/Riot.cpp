@@ -5,13 +5,15 @@
 // the cell at once. The direction registers are cells too (0 = input), kept in
 // the memory array with the rest of a save state. Joystick directions and
 // console switches read 0 when pressed (the ports are active low), the
-// two-button latches INPT0-INPT3 read bit 7 = 1 when pressed, and the
-// one-button latches INPT4/INPT5 read bit 7 = 0 when pressed. The interval
+// button latches INPT0-INPT3 read bit 7 = 1 when pressed, and the one-button
+// fire lines INPT4/INPT5 read bit 7 = 0 when pressed (unless SWCHB selects
+// two-button mode, see Fire below). The interval
 // timer counts processor cycles; it is not cleared by a machine reset, so a
 // timer left running by one game runs out in the next one.
 #include "Riot.h"
 
 #include "MemoryMap.h"
+#include "SaveKey.h"
 
 namespace Riot {
 namespace {
@@ -61,6 +63,19 @@ void ApplyInput(Port& port, uint8_t* memory) {
   memory[port.data] = static_cast<uint8_t>((memory[port.data] & ~fromControls) | (port.input & fromControls));
 }
 
+// With the memory device on port 2 the second joystick's bits read 1 (pulled
+// up, nothing drives them) unless the console drives them low, and bits 3
+// and 2 are the device's clock and data lines: the chip sees every change
+// the console makes to them, and can pull the data line low itself.
+void DriveSaveKey(uint8_t* memory) {
+  if (!SaveKey::IsAttached()) return;
+  constexpr uint8_t kPort2 = 0x0F;
+  const uint8_t pulledLow = memory[MemoryMap::CTLSWA] & ~ports[0].output & kPort2;
+  const bool sda = SaveKey::Drive(!(pulledLow & SaveKey::kSda), !(pulledLow & SaveKey::kScl));
+  const uint8_t lines = static_cast<uint8_t>((kPort2 & ~pulledLow) & ~(sda ? 0 : SaveKey::kSda));
+  memory[MemoryMap::SWCHA] = static_cast<uint8_t>((memory[MemoryMap::SWCHA] & ~kPort2) | lines);
+}
+
 struct Timer {
   bool running;
   bool expired;
@@ -74,6 +89,39 @@ inline void SetBit7(uint8_t& cell, bool high) {
   cell = static_cast<uint8_t>((cell & ~kBit7) | (high ? kBit7 : 0));
 }
 
+// The joysticks' two buttons. INPT0-INPT3 read each button alone (bit 7 = 1
+// while pressed). The 2600-era fire line INPT4/INPT5 (bit 7 = 0 while
+// pressed) is pulled by either button in one-button mode, the console's
+// state after a reset; a program selects two-button mode for a player by
+// making SWCHB bit 2 (player 1) or bit 4 (player 2) an output driven low,
+// and the buttons then leave the fire line alone.
+struct Fire {
+  bool button1, button2;  // from the last SetInput
+};
+Fire fire[2];
+constexpr ConsoleInput::Index kFireInputs[2][2] = {{ConsoleInput::J1Fire1, ConsoleInput::J1Fire2},
+                                                   {ConsoleInput::J2Fire1, ConsoleInput::J2Fire2}};
+constexpr uint16_t kButtonLatches[2][2] = {{MemoryMap::INPT0, MemoryMap::INPT1},
+                                           {MemoryMap::INPT2, MemoryMap::INPT3}};
+constexpr uint16_t kFireLatches[2] = {MemoryMap::INPT4, MemoryMap::INPT5};
+constexpr uint8_t kTwoButtonBits[2] = {0x04, 0x10};  // SWCHB bit 2, bit 4
+
+bool TwoButtonMode(uint32_t player, const uint8_t* memory) {
+  const uint8_t bit = kTwoButtonBits[player];
+  return (memory[MemoryMap::CTLSWB] & bit) && !(ports[1].output & bit);
+}
+
+// The latches from the buttons last set and the mode SWCHB selects now, so
+// that a mode switch within a frame shows at once.
+void ApplyFire(uint8_t* memory) {
+  for (uint32_t p = 0; p < 2; ++p) {
+    SetBit7(memory[kButtonLatches[p][0]], fire[p].button1);
+    SetBit7(memory[kButtonLatches[p][1]], fire[p].button2);
+    const bool pulled = !TwoButtonMode(p, memory) && (fire[p].button1 || fire[p].button2);
+    SetBit7(memory[kFireLatches[p]], !pulled);
+  }
+}
+
 }  // namespace
 
 void SetInput(const uint8_t input[ConsoleInput::Count]) {
@@ -84,6 +132,7 @@ void SetInput(const uint8_t input[ConsoleInput::Count]) {
     if (!input[row.input]) swcha |= row.mask;
   ports[0].input = swcha;
   ApplyInput(ports[0], memory);
+  DriveSaveKey(memory);
 
   uint8_t swchb = 0;
   for (const PortBit& row : kSwchb)
@@ -91,17 +140,14 @@ void SetInput(const uint8_t input[ConsoleInput::Count]) {
   ports[1].input = swchb;
   ApplyInput(ports[1], memory);
 
-  SetBit7(memory[MemoryMap::INPT0], input[ConsoleInput::J1Fire1] != 0);
-  SetBit7(memory[MemoryMap::INPT1], input[ConsoleInput::J1Fire2] != 0);
-  SetBit7(memory[MemoryMap::INPT2], input[ConsoleInput::J2Fire1] != 0);
-  SetBit7(memory[MemoryMap::INPT3], input[ConsoleInput::J2Fire2] != 0);
-
-  // A one-button game reads INPT4/INPT5 only: either fire button of the
-  // player presses it, so both of the handheld's fire buttons work.
-  SetBit7(memory[MemoryMap::INPT4],
-          !(input[ConsoleInput::J1Fire1] || input[ConsoleInput::J1Fire2]));
-  SetBit7(memory[MemoryMap::INPT5],
-          !(input[ConsoleInput::J2Fire1] || input[ConsoleInput::J2Fire2]));
+  // The memory device in port 2 has no fire buttons.
+  const bool joystick2 = !SaveKey::IsAttached();
+  for (uint32_t p = 0; p < 2; ++p) {
+    const bool present = p == 0 || joystick2;
+    fire[p].button1 = present && input[kFireInputs[p][0]] != 0;
+    fire[p].button2 = present && input[kFireInputs[p][1]] != 0;
+  }
+  ApplyFire(memory);
 }
 
 void WritePort(uint16_t address, uint8_t data) {
@@ -111,17 +157,21 @@ void WritePort(uint16_t address, uint8_t data) {
     port.output = data;
     const uint8_t outputs = memory[port.direction];
     memory[port.data] = static_cast<uint8_t>((data & outputs) | (memory[port.data] & ~outputs));
-    return;
+    if (address == MemoryMap::SWCHA) DriveSaveKey(memory);
+  } else {
+    // A bit turned into an output shows the data register; one turned into
+    // an input shows the controls again.
+    memory[port.direction] = data;
+    memory[port.data] = static_cast<uint8_t>((port.output & data) | (memory[port.data] & ~data & ~port.driven));
+    ApplyInput(port, memory);
+    if (address == MemoryMap::CTLSWA) DriveSaveKey(memory);
   }
-  // A bit turned into an output shows the data register; one turned into an
-  // input shows the controls again.
-  memory[port.direction] = data;
-  memory[port.data] = static_cast<uint8_t>((port.output & data) | (memory[port.data] & ~data & ~port.driven));
-  ApplyInput(port, memory);
+  if (&port == &ports[1]) ApplyFire(memory);
 }
 
 void ResetPorts() {
   for (Port& port : ports) port.output = 0;
+  SaveKey::ResetBus();
 }
 
 void SetTimer(uint16_t reg, uint8_t data) {
@@ -160,6 +210,23 @@ void UpdateTimer(uint8_t cycles) {
   } else {
     memory[MemoryMap::INTIM] = static_cast<uint8_t>(timer.count / timer.interval);
   }
+}
+
+bool SkipTimer(uint32_t cycles) {
+  // Between those events each step only counts down and shows the count, so
+  // the last value shown is all that remains of the steps.
+  const int64_t count = int64_t(timer.count) - cycles;
+  uint8_t* memory = MemoryMap::Ram();
+  if (timer.expired) {
+    if (count <= kExpiredFloor) return false;
+    timer.count = int32_t(count);
+    memory[MemoryMap::INTIM] = static_cast<uint8_t>(timer.count & 0xFF);
+  } else {
+    if (count < 1) return false;
+    timer.count = int32_t(count);
+    memory[MemoryMap::INTIM] = static_cast<uint8_t>(timer.count / timer.interval);
+  }
+  return true;
 }
 
 bool IsTimerRunning() { return timer.running; }

@@ -2,9 +2,14 @@
 // loop hands it the ConsoleInput bytes, which it turns into the joystick port,
 // console switches and fire latches in the memory array. Each bit of SWCHA and
 // SWCHB is an input or, where its direction register (CTLSWA, CTLSWB) has a 1,
-// an output that reads back what the program wrote. The timer is started
-// by processor writes (forwarded by the bus) and advanced after every
-// instruction; it shows its value in INTIM and signals expiry in bit 7 of 0x285.
+// an output that reads back what the program wrote; SWCHB bits 2 and 4 as
+// outputs driven low put player 1's and player 2's joystick into two-button
+// mode, where the buttons no longer pull the fire line INPT4/INPT5. With the
+// memory device (SaveKey.h) on port 2, SWCHA bits 3 and 2 are its clock and
+// data lines. The
+// timer is started by processor writes (forwarded by the bus) and advanced
+// after every instruction; it shows its value in INTIM and signals expiry in
+// bit 7 of 0x285.
 #pragma once
 #include <cstdint>
 
@@ -22,6 +27,10 @@ void ResetPorts();
 void SetTimer(uint16_t reg, uint8_t data);
 // cycles: the processor cycles of the instruction just executed.
 void UpdateTimer(uint8_t cycles);
+// Advances the timer by the cycles of many instructions at once where that is
+// what advancing it after each of them would do: while it neither runs out
+// nor stops on the way. False, with nothing done, where it would.
+bool SkipTimer(uint32_t cycles);
 bool IsTimerRunning();
 
 }  // namespace Riot

@@ -11,6 +11,7 @@ NATIVE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libminizip-dev libpng-dev libsdl1.2-dev libsdl-image1.2-dev
   dasm unzip python3 xvfb xdotool imagemagick x11-utils valgrind
+  fusefat dosfstools  # a FAT image, the handheld's card, for the save tests
 )
 # The handheld build: Debian's clang and lld, what builds the toolchain from
 # Debian's source packages, the target's kernel headers, the emulator that runs

@@ -4,7 +4,8 @@
 #   native    every test, in build/
 #   sanitize  the core suite again with AddressSanitizer and UBSan, in build-sanitize/
 #   mipsel    the handheld build's tests under qemu-mipsel -cpu 4KEcR1, in build-mipsel/
-#   handheld  its programs checked for the handheld's processor (scripts/check-handheld.py)
+#   handheld  its programs checked for the handheld's processor (scripts/check-handheld.py,
+#             and scripts/count-frame.py for soft-float calls in a frame)
 # The mipsel suite needs the toolchain made by scripts/make-sysroot.sh; where that
 # cannot be made it is skipped with the reason. Prints a summary; exits 0 only
 # when every suite that ran passed.
@@ -104,7 +105,10 @@ if [ -z "$mipsel_skip" ]; then
   # soft-float, no floating point on the frame path.
   if [ "$MIPSEL_FRONTEND" = ON ]; then
     say "handheld: checking the programs"
-    if python3 "$TAVORO_ROOT/scripts/check-handheld.py" "$TAVORO_ROOT/build-mipsel"; then
+    # ... and no soft-float call in any frame, by count (check-handheld.py
+    # sees direct calls only).
+    if python3 "$TAVORO_ROOT/scripts/check-handheld.py" "$TAVORO_ROOT/build-mipsel" &&
+      python3 "$TAVORO_ROOT/scripts/count-frame.py" "$TAVORO_ROOT/build-mipsel" --check; then
       summary+=("$(printf '%-9s 1 passed, 0 failed' handheld)")
       total_passed=$((total_passed + 1))
     else

@@ -57,11 +57,6 @@ int Dispatch(Kind kind, const std::string& path);
 // the home directory, and once it has loaded, its directory becomes the
 // kind's start directory. 1 loaded, -1 failed.
 int LoadPath(Kind kind, const std::string& path);
-// A game image or archive, then the game's key map, joystick options, cheats
-// and settings. The current game is renamed only once the image has loaded.
-// False when the image did not load.
-bool LoadGameFile(const std::string& path, bool isArchive);
-
 FileKind Classify(const std::string& name);
 
 // The kind's start directory ("./roms/" ...) and its replacement; a

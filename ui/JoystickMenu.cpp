@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "ButtonInput.h"
+#include "Cartridge.h"
 #include "DrawKit.h"
 #include "FileRequester.h"
 #include "HostSettings.h"
 #include "JoystickOptions.h"
 #include "MenuKit.h"
 #include "SaveSlots.h"
-#include "SettingsMenu.h"
 
 namespace JoystickMenu {
 namespace {
@@ -21,11 +21,11 @@ using MenuKit::Toggle;
 
 const char* const kLabels[kItems] = {
     "Active Joystick    :", "Swap Analog/Cursor :", "Auto fire period   :",
-    "Auto fire mode     :", "Auto fire button   :", "Load joystick",
+    "Auto fire mode     :", "Auto fire button   :", "SaveKey on port 2  :", "Load joystick",
     "Save joystick",        "Reset joystick",       "Back to Menu"};
 
 struct Values {
-  int32_t activeJoystick, reverseAnalog, autoFirePeriod, autoFireOn, autoFireButton;
+  int32_t activeJoystick, reverseAnalog, autoFirePeriod, autoFireOn, autoFireButton, saveKeyOn;
 };
 
 struct State {
@@ -37,7 +37,7 @@ State state;
 
 Values FromLive() {
   const HostSettings::Record& s = HostSettings::Get();
-  return {s.activeJoystick, s.reverseAnalog, s.autoFirePeriod, s.autoFireOn, s.autoFireButton};
+  return {s.activeJoystick, s.reverseAnalog, s.autoFirePeriod, s.autoFireOn, s.autoFireButton, s.saveKeyOn};
 }
 
 void Apply() {
@@ -46,12 +46,19 @@ void Apply() {
   s.reverseAnalog = w.reverseAnalog;
   s.activeJoystick = w.activeJoystick;
   s.autoFirePeriod = w.autoFirePeriod;
+  s.saveKeyOn = w.saveKeyOn;
   // The setters release a fire press auto-fire is holding.
   if (w.autoFireOn != s.autoFireOn) JoystickOptions::SetAutoFire(w.autoFireOn);
   if (w.autoFireButton != s.autoFireButton) JoystickOptions::SetAutoFireButton(w.autoFireButton);
 }
 
 // Changes the item under the cursor; true when the menu is to be left.
+void ResetWithMessage() {
+  JoystickOptions::SetDefaults();
+  state.work = FromLive();
+  MenuKit::Message(Draw, kMessageX, kMessageY, "Reset joystick !", MenuKit::Red());
+}
+
 bool Change(int d) {
   Values& w = state.work;
   switch (state.cursor) {
@@ -59,6 +66,7 @@ bool Change(int d) {
     case kSwap: w.reverseAnalog = Toggle(w.reverseAnalog); break;
     case kAutoFire: w.autoFireOn = Toggle(w.autoFireOn); break;
     case kFireButton: w.autoFireButton = Toggle(w.autoFireButton); break;
+    case kSaveKey: w.saveKeyOn = Toggle(w.saveKeyOn); break;
     case kPeriod:
       if (d > 0) {
         if (w.autoFirePeriod < JoystickOptions::kPeriodMax) ++w.autoFirePeriod;
@@ -67,9 +75,10 @@ bool Change(int d) {
       }
       break;
     case kLoad:
-      if (MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kJoystick, state.repeat) ==
-          FileRequester::kLoaded)
-        state.work = FromLive();
+      MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kJoystick, state.repeat,
+                    [](int result) {
+                      if (result == FileRequester::kLoaded) state.work = FromLive();
+                    });
       break;
     case kSave:
       Apply();
@@ -77,11 +86,7 @@ bool Change(int d) {
                            JoystickOptions::Save(SaveSlots::GameFile("joy", "joy")));
       state.repeat.lastWord = 0;
       break;
-    case kReset:
-      MenuKit::Message(Draw, kMessageX, kMessageY, "Reset joystick !", MenuKit::Red());
-      JoystickOptions::SetDefaults();
-      state.work = FromLive();
-      break;
+    case kReset: ResetWithMessage(); break;
     case kBack: return true;
     default: break;
   }
@@ -114,6 +119,13 @@ void Draw() {
       case kPeriod: std::snprintf(text, sizeof text, "%-7d", int(w.autoFirePeriod) + 1); break;
       case kAutoFire: std::snprintf(text, sizeof text, "%-4s", w.autoFireOn ? "yes" : "no"); break;
       case kFireButton: std::snprintf(text, sizeof text, "%-4s", w.autoFireButton ? "2" : "1"); break;
+      case kSaveKey:
+        // A game whose header asks for the device has it whatever the option.
+        std::snprintf(text, sizeof text, "%-12s",
+                      Cartridge::Info().devices & Cartridge::DeviceSaveKey ? "yes (game)"
+                      : w.saveKeyOn                                       ? "yes"
+                                                                          : "no");
+        break;
       default: break;
     }
     MenuKit::DrawItem(kLabelX, kValueX, kItemY[i], kLabels[i], text, colour);
@@ -124,9 +136,8 @@ void Run() {
   WaitRelease();
   state.work = FromLive();
   state.repeat.lastWord = 0;
-  // The R trigger resets the settings, as their menu's "Reset settings" does.
-  Leave(MenuKit::EditLoop(Draw, state.repeat, state.cursor, kItems, Change,
-                          SettingsMenu::ResetWithMessage));
+  // The R trigger is the menu's "Reset joystick".
+  Leave(MenuKit::EditLoop(Draw, state.repeat, state.cursor, kItems, Change, ResetWithMessage));
 }
 
 int Cursor() { return state.cursor; }

@@ -17,7 +17,9 @@
 #include "JoystickMenu.h"
 #include "KeyboardMenu.h"
 #include "MenuKit.h"
+#include "Recording.h"
 #include "Platform.h"
+#include "ProgramSettings.h"
 #include "SaveSlots.h"
 #include "SettingsMenu.h"
 #include "Shutdown.h"
@@ -33,11 +35,12 @@ constexpr int kSlotLineChars = 32;
 const char* const kLabels[kItems] = {
     "Save Screenshot :", "Volume          :", "Load Slot", "Save Slot", "Delete Slot",
     "Help", "Load Rom", nullptr, "Cheats", "Keyboard", "Joystick", "Settings",
-    "Reset Atari", "Back to Atari", "Exit"};
+    nullptr, "Reset Atari", "Back to Atari", "Exit"};
 
 struct State {
   int cursor = kLoadRom;
   MenuKit::Repeat repeat;
+  const char* notice = nullptr;
   bool started = false;  // the menu has run since start-up
 };
 State state;
@@ -56,6 +59,21 @@ void MissingChipNotice() {
     Message("No YM2151 sound (not emulated) !", Yellow());
 }
 
+// "press B to confirm !" over the menu; true when the next button is B.
+// Every button is released when it returns.
+bool ConfirmWithB() {
+  MenuKit::ShowText(Draw, kMessageX, kMessageY, "press B to confirm !", Red());
+  WaitRelease();
+  ButtonState b;
+  WaitAny(b);
+  if (b.buttons & B) {
+    WaitRelease();
+    return true;
+  }
+  WaitRelease();
+  return false;
+}
+
 void ChangeSlot(int d) {
   int slot = SaveSlots::CurrentSlot() + d;
   SaveSlots::SetCurrentSlot(slot < 0 ? SaveSlots::kSlots - 1 : slot % SaveSlots::kSlots);
@@ -67,6 +85,16 @@ bool ResetAtari() {
   Tavoro::Reset();
   Platform::Delay(MenuKit::kMessageMs);
   return true;
+}
+
+// "press B to confirm !" over the menu; true when B answers it.
+bool Confirm() {
+  MenuKit::ShowText(Draw, kMessageX, kMessageY, "press B to confirm !", Red());
+  WaitRelease();
+  ButtonState b;
+  WaitAny(b);
+  WaitRelease();
+  return b.buttons & B;
 }
 
 // Performs the item under the cursor; true when the menu is to be left.
@@ -98,7 +126,7 @@ bool Perform(int d) {
     case kSaveSlot:
       if (d != 0)
         ChangeSlot(d);
-      else
+      else if (!SaveSlots::HoldsOtherGame(slot) || Confirm())
         MenuKit::SaveMessage(Draw, kMessageX, kMessageY, SaveSlots::Save(slot));
       return false;
     case kDeleteSlot:
@@ -106,6 +134,8 @@ bool Perform(int d) {
         ChangeSlot(d);
       else if (!s.slots[slot].used)
         Message("Slot is empty !", Yellow());
+      else if (!ConfirmWithB())
+        return false;
       else if (SaveSlots::Delete(slot))
         Message("File deleted !", Yellow());
       else
@@ -141,6 +171,18 @@ bool Perform(int d) {
         return false;
       MissingChipNotice();
       return true;
+    case kRecord:
+      if (d != 0) return false;
+      if (Recording::IsRecording()) {
+        MenuKit::SaveMessage(Draw, kMessageX, kMessageY, Recording::Stop());
+        return false;
+      }
+      if (!Recording::Start()) {
+        Message("Can't save file !", Red());
+        return false;
+      }
+      Message("Recording !", Yellow());
+      return true;
     case kResetAtari:
       return ResetAtari();
     case kBackToAtari:
@@ -154,6 +196,7 @@ bool Perform(int d) {
 }
 
 void Leave() {
+  ProgramSettings::Save();  // the volume is the program's, kept across starts
   WaitRelease();
   DrawKit::ClearPages();
   DrawKit::FillPicture(0);
@@ -175,6 +218,7 @@ void Draw() {
                                         : plain;
     const char* label = kLabels[i];
     if (i == kComment) label = s.commentPresent ? "View comment" : "New comment";
+    if (i == kRecord) label = Recording::IsRecording() ? "Stop recording" : "Start recording";
     text[0] = 0;
     if (i == kScreenshot || i == kVolume)
       std::snprintf(text, sizeof text, "%-4d",
@@ -183,15 +227,25 @@ void Draw() {
   }
   const int current = SaveSlots::CurrentSlot();
   for (int n = 0; n < SaveSlots::kSlots; ++n) {
-    std::snprintf(text, sizeof text, "%-*s", kSlotLineChars, s.slots[n].used ? "- used" : "- empty");
+    const char* held = !s.slots[n].used              ? "- empty"
+                       : SaveSlots::HoldsOtherGame(n) ? "- other game"
+                                                      : "- used";
+    std::snprintf(text, sizeof text, "%-*s", kSlotLineChars, held);
     DrawKit::Text(kValueX, kSlotLineY + 10 * n, text,
                   n == current ? DrawKit::MapColor(255, 0, 128) : plain);
   }
+  // Where the console's difficulty switches stand (X and Y flip them).
+  std::snprintf(text, sizeof text, "Difficulty: left %c  right %c",
+                s.consoleInput[ConsoleInput::LeftDifficulty] ? 'B' : 'A',
+                s.consoleInput[ConsoleInput::RightDifficulty] ? 'B' : 'A');
+  DrawKit::Text(kValueX, kDifficultyY, text, plain);
   const HostSettings::Slot& slot = s.slots[current];
   DrawKit::Blit(kThumbX, kThumbY,
                 slot.hasThumbnail && slot.thumbnail ? slot.thumbnail : DrawKit::DefaultThumbnail());
   MenuKit::DrawGameName();
 }
+
+void NoticeAtOpening(const char* text) { state.notice = text; }
 
 void Run() {
   AudioOut::Pause();
@@ -200,6 +254,10 @@ void Run() {
   if (!state.started) MissingChipNotice();
   state.started = true;
   state.repeat.lastWord = 0;
+  if (const char* notice = state.notice) {
+    state.notice = nullptr;
+    Message(notice, Red());
+  }
   for (;;) {
     const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
     bool leave = false;
@@ -224,15 +282,9 @@ void Run() {
 }
 
 void ConfirmExit() {
-  MenuKit::ShowText(Draw, kMessageX, kMessageY, "press B to confirm !", Red());
-  WaitRelease();
-  ButtonState b;
-  WaitAny(b);
-  if (b.buttons & B) {
-    DrawKit::ClearPages();
-    Shutdown::Stop(0);
-  }
-  WaitRelease();
+  if (!ConfirmWithB()) return;
+  DrawKit::ClearPages();
+  Shutdown::Stop(0);
 }
 
 int Cursor() { return state.cursor; }

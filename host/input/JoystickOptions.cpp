@@ -13,15 +13,16 @@ constexpr int32_t kDefaultPeriod = 10;
 // Time of the last auto-fire action; all ones, so the first comes at once.
 uint32_t lastActionUs = 0xFFFFFFFF;
 
-// The three options the ".joy" file keeps, in file order. The period divides
+// The four options the ".joy" file keeps, in file order. The period divides
 // a second; outside 0..19 (where the hotkeys keep it) a file value is brought
 // back into range, and the switches to the 0 or 1 the menu toggles.
-constexpr size_t kFileKeys = 3;
+constexpr size_t kFileKeys = 4;
 KeyValueFile::Key* FileKeys(KeyValueFile::Key (&keys)[kFileKeys]) {
   HostSettings::Record& s = HostSettings::Get();
   keys[0] = {"psp_reverse_analog", &s.reverseAnalog, 0, 1};
   keys[1] = {"atari_auto_fire_period", &s.autoFirePeriod, 0, kPeriodMax};
   keys[2] = {"atari_auto_fire_button", &s.autoFireButton, 0, 1};
+  keys[3] = {"atari_savekey", &s.saveKeyOn, 0, 1};
   return keys;
 }
 
@@ -41,6 +42,7 @@ void SetDefaults() {
   s.activeJoystick = 0;
   s.autoFireOn = 0;
   s.autoFirePhase = 0;
+  s.saveKeyOn = 0;
   lastActionUs = 0xFFFFFFFF;
 }
 

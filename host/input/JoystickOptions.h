@@ -1,8 +1,10 @@
 // JoystickOptions: how the buttons act as a console joystick. Which joystick
 // they drive (player 1 or 2), whether the direction buttons use the analog
 // entries of the key map, and auto-fire, which presses and releases a fire
-// button by itself every 1000000 / (period + 1) microseconds. The options
-// live in HostSettings; three of them are stored per game in ".joy" files.
+// button by itself every 1000000 / (period + 1) microseconds, and the SaveKey
+// plugged into port 2 for a game whose header does not ask for it. The
+// options live in HostSettings; four of them are stored per game in ".joy"
+// files.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -64,6 +64,7 @@ struct Record {
   int32_t activeJoystick;
   int32_t autoFireOn;
   int32_t autoFirePhase;
+  int32_t saveKeyOn;  // the SaveKey on port 2 for this game, whatever its header says
 
   uint8_t consoleInput[ConsoleInput::Count];
 };

@@ -118,9 +118,12 @@ A78_POKEY0800 = $80
 ; ---- The 128-byte A78 header --------------------------------------------------
 ; A78HEADER title, image size, type byte 53, type byte 54
 ; Version 3; joysticks in both ports; NTSC, or PAL where the source sets
-; A78_TVSTANDARD = A78_PAL before the header.
+; A78_TVSTANDARD = A78_PAL before the header; a save device where it sets
+; A78_DEVICES (A78_HSC, A78_SAVEKEY).
 A78_NTSC = 0    ; header byte 57: the TV standard the cartridge is made for
 A78_PAL  = 1
+A78_HSC     = 1 ; header byte 58 (A78_DEVICES): the High Score Cartridge
+A78_SAVEKEY = 2 ; the SaveKey (or AtariVox) on port 2
         MAC A78HEADER
 .a78start
         .byte 3                         ; 0: header version
@@ -137,7 +140,12 @@ A78_PAL  = 1
         ELSE
         .byte A78_NTSC                  ; 57: TV standard: NTSC
         ENDIF
-        ds 100 - (. - .a78start), 0     ; 58-99
+        IFCONST A78_DEVICES
+        .byte A78_DEVICES               ; 58: save devices
+        ELSE
+        .byte 0                         ; 58: no save device
+        ENDIF
+        ds 100 - (. - .a78start), 0     ; 59-99
         .byte "ACTUAL CART DATA STARTS HERE"
         IF (. - .a78start) != 128
           ECHO "A78HEADER: title longer than 32 characters"

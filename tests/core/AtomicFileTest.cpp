@@ -4,6 +4,7 @@
 #include "AtomicFile.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,11 +13,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "FatCard.h"
 #include "TestFiles.h"
 
 namespace {
@@ -30,8 +33,19 @@ struct FolderSync {
 };
 std::string watched;
 std::vector<FolderSync> folderSyncs;
+// While set, chmod fails with this error as a FAT file system makes it fail
+// (EPERM from the kernel's driver, ENOSYS through a FUSE one).
+int chmodError = 0;
 
 }  // namespace
+
+extern "C" int chmod(const char* path, mode_t mode) {
+  if (chmodError) {
+    errno = chmodError;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_fchmodat, AT_FDCWD, path, mode));
+}
 
 // The suite's own fsync (the library's is a plain system call too), so that
 // a test sees which folders the writer syncs and when.
@@ -164,6 +178,56 @@ TEST(AtomicFileTest, TheOldFilesPermissionBitsAreKept) {
   umask(mask);
   ASSERT_TRUE(written);
   EXPECT_EQ(Mode(dir.File("fresh")), mode_t(0640));
+}
+
+// A file system without permission bits refuses chmod; the data is what the
+// player saves, so the save stands.
+TEST(AtomicFileTest, AFileSystemThatRefusesPermissionBitsStillTakesTheSave) {
+  ScratchDir dir;
+  for (int error : {EPERM, ENOSYS}) {
+    const std::string old = dir.Write("old.set", Bytes("old"));
+    chmodError = error;
+    const bool replaced = WriteText(old, "new");
+    const bool created = WriteText(dir.File("new.set"), "fresh");
+    const bool filled = AtomicFile::WriteWith(dir.File("new.png"), [](const std::string& temporary) {
+      return WriteText(temporary, "picture");
+    });
+    chmodError = 0;
+    EXPECT_TRUE(replaced && created && filled) << std::strerror(error);
+    EXPECT_EQ(ReadFile(old), Bytes("new"));
+    EXPECT_EQ(ReadFile(dir.File("new.set")), Bytes("fresh"));
+    EXPECT_EQ(ReadFile(dir.File("new.png")), Bytes("picture"));
+    EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"new.png", "new.set", "old.set"}));
+    for (const char* name : {"old.set", "new.set", "new.png"}) unlink(dir.File(name).c_str());
+  }
+}
+
+// The handheld's card: FAT through a FUSE driver. New files, files replaced,
+// files a fill writes, and nothing left beside them.
+TEST(AtomicFileTest, SavesLandOnAFatCard) {
+  TestFiles::FatCard card;
+  SKIP_WITHOUT_CARD(card);
+  ASSERT_TRUE(WriteText(card.File("game.set"), "first"));
+  ASSERT_TRUE(WriteText(card.File("game.set"), "second, longer than the first"));
+  EXPECT_EQ(ReadFile(card.File("game.set")), Bytes("second, longer than the first"));
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(AtomicFile::WriteWith(card.File("sav_game_0.sta"), [i](const std::string& temporary) {
+      return WriteText(temporary, i ? "state 1" : "state 0");
+    }));
+  EXPECT_EQ(ReadFile(card.File("sav_game_0.sta")), Bytes("state 1"));
+  EXPECT_TRUE(AtomicFile::CanWrite(card.File("screenshot_0.png")));
+  EXPECT_EQ(Listing(card.Path()), (std::vector<std::string>{"game.set", "sav_game_0.sta"}));
+}
+
+// FAT keeps names of at most 255 characters, and so does Linux: a target
+// whose name leaves no room for the temporary name's marker is still
+// written, through a shortened temporary name.
+TEST(AtomicFileTest, ANameAtTheLengthLimitIsWrittenToo) {
+  ScratchDir dir;
+  const std::string name = std::string(240, 'n') + ".set";
+  ASSERT_TRUE(WriteText(dir.File(name), "settings"));
+  EXPECT_EQ(ReadFile(dir.File(name)), Bytes("settings"));
+  EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{name});
 }
 
 TEST(AtomicFileTest, AFolderIsNoFileToReplace) {

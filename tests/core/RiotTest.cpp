@@ -97,6 +97,55 @@ TEST_F(RiotTest, OneButtonLatchAnswersEitherFireButton) {
   EXPECT_EQ(ram[INPT5] & 0x80, 0x80);
 }
 
+// SWCHB bit 2 (player 1) or bit 4 (player 2) as an output driven low selects
+// two-button mode: the buttons are read on INPT0-INPT3 alone and no longer
+// pull the fire line. As an input, or an output driven high, the bit leaves
+// one-button mode, where either button pulls it. The latches follow a mode
+// switch at once, without waiting for the next frame's input.
+TEST_F(RiotTest, TwoButtonModeFreesTheFireLine) {
+  struct Case {
+    const char* label;
+    uint8_t ctlswb, swchb;
+    uint8_t inpt4, inpt5;  // bit 7 with both players' FIRE2 held
+  } cases[] = {
+      {"inputs", 0x00, 0x00, 0x00, 0x00},
+      {"outputs driven high", 0x14, 0x14, 0x00, 0x00},
+      {"player 1 driven low", 0x04, 0x00, 0x80, 0x00},
+      {"player 2 driven low", 0x10, 0x00, 0x00, 0x80},
+      {"both driven low", 0x14, 0x00, 0x80, 0x80},
+      {"low data, player 2 an input", 0x04, 0x10, 0x80, 0x00},
+  };
+  input[ConsoleInput::J1Fire2] = input[ConsoleInput::J2Fire2] = 1;
+  for (const Case& c : cases) {
+    Riot::ResetPorts();
+    MemoryMap::Write(CTLSWB, 0x00);
+    Riot::SetInput(input);
+    ASSERT_EQ(ram[INPT4] & 0x80, 0) << c.label;
+    MemoryMap::Write(SWCHB, c.swchb);
+    MemoryMap::Write(CTLSWB, c.ctlswb);
+    EXPECT_EQ(ram[INPT4] & 0x80, c.inpt4) << c.label << ": at the write";
+    EXPECT_EQ(ram[INPT5] & 0x80, c.inpt5) << c.label << ": at the write";
+    Riot::SetInput(input);
+    EXPECT_EQ(ram[INPT4] & 0x80, c.inpt4) << c.label;
+    EXPECT_EQ(ram[INPT5] & 0x80, c.inpt5) << c.label;
+    EXPECT_EQ(ram[INPT1] & 0x80, 0x80) << c.label;
+    EXPECT_EQ(ram[INPT3] & 0x80, 0x80) << c.label;
+    EXPECT_EQ(ram[INPT0] & 0x80, 0) << c.label;
+  }
+  // Released in two-button mode, the fire line stays high.
+  std::memset(input, 0, sizeof input);
+  Riot::SetInput(input);
+  EXPECT_EQ(ram[INPT4] & 0x80, 0x80);
+  // Back to one-button mode by the data bit alone.
+  input[ConsoleInput::J1Fire1] = 1;
+  Riot::SetInput(input);
+  EXPECT_EQ(ram[INPT4] & 0x80, 0x80);
+  MemoryMap::Write(SWCHB, 0x04);
+  EXPECT_EQ(ram[INPT4] & 0x80, 0);
+  Riot::ResetPorts();
+  MemoryMap::Write(CTLSWB, 0x00);
+}
+
 // Each port bit is an input unless its direction bit is 1: an input reads
 // the controls whatever the program wrote, an output what it wrote, whatever
 // the controls do, and both hold across the frame's input update.

@@ -231,6 +231,65 @@ TEST_F(TavoroTest, TheFrameLoopRaisesTheDisplayListInterrupt) {
   EXPECT_EQ(Cpu6502::GetRegisters().s, stack);  // every interrupt returned
 }
 
+// Waits on a RAM cell the display-list interrupt counts up and on MSTAT, with
+// the RIOT timer running through them and running out inside the last, then
+// counts in a loop: where each wait ends shows in the count to the cycle.
+// `indexed` reads through abs,X with X = 0, which takes the same 4 cycles as
+// abs and the same value, so the two programs run alike on the console.
+std::vector<uint8_t> WaitingProgram(bool indexed) {
+  const uint8_t load = indexed ? 0xBD : 0xAD;  // LDA abs,X : LDA abs
+  std::vector<uint8_t> program = {
+      0xA9, 0x8F, 0x8D, 0x00, 0x1A,  // C000 DLL entry: interrupt, 16 lines,
+      0xA9, 0x1A, 0x8D, 0x01, 0x1A,  //      an empty list at 0x1A10
+      0xA9, 0x10, 0x8D, 0x02, 0x1A,
+      0xA9, 0x1A, 0x85, 0x2C,        // C00F DPPH
+      0xA9, 0x00, 0x85, 0x30,        // C013 DPPL
+      0xA9, 0x40, 0x85, 0x3C,        // C017 CTRL: DMA on
+      0xA2, 0x00,                    // C01B LDX #0
+      0xA9, 0x64, 0x8D, 0x97, 0x02,  // C01D T1024T 100: beyond the waits
+      load, 0x80, 0x00,              // C022 LDA $0080: the interrupts so far
+      0xC9, 0x03, 0xD0, 0xF9,        // C025 CMP #3; BNE C022
+      0xAD, 0x84, 0x02,              // C029 LDA INTIM
+      0x8D, 0x00, 0x18,              // C02C STA $1800
+      load, 0x28, 0x00,              // C02F LDA MSTAT
+      0x10, 0xFB,                    // C032 BPL C02F: to the vertical blank
+      0xAD, 0x84, 0x02,              // C034 LDA INTIM
+      0x8D, 0x01, 0x18,              // C037 STA $1801
+      0xA9, 0x0A, 0x8D, 0x95, 0x02,  // C03A TIM8T 10: runs out in the next wait
+      load, 0x80, 0x00,              // C03F LDA $0080
+      0xC9, 0x04, 0xD0, 0xF9,        // C042 CMP #4; BNE C03F
+      0xAD, 0x85, 0x02,              // C046 LDA TIMINT
+      0x8D, 0x02, 0x18,              // C049 STA $1802
+      0xEE, 0x03, 0x18,              // C04C INC $1803
+      0x4C, 0x4C, 0xC0,              // C04F JMP C04C
+  };
+  program.resize(0x100, 0xEA);
+  program.insert(program.end(), {0xE6, 0x80, 0x40});  // C100 INC $80; RTI
+  program.resize(0x3FFA, 0xEA);
+  program.insert(program.end(), {0x00, 0xC1});  // NMI vector 0xC100
+  return program;
+}
+
+TEST_F(TavoroTest, WaitLoopsKeepTheirTimingToTheCycle) {
+  // The plain reads make wait loops the frame loop counts passes of instead
+  // of running them; the indexed ones are run instruction by instruction.
+  // Both must leave the machine alike after every frame.
+  std::vector<std::vector<uint32_t>> seen[2];
+  for (const bool indexed : {false, true}) {
+    Load(WaitingProgram(indexed));
+    for (int f = 0; f < 6; ++f) {
+      Frame();
+      const Cpu6502::Registers r = Cpu6502::GetRegisters();
+      seen[indexed].push_back({ram[0x1800], ram[0x1801], ram[0x1802], ram[0x1803],
+                               ram[MemoryMap::INTIM], ram[MemoryMap::TIMINT], ram[0x80], r.a,
+                               r.x, r.y, r.p, r.s, r.pc, Tavoro::Cycles()});
+    }
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_NE(seen[0].back()[3], 0u);  // the count ran
+  EXPECT_NE(seen[0].back()[2], 0u);  // the last wait saw the timer run out
+}
+
 // A program that turns DMA on over a DLL at 0xD000 of sixteen 16-line zones,
 // each with the list at 0xD100: two four-byte headers of width 31, all read
 // from the cartridge: 2 x (4 x 3 + 31 x 3) = 210 clock units of walk a line.
@@ -308,6 +367,65 @@ TEST_F(TavoroTest, CartridgeThatStoresNothingStartsAtZero) {
   EXPECT_EQ(Cpu6502::GetRegisters().pc, 0x0000);
   Frame();  // runs whatever RAM holds (BRK at 0) without hanging
   Cartridge::SetType(Cartridge::Flat);
+}
+
+}  // namespace
+
+namespace {
+
+// What a watcher heard in one frame.
+struct Heard {
+  uint32_t instructions = 0, lines = 0, interrupts = 0, wsyncs = 0, charged = 0;
+  uint16_t firstLine = 0;
+  uint32_t firstCycles = 0;
+};
+Tavoro::Watcher Listener(Heard& heard) {
+  return {&heard,
+          [](void* c, uint16_t line, uint32_t cycles) {
+            Heard& h = *static_cast<Heard*>(c);
+            if (h.instructions++ == 0) {
+              h.firstLine = line;
+              h.firstCycles = cycles;
+            }
+          },
+          [](void* c, uint16_t, const Maria::Line&, uint32_t charged) {
+            static_cast<Heard*>(c)->lines++;
+            static_cast<Heard*>(c)->charged += charged;
+          },
+          [](void* c, uint16_t, uint32_t) { static_cast<Heard*>(c)->interrupts++; },
+          [](void* c, uint16_t, uint32_t) { static_cast<Heard*>(c)->wsyncs++; }};
+}
+
+// A watched frame is the plain frame told as it runs: the same machine
+// afterwards, every instruction and every line heard.
+TEST_F(TavoroTest, AWatchedFrameRunsExactlyThePlainOne) {
+  Load(kWsyncLoop);
+  Frame();
+  Frame();
+  const std::vector<uint8_t> plain(ram, ram + 0x4000);
+  const Cpu6502::Registers r = Cpu6502::GetRegisters();
+  const uint32_t cycles = Tavoro::Cycles();
+
+  Load(kWsyncLoop);
+  Heard first, second;
+  Tavoro::ExecuteWatchedFrame(input, Listener(first));
+  Tavoro::ExecuteWatchedFrame(input, Listener(second));
+  EXPECT_EQ(std::vector<uint8_t>(ram, ram + 0x4000), plain);
+  const Cpu6502::Registers w = Cpu6502::GetRegisters();
+  EXPECT_EQ(w.pc, r.pc);
+  EXPECT_EQ(w.x, r.x);
+  EXPECT_EQ(Tavoro::Cycles(), cycles);
+  // The reset leaves the processor at clock unit 6 of line 1. LDX and STX
+  // WSYNC end line 1; line 2 runs INX, STX, STA WSYNC, and every later line
+  // the JMP before them too: one halt a line.
+  EXPECT_EQ(first.firstLine, 1);
+  EXPECT_EQ(first.firstCycles, 6u);
+  EXPECT_EQ(first.instructions, 2u + 3u + 260u * 4u);
+  EXPECT_EQ(first.wsyncs, 262u);
+  EXPECT_EQ(second.instructions, 262u * 4u);
+  EXPECT_EQ(first.lines, 262u);
+  EXPECT_EQ(first.interrupts, 0u);
+  EXPECT_EQ(first.charged, 0u);  // DMA stays off
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct Header {
   std::string title = "Test";
   uint8_t controller1 = 1, controller2 = 1, tvStandard = 0;
   int64_t declaredSize = -1;  // bytes 49-52; -1: the image's own size
+  uint8_t devices = 0;        // byte 58: bit 0 High Score Cartridge, bit 1 SaveKey
 };
 
 // The header followed by the image.
@@ -40,6 +41,7 @@ inline std::vector<uint8_t> WithHeader(const std::vector<uint8_t>& image, const 
   data[55] = h.controller1;
   data[56] = h.controller2;
   data[57] = h.tvStandard;
+  data[58] = h.devices;
   if (!image.empty()) std::memcpy(&data[128], image.data(), image.size());
   return data;
 }

@@ -48,6 +48,8 @@ TEST_F(JoystickMenuTest, EveryItemChangesItsValueInEachDirection) {
       {JoystickMenu::kSwap, &Record::reverseAnalog, 0, B, 1},
       {JoystickMenu::kAutoFire, &Record::autoFireOn, 1, RIGHT, 0},
       {JoystickMenu::kFireButton, &Record::autoFireButton, 0, LEFT, 1},
+      {JoystickMenu::kSaveKey, &Record::saveKeyOn, 0, RIGHT, 1},
+      {JoystickMenu::kSaveKey, &Record::saveKeyOn, 1, B, 0},
       {JoystickMenu::kPeriod, &Record::autoFirePeriod, 10, RIGHT, 11},
       {JoystickMenu::kPeriod, &Record::autoFirePeriod, 19, RIGHT, 19},
       {JoystickMenu::kPeriod, &Record::autoFirePeriod, 10, A, 9},
@@ -75,13 +77,14 @@ TEST_F(JoystickMenuTest, YDropsTheEditsAndSaveWritesTheAppliedValues) {
   JoystickMenu::SetCursor(JoystickMenu::kActiveJoystick);
   Messages messages(220, 80, 20);
   // Swap on, period 11, saved; then the fire button changed and dropped.
-  Run({DOWN, A, DOWN, RIGHT, DOWN, DOWN, DOWN, DOWN, B, UP, UP, A}, Y);
+  Run({DOWN, A, DOWN, RIGHT, DOWN, DOWN, DOWN, DOWN, DOWN, B, UP, UP, UP, A}, Y);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"File saved !"});
   EXPECT_EQ(s.reverseAnalog, 1);
   EXPECT_EQ(s.autoFirePeriod, 11);
   EXPECT_EQ(s.autoFireButton, 0);
   EXPECT_EQ(ReadFile("joy/default.joy"),
-            "psp_reverse_analog=1\natari_auto_fire_period=11\natari_auto_fire_button=0\n");
+            "psp_reverse_analog=1\natari_auto_fire_period=11\natari_auto_fire_button=0\n"
+            "atari_savekey=0\n");
 
   // Back after a restart of the options.
   JoystickOptions::SetDefaults();
@@ -116,19 +119,19 @@ TEST_F(JoystickMenuTest, ResetJoystickShowsItsMessageAndKeepsTheMenuOpen) {
   EXPECT_EQ(JoystickMenu::Cursor(), JoystickMenu::kBack);
 }
 
-TEST_F(JoystickMenuTest, RTriggerResetsTheSettingsAndLeavesApplyingTheJoystickCopy) {
+TEST_F(JoystickMenuTest, RTriggerResetsTheJoystickAsItsResetItemDoesAndTheMenuStays) {
   Record& s = HostSettings::Get();
   s.viewFps = 1;
-  s.skipMaxFrame = 3;
-  s.screenshotNumber = 5;
+  s.reverseAnalog = 1;
+  s.autoFirePeriod = 7;
   JoystickMenu::SetCursor(JoystickMenu::kActiveJoystick);
-  Messages messages(SettingsMenu::kMessageX, SettingsMenu::kMessageY, 20);
-  Run({RIGHT, RTRIGGER}, 0);
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Reset Settings !"});
-  EXPECT_EQ(s.viewFps, 0);
-  EXPECT_EQ(s.skipMaxFrame, 3);
-  EXPECT_EQ(s.screenshotNumber, 0);
-  EXPECT_EQ(s.activeJoystick, 1);
+  Messages messages(JoystickMenu::kMessageX, JoystickMenu::kMessageY, 20);
+  Run({RIGHT, RTRIGGER, DOWN, RIGHT});  // after the reset: swap on again, applied
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Reset joystick !"});
+  EXPECT_EQ(s.activeJoystick, 0);
+  EXPECT_EQ(s.reverseAnalog, 1);
+  EXPECT_EQ(s.autoFirePeriod, 10);  // the default period
+  EXPECT_EQ(s.viewFps, 1);  // the settings are not the joystick menu's
 }
 
 TEST_F(JoystickMenuTest, SwitchingAutoFireOffReleasesTheFireItHolds) {
@@ -161,6 +164,8 @@ TEST_F(JoystickMenuTest, TheScreenAtItsPlaces) {
   EXPECT_EQ(TextAt(190, 25, 4), "no  ");
   EXPECT_EQ(TextAt(190, 35, 7), "20     ");  // the period plus 1
   EXPECT_EQ(TextAt(190, 55, 4), "1   ");
+  EXPECT_EQ(TextAt(50, 65, 20), "SaveKey on port 2  :");
+  EXPECT_EQ(TextAt(190, 65, 3), "no ");
   EXPECT_EQ(TextAt(50, 75, 13), "Load joystick");
   EXPECT_EQ(ColourAt(50, 75), kCyan);
   EXPECT_EQ(ColourAt(50, 85), kPlain);

@@ -1,94 +1,175 @@
-// Emulated processor cycles per second over a fixed 6502 workload: a loop of
-// loads, stores, logic, arithmetic, shifts, branches, stack and JSR/RTS in
-// RAM at 0x1800, run one frame's worth of cycles per iteration, once on the
-// console's bus (MemoryMap with no cartridge) and once on a plain 64 KB RAM.
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
+// tavoro-cpubench: runs a 6502 image for a number of processor cycles and
+// prints the emulated cycles per second.
+//
+//   tavoro-cpubench IMAGE [--cycles N] [--ram [--load ADDRESS]] [--start ADDRESS]
+//
+// By default the image is the console's cartridge (with or without its A78
+// header): the console is reset as for play, so the image lies in ROM where
+// its type puts it, the chips' registers and the RAM mirrors are where they
+// are, and the processor runs over the console's bus. --ram runs it instead on
+// the plain 64 KB RAM of the conformance suites, loaded at ADDRESS (by default
+// so that it ends at 0xFFFF): for images such as the functional test that
+// need RAM where the console has registers. The run starts at the reset
+// vector's address unless --start names one.
+//
+// Output: one line "cycles N seconds S cycles/s R pc P", with P the program
+// counter at the end (for a workload that ends in a loop on itself, such as
+// the functional test, the address shows whether it ran as it should).
+// Exit status 1 on an undefined opcode or a bad argument.
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "Cartridge.h"
 #include "Cpu6502.h"
 #include "MemoryMap.h"
+#include "Tavoro.h"
 
 namespace {
 
-constexpr uint16_t kProgram = 0x1800;
-constexpr uint16_t kPointer = 0x0080;              // (zp),Y pointer to kBuffer
-constexpr uint16_t kBuffer = 0x1A00;
-constexpr uint32_t kCyclesPerFrame = 114 * 262;  // what one frame gives the processor
+constexpr uint32_t kRamSize = 65536;
 
-// clang-format off
-const uint8_t kWorkload[] = {
-  // 0x1800
-  0xA2, 0x00,        //       LDX #$00
-  0xBD, 0x00, 0x19,  // loop: LDA $1900,X
-  0x18,              //       CLC
-  0x69, 0x03,        //       ADC #$03
-  0x95, 0x40,        //       STA $40,X
-  0x45, 0x41,        //       EOR $41
-  0x29, 0x7F,        //       AND #$7F
-  0x05, 0x42,        //       ORA $42
-  0x20, 0x20, 0x18,  //       JSR sub
-  0x9D, 0x00, 0x19,  //       STA $1900,X
-  0xE8,              //       INX
-  0xD0, 0xE9,        //       BNE loop
-  0x4C, 0x00, 0x18,  //       JMP $1800
-  0x00, 0x00, 0x00, 0x00,
-  // 0x1820
-  0x48,              // sub:  PHA
-  0xA0, 0x03,        //       LDY #$03
-  0x4A,              // bits: LSR A
-  0x26, 0x43,        //       ROL $43
-  0x91, 0x80,        //       STA ($80),Y
-  0x88,              //       DEY
-  0x10, 0xF8,        //       BPL bits
-  0xE6, 0x44,        //       INC $44
-  0xA5, 0x44,        //       LDA $44
-  0xC9, 0x10,        //       CMP #$10
-  0xB0, 0x02,        //       BCS done
-  0x85, 0x45,        //       STA $45
-  0x68,              // done: PLA
-  0x60,              //       RTS
+struct Options {
+  std::string image;
+  uint64_t cycles = 300000000;
+  bool ram = false;
+  long load = -1;   // --ram only; -1: the image ends at 0xFFFF
+  long start = -1;  // -1: the reset vector
 };
-// clang-format on
 
-void LoadWorkload(uint8_t* ram) {
-  std::memcpy(ram + kProgram, kWorkload, sizeof kWorkload);
-  ram[kPointer] = uint8_t(kBuffer);
-  ram[kPointer + 1] = uint8_t(kBuffer >> 8);
+int Usage() {
+  std::fprintf(stderr,
+               "usage: tavoro-cpubench IMAGE [--cycles N] [--ram [--load ADDRESS]] [--start ADDRESS]\n");
+  return 1;
 }
 
-constexpr Cpu6502::Registers kStart{0, 0, 0, Cpu6502::FLAG_U | Cpu6502::FLAG_I, 0xFF, kProgram};
+// Decimal, or hexadecimal after 0x or $.
+bool ParseNumber(const char* text, uint64_t limit, uint64_t& value) {
+  int base = 10;
+  if (text[0] == '$') ++text, base = 16;
+  if (*text == '\0' || *text == '-') return false;
+  char* end = nullptr;
+  value = std::strtoull(text, &end, base == 16 ? 16 : 0);
+  return *end == '\0' && value <= limit;
+}
 
-void ConsoleBus(benchmark::State& state) {
-  MemoryMap::Reset();
-  LoadWorkload(MemoryMap::Ram());
-  Cpu6502::SetRegisters(kStart);
-  uint64_t total = 0;
-  for (auto _ : state) {
-    uint32_t cycles = 0;
-    while (cycles < kCyclesPerFrame) cycles += Cpu6502::ExecuteInstruction();
-    total += cycles;
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    uint64_t value = 0;
+    auto next = [&](uint64_t limit) { return i + 1 < argc && ParseNumber(argv[++i], limit, value); };
+    if (arg == "--cycles") {
+      if (!next(UINT64_MAX / 2) || value == 0) return false;
+      o.cycles = value;
+    } else if (arg == "--load") {
+      if (!next(0xFFFF)) return false;
+      o.load = long(value);
+    } else if (arg == "--start") {
+      if (!next(0xFFFF)) return false;
+      o.start = long(value);
+    } else if (arg == "--ram") {
+      o.ram = true;
+    } else if (!arg.empty() && arg[0] != '-' && o.image.empty()) {
+      o.image = arg;
+    } else {
+      return false;
+    }
   }
-  state.counters["cycles/s"] = benchmark::Counter(double(total), benchmark::Counter::kIsRate);
+  return !o.image.empty() && (o.ram || o.load < 0);
 }
-BENCHMARK(ConsoleBus);
 
-void PlainRam(benchmark::State& state) {
-  std::vector<uint8_t> ram(65536);
-  LoadWorkload(ram.data());
-  Cpu6502::Registers regs = kStart;
-  uint64_t total = 0;
-  for (auto _ : state) {
-    uint32_t cycles = 0;
-    while (cycles < kCyclesPerFrame) cycles += Cpu6502::ExecuteInstruction(regs, ram.data());
-    total += cycles;
-  }
-  state.counters["cycles/s"] = benchmark::Counter(double(total), benchmark::Counter::kIsRate);
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
 }
-BENCHMARK(PlainRam);
+
+struct Result {
+  uint64_t cycles;
+  double seconds;
+  uint16_t pc;
+  bool undefined;
+};
+
+// The instruction loop is timed alone, the setup not.
+// The cycles are counted in 32 bits within slices of a billion, so that the
+// loop costs the processor no more on a 32-bit machine than the frame loop.
+template <class Step>
+Result Run(uint64_t target, Step step) {
+  constexpr uint32_t kSlice = 1000000000;
+  uint64_t cycles = 0;
+  bool undefined = false;
+  const auto begin = std::chrono::steady_clock::now();
+  while (cycles < target && !undefined) {
+    const uint32_t slice = uint32_t(target - cycles < kSlice ? target - cycles : kSlice);
+    uint32_t done = 0;
+    while (done < slice) {
+      const uint32_t n = step();
+      if (n == 0) {
+        undefined = true;
+        break;
+      }
+      done += n;
+    }
+    cycles += done;
+  }
+  const auto end = std::chrono::steady_clock::now();
+  return {cycles, std::chrono::duration<double>(end - begin).count(), 0, undefined};
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  Options o;
+  if (!ParseOptions(argc, argv, o)) return Usage();
+  std::vector<uint8_t> image;
+  if (!ReadFile(o.image, image) || image.empty()) {
+    std::fprintf(stderr, "tavoro-cpubench: cannot read %s\n", o.image.c_str());
+    return 1;
+  }
+
+  Result result;
+  if (o.ram) {
+    const long load = o.load >= 0 ? o.load : long(kRamSize) - long(image.size());
+    if (load < 0 || size_t(load) + image.size() > kRamSize) {
+      std::fprintf(stderr, "tavoro-cpubench: %s does not fit in 64 KB at that address\n", o.image.c_str());
+      return 1;
+    }
+    std::vector<uint8_t> ram(kRamSize);
+    std::memcpy(ram.data() + load, image.data(), image.size());
+    Cpu6502::Registers regs{0, 0, 0, Cpu6502::FLAG_U | Cpu6502::FLAG_I, 0xFF, 0};
+    Cpu6502::ExecuteReset(regs, ram.data());
+    if (o.start >= 0) regs.pc = uint16_t(o.start);
+    result = Run(o.cycles, [&] { return Cpu6502::ExecuteInstruction(regs, ram.data()); });
+    result.pc = regs.pc;
+  } else {
+    if (!Cartridge::Parse(image.data(), uint32_t(image.size()))) {
+      std::fprintf(stderr, "tavoro-cpubench: %s is not a cartridge image\n", o.image.c_str());
+      return 1;
+    }
+    Tavoro::Reset();
+    if (o.start >= 0) {
+      Cpu6502::Registers regs = Cpu6502::GetRegisters();
+      regs.pc = uint16_t(o.start);
+      Cpu6502::SetRegisters(regs);
+    }
+    result = Run(o.cycles, [] { return Cpu6502::ExecuteInstruction(); });
+    result.pc = Cpu6502::GetRegisters().pc;
+  }
+
+  if (result.undefined) {
+    std::fprintf(stderr, "tavoro-cpubench: undefined opcode at 0x%04X after %" PRIu64 " cycles\n",
+                 uint16_t(result.pc - 1), result.cycles);
+    return 1;
+  }
+  std::printf("cycles %" PRIu64 " seconds %.6f cycles/s %.0f pc 0x%04X\n", result.cycles, result.seconds,
+              result.seconds > 0 ? double(result.cycles) / result.seconds : 0.0, result.pc);
+  return 0;
+}

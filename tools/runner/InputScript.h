@@ -8,9 +8,10 @@
 // The number is the frame from which the settings hold (frames count from 1;
 // 0 means from the start, as 1). Names are those of ConsoleInput without the
 // space, in any case: J1RIGHT J1LEFT J1DOWN J1UP J1FIRE1 J1FIRE2, the same with
-// J2, RESET SELECT PAUSE LDIFF RDIFF. Values are 0 (released) or 1 (pressed,
-// or the difficulty switch in position A). A byte keeps its value until a
-// later line changes it; every byte starts released.
+// J2, RESET SELECT PAUSE LDIFF RDIFF. Values are 0 (released) or 1 (pressed);
+// for LDIFF and RDIFF 1 is position A (pro, SWCHB bit 6 or 7 = 1) and 0
+// position B. A value holds until a later line changes it; everything starts
+// released, the difficulty switches in position A.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,7 +24,7 @@ namespace InputScript {
 struct Setting {
   uint32_t frame;  // first frame (from 1) the value holds
   uint8_t index;   // ConsoleInput::Index
-  uint8_t value;   // 0 or 1
+  uint8_t value;   // 0 or 1 as the script says
 };
 
 // The largest script read, in bytes and in lines: far above any real one
@@ -32,10 +33,21 @@ struct Setting {
 constexpr uint32_t kMaxBytes = 4u << 20;
 constexpr uint32_t kMaxLines = 1000000;
 
+// A recorded game's script (the player writes them) ends with the comment
+//
+//   # end: frame 1234 picture 9c0f...
+//
+// the number of frames recorded and the digest of the last one's picture.
+struct Recording {
+  uint32_t frames = 0;  // 0: the script is no recording
+  std::string picture;
+};
+
 // Parses the script text; the settings come out ordered by frame, lines of
 // the same frame in script order. On a bad line, false and error holds
-// "line N: what is wrong".
-bool Parse(const std::string& text, std::vector<Setting>& settings, std::string& error);
+// "line N: what is wrong". A recording's end line fills *recording.
+bool Parse(const std::string& text, std::vector<Setting>& settings, std::string& error,
+           Recording* recording = nullptr);
 
 // The ConsoleInput index of a script name ("J1RIGHT"), or -1.
 int IndexOf(const std::string& name);

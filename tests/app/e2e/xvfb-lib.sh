@@ -9,7 +9,9 @@
 #   e2e_display FIRST LAST
 #       Xvfb on a free display between FIRST and LAST; it and the program
 #       are stopped when the script ends
-#   e2e_launch        the program in a real window, the pointer over it
+#   e2e_launch [COMMAND...]
+#                     the program (./tavoro, or COMMAND) in a real window,
+#                     the pointer over it
 #   e2e_wait_exit     waits up to 5 s for the program to end; status is its
 #                     exit status, -1 while it still runs
 #   e2e_exit [KEY]    "Exit" from the main menu (the cursor moved with KEY,
@@ -55,7 +57,8 @@ e2e_display() {  # e2e_display FIRST LAST
 }
 
 e2e_launch() {
-  env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ./tavoro >>"$work/program.log" 2>&1 &
+  [ $# -gt 0 ] || set -- ./tavoro
+  env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$@" >>"$work/program.log" 2>&1 &
   program=$!
   # Without a window manager the keys go to the window under the pointer.
   xdotool search --sync --onlyvisible --name tavoro >/dev/null 2>&1 &
