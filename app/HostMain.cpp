@@ -31,6 +31,7 @@
 #include "Recording.h"
 #include "Platform.h"
 #include "ProgramSettings.h"
+#include "Rewind.h"
 #include "SaveFolders.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
@@ -97,9 +98,22 @@ void LoadCurrentSlot() {
   FrameOutput::ShowNotice(loaded ? "File loaded !" : "Can't load file !", !loaded);
 }
 
+// The recording hotkey says over the game that it started or was saved.
+void ToggleRecording() {
+  if (Recording::IsRecording()) {
+    const bool saved = Recording::Stop();
+    FrameOutput::ShowNotice(saved ? "File saved !" : "Can't save file !", !saved);
+    return;
+  }
+  const bool started = Recording::Start();
+  FrameOutput::ShowNotice(started ? "Recording !" : "Can't save file !", !started);
+}
+
 }  // namespace
 
 void BeforeStop(int status) {
+  // A recording under way is kept, whatever ends the program.
+  if (Recording::IsRecording()) Recording::Stop();
   if (status != 0) return;
   if (ProgramSettings::Resume() && Cartridge::IsLoaded()) SaveSlots::SaveAuto();
   ProgramSettings::Save();
@@ -111,12 +125,7 @@ void HandleAction(ButtonInput::Action action) {
     case ButtonInput::Action::OpenMainMenu: MainMenu::Run(); break;
     case ButtonInput::Action::SaveCurrentSlot: SaveCurrentSlot(); break;
     case ButtonInput::Action::LoadCurrentSlot: LoadCurrentSlot(); break;
-    case ButtonInput::Action::ToggleRecording:
-      if (Recording::IsRecording())
-        Recording::Stop();
-      else
-        Recording::Start();
-      break;
+    case ButtonInput::Action::ToggleRecording: ToggleRecording(); break;
   }
 }
 
@@ -201,6 +210,7 @@ bool LoadFirstGame(const std::string& game) {
     if (!GameLoader::LoadGame(kDefaultCartridge)) return false;
     ProgramSettings::SetLastGame(std::string());  // the default game is the one to resume
   }
+  Rewind::Prepare();
   FrameOutput::BuildPalette();
   DrawKit::ClearPages();
   return true;
@@ -218,9 +228,20 @@ void Pass() {
                      MenuKit::Red());
     DrawKit::ClearPages();
   }
+  if (s.rewinding) {
+    // A step back a pass: the state before, and one frame of it to show it
+    // by; with nothing older kept the picture stands.
+    if (!Rewind::StepBack()) {
+      FrameOutput::PresentFrame(Frame::Last().picture);
+      return;
+    }
+    FrameOutput::PresentFrame(Frame::Run(s.consoleInput).picture);
+    return;
+  }
   const Frame::Output& frame = Frame::Run(s.consoleInput);
   Recording::FrameRan(s.consoleInput);
-  AudioOut::QueueFrame(frame.sound);
+  Rewind::Record(Tavoro::Standard().frequency);
+  if (!s.fastForward) AudioOut::QueueFrame(frame.sound);  // fast-forward is silent
   FrameOutput::PresentFrame(frame.picture);
 }
 

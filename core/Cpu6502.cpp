@@ -1,14 +1,19 @@
 // Cpu6502: an NMOS 6502 with decimal mode, one instruction per call.
 //
 // The instruction set is written once, as a template over the bus it runs on,
-// and bound at compile time to two buses: the console's (MemoryMap::Read and
-// MemoryMap::Write for data accesses and pushes, MemoryMap::Fetch for opcode
-// and operand fetches, pulls and zero-page pointers; the vectors straight
-// from the memory array) and a plain 64 KB RAM for the conformance
-// suites and benchmarks. An opcode indexes two 16x16 tables: its base cycle
-// count and its routine, which is an addressing mode followed by an operation.
-// The modes set the effective address and add the page-crossing cycle where
-// the chip takes it; the operations are short and shared by every mode.
+// and bound at compile time to three buses: the console's with every check
+// (MemoryMap::Read and MemoryMap::Write for data accesses and pushes,
+// MemoryMap::Fetch for opcode and operand fetches, pulls and zero-page
+// pointers; the vectors straight from the memory array), the console's
+// common case on the plain array (FastBus, which hands an instruction to the
+// first where one of its accesses needs a check), and a plain 64 KB RAM for
+// the conformance suites and benchmarks. An opcode indexes two 16x16 tables:
+// its base cycle count and its routine, which is an addressing mode followed
+// by an operation. The modes set the effective address and add the
+// page-crossing cycle where the chip takes it; the operations are short and
+// shared by every mode. A switch of 256 cases puts each opcode's routine in
+// line with its cycles as a constant, so an instruction costs one jump
+// through a table and its own work.
 //
 // Beside the 151 documented opcodes the table holds the chip's stable
 // undocumented ones, which real cartridges use (a BASIC compiler's runtime
@@ -68,6 +73,22 @@ struct ConsoleBus {
   const uint8_t* Vectors() const { return MemoryMap::Ram(); }
 };
 
+// The console's bus for the common case. Each instruction checks first
+// whether its accesses are plain ones (MemoryMap::IsPlainRead, IsPlainWrite):
+// if so it makes them straight on the array; if not, it stops before it has
+// changed anything (PC lives in the instruction until its end) and marks
+// itself to be run again from its start on ConsoleBus. So the common
+// instructions call nothing and keep what they need in the processor's
+// registers. BRK and the undocumented opcodes go to ConsoleBus at once.
+struct FastBus {
+  using Registers = State;
+  bool again = false;  // run the instruction again on ConsoleBus
+  uint8_t Read(uint16_t address) const { return MemoryMap::Fetch(address); }
+  uint8_t Fetch(uint16_t address) const { return MemoryMap::Fetch(address); }
+  void Write(uint16_t address, uint8_t data) const { MemoryMap::WritePlain(address, data); }
+  const uint8_t* Vectors() const { return MemoryMap::Ram(); }
+};
+
 // 64 KB of RAM with no side effects on any address, and the caller's
 // registers, used in place, P and all.
 struct RamBus {
@@ -83,6 +104,13 @@ struct RamBus {
 // of the dispatch switch: the compiler's own budget gives up long before
 // 256 cases are done.
 #define TAVORO_INLINE [[gnu::always_inline]] inline
+// A call made a jump. GCC does so by itself; clang does where demanded, and
+// for MIPS only where its back end was asked to (the toolchain file).
+#if defined(__clang__) && (!defined(__mips__) || defined(TAVORO_MIPS_TAIL_CALLS))
+#define TAVORO_TAIL_CALL [[clang::musttail]]
+#else
+#define TAVORO_TAIL_CALL
+#endif
 
 // The console's undefined opcodes, counted by Und.
 UndefinedRun undefinedRun;
@@ -100,6 +128,8 @@ struct Core {
   // register has read side effects: a plain read, as a fetch. Set by the
   // addressing mode, so a constant in each instruction's code.
   bool plainRead = false;
+  // PC as the instruction moves it, stored into the registers at its end.
+  uint16_t pc = r.pc;
 };
 
 template <class Bus>
@@ -111,7 +141,7 @@ struct Isa {
 
   // ---- Helpers ----
 
-  TAVORO_INLINE static uint8_t Fetch(C& c) { return c.bus.Fetch(c.r.pc++); }
+  TAVORO_INLINE static uint8_t Fetch(C& c) { return c.bus.Fetch(c.pc++); }
   TAVORO_INLINE static uint16_t Fetch16(C& c) {
     uint8_t lo = Fetch(c);
     return uint16_t(lo | Fetch(c) << 8);
@@ -120,13 +150,22 @@ struct Isa {
     const uint8_t* m = c.bus.Vectors();
     return uint16_t(m[address] | m[address + 1] << 8);
   }
-  TAVORO_INLINE static void Push(C& c, uint8_t v) { c.bus.Write(uint16_t(kStackPage + c.r.s--), v); }
+  TAVORO_INLINE static void Push(C& c, uint8_t v) {
+    const uint16_t address = uint16_t(kStackPage + c.r.s--);
+    if constexpr (kFast)
+      MemoryMap::WriteMirroredRam(address, v);  // checked before: PushesPlain, Jsr
+    else
+      c.bus.Write(address, v);
+  }
   TAVORO_INLINE static uint8_t Pull(C& c) { return c.bus.Fetch(uint16_t(kStackPage + ++c.r.s)); }
   TAVORO_INLINE static void SetFlag(C& c, uint8_t flag, bool on) {
     c.r.p = on ? uint8_t(c.r.p | flag) : uint8_t(c.r.p & ~flag);
   }
   // N and Z on the console's State, or in P on the caller's registers.
   static constexpr bool kApart = std::is_same<typename Bus::Registers, State>::value;
+  // The console's common case (FastBus), whose instructions go to ConsoleBus
+  // for whatever needs the bus's checks.
+  static constexpr bool kFast = std::is_same<Bus, FastBus>::value;
   // N from bit 7 of v, Z from v == 0.
   TAVORO_INLINE static void SetN(C& c, uint8_t v) {
     if constexpr (kApart)
@@ -181,7 +220,7 @@ struct Isa {
   // ---- Addressing modes ----
 
   TAVORO_INLINE static void Imm(C& c) {
-    c.ea = c.r.pc++;
+    c.ea = c.pc++;
     c.plainRead = true;
   }
   TAVORO_INLINE static void Zp(C& c) {
@@ -216,9 +255,17 @@ struct Isa {
   TAVORO_INLINE static void Lda(C& c) { c.r.a = SetZN(c, Operand(c)); }
   TAVORO_INLINE static void Ldx(C& c) { c.r.x = SetZN(c, Operand(c)); }
   TAVORO_INLINE static void Ldy(C& c) { c.r.y = SetZN(c, Operand(c)); }
-  TAVORO_INLINE static void Sta(C& c) { c.bus.Write(c.ea, c.r.a); }
-  TAVORO_INLINE static void Stx(C& c) { c.bus.Write(c.ea, c.r.x); }
-  TAVORO_INLINE static void Sty(C& c) { c.bus.Write(c.ea, c.r.y); }
+  // A write to the effective address; on FastBus one checked before (Do),
+  // to zero page's RAM without the page table.
+  TAVORO_INLINE static void Store(C& c, uint8_t v) {
+    if (kFast && c.plainRead)
+      MemoryMap::WriteMirroredRam(c.ea, v);
+    else
+      c.bus.Write(c.ea, v);
+  }
+  TAVORO_INLINE static void Sta(C& c) { Store(c, c.r.a); }
+  TAVORO_INLINE static void Stx(C& c) { Store(c, c.r.x); }
+  TAVORO_INLINE static void Sty(C& c) { Store(c, c.r.y); }
   TAVORO_INLINE static void OrWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a | m); }
   TAVORO_INLINE static void AndWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a & m); }
   TAVORO_INLINE static void EorWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a ^ m); }
@@ -308,7 +355,7 @@ struct Isa {
   TAVORO_INLINE static void Acc(C& c) { c.r.a = kOp(c, c.r.a); }
   // Read once, write once.
   template <Modify kOp>
-  TAVORO_INLINE static void Mem(C& c) { c.bus.Write(c.ea, kOp(c, Operand(c))); }
+  TAVORO_INLINE static void Mem(C& c) { Store(c, kOp(c, Operand(c))); }
 
   TAVORO_INLINE static void Tax(C& c) { c.r.x = SetZN(c, c.r.a); }
   TAVORO_INLINE static void Tay(C& c) { c.r.y = SetZN(c, c.r.a); }
@@ -334,9 +381,9 @@ struct Isa {
   TAVORO_INLINE static void Branch(C& c) {
     int8_t offset = int8_t(Fetch(c));
     if (IsSet<kFlag>(c) != kWhenSet) return;
-    uint16_t target = uint16_t(c.r.pc + offset);
-    c.cycles += ((target ^ c.r.pc) & 0xFF00) ? 2 : 1;
-    c.r.pc = target;
+    uint16_t target = uint16_t(c.pc + offset);
+    c.cycles += ((target ^ c.pc) & 0xFF00) ? 2 : 1;
+    c.pc = target;
   }
 
   static constexpr Routine Bpl = Branch<FLAG_N, false>, Bmi = Branch<FLAG_N, true>;
@@ -345,53 +392,83 @@ struct Isa {
   static constexpr Routine Bne = Branch<FLAG_Z, false>, Beq = Branch<FLAG_Z, true>;
 
   // Status pushes: PHP and BRK push bits 4 and 5 set, an interrupt bit 5 only.
-  TAVORO_INLINE static void Pha(C& c) { Push(c, c.r.a); }
-  TAVORO_INLINE static void Php(C& c) { Push(c, GetP(c) | FLAG_B | FLAG_U); }
+  // On FastBus: the push is a plain write, or the instruction goes again.
+  TAVORO_INLINE static bool PushesPlain(C& c) {
+    if constexpr (kFast) {
+      if (MemoryMap::IsMirroredRam(uint16_t(kStackPage + c.r.s))) return true;
+      c.bus.again = true;
+      return false;
+    }
+    return true;
+  }
+  TAVORO_INLINE static void Pha(C& c) {
+    if (PushesPlain(c)) Push(c, c.r.a);
+  }
+  TAVORO_INLINE static void Php(C& c) {
+    if (PushesPlain(c)) Push(c, GetP(c) | FLAG_B | FLAG_U);
+  }
   TAVORO_INLINE static void Pla(C& c) { c.r.a = SetZN(c, Pull(c)); }
   TAVORO_INLINE static void Plp(C& c) { SetP(c, Pull(c)); }
-  TAVORO_INLINE static void Jmp(C& c) { c.r.pc = c.ea; }
+  TAVORO_INLINE static void Jmp(C& c) { c.pc = c.ea; }
   // The pointer's high byte comes from the next address, across a page end.
   TAVORO_INLINE static void JmpInd(C& c) {
+    if constexpr (kFast) {
+      if (!MemoryMap::IsPlainRead(c.ea) || !MemoryMap::IsPlainRead(uint16_t(c.ea + 1))) {
+        c.bus.again = true;
+        return;
+      }
+    }
     uint8_t lo = c.bus.Read(c.ea);
-    c.r.pc = uint16_t(lo | c.bus.Read(uint16_t(c.ea + 1)) << 8);
+    c.pc = uint16_t(lo | c.bus.Read(uint16_t(c.ea + 1)) << 8);
   }
   // The chip pushes the return address between the two operand fetches, so a
   // push onto the operand's own high byte changes the target.
   TAVORO_INLINE static void Jsr(C& c) {
+    if constexpr (kFast) {
+      if (!MemoryMap::IsMirroredRam(uint16_t(kStackPage + c.r.s)) ||
+          !MemoryMap::IsMirroredRam(uint16_t(kStackPage + uint8_t(c.r.s - 1)))) {
+        c.bus.again = true;
+        return;
+      }
+    }
     uint8_t lo = Fetch(c);
-    Push(c, uint8_t(c.r.pc >> 8));
-    Push(c, uint8_t(c.r.pc));
-    c.r.pc = uint16_t(lo | c.bus.Fetch(c.r.pc) << 8);
+    Push(c, uint8_t(c.pc >> 8));
+    Push(c, uint8_t(c.pc));
+    c.pc = uint16_t(lo | c.bus.Fetch(c.pc) << 8);
   }
   TAVORO_INLINE static void Rts(C& c) {
     uint8_t lo = Pull(c);
-    c.r.pc = uint16_t((lo | Pull(c) << 8) + 1);
+    c.pc = uint16_t((lo | Pull(c) << 8) + 1);
   }
   TAVORO_INLINE static void Rti(C& c) {
     SetP(c, Pull(c));
     uint8_t lo = Pull(c);
-    c.r.pc = uint16_t(lo | Pull(c) << 8);
+    c.pc = uint16_t(lo | Pull(c) << 8);
   }
   TAVORO_INLINE static void Brk(C& c) {
-    ++c.r.pc;  // the byte after BRK is skipped
+    if constexpr (kFast) {
+      c.bus.again = true;
+      return;
+    }
+    ++c.pc;  // the byte after BRK is skipped
     c.r.p |= FLAG_B;
-    Push(c, uint8_t(c.r.pc >> 8));
-    Push(c, uint8_t(c.r.pc));
+    Push(c, uint8_t(c.pc >> 8));
+    Push(c, uint8_t(c.pc));
     Push(c, GetP(c) | FLAG_U);
     c.r.p |= FLAG_I;
-    c.r.pc = Vector(c, kIrqVector);
+    c.pc = Vector(c, kIrqVector);
   }
   TAVORO_INLINE static void Nmi(C& c) {
-    Push(c, uint8_t(c.r.pc >> 8));
-    Push(c, uint8_t(c.r.pc));
+    Push(c, uint8_t(c.pc >> 8));
+    Push(c, uint8_t(c.pc));
     c.r.p &= uint8_t(~FLAG_B);
     Push(c, GetP(c) | FLAG_U);
     c.r.p |= FLAG_I;
-    c.r.pc = Vector(c, kNmiVector);
+    c.pc = c.r.pc = Vector(c, kNmiVector);
   }
   TAVORO_INLINE static void Reset(C& c) {
     SetP(c, kResetStatus);
-    c.r.pc = Vector(c, kResetVector);
+    c.pc = c.r.pc = Vector(c, kResetVector);
   }
 
   // ---- The chip's stable undocumented operations ----
@@ -454,16 +531,32 @@ struct Isa {
   // varies from chip to chip, an AND with an address byte that breaks when the
   // index crosses a page). On the console's bus each one is counted.
   TAVORO_INLINE static void Und(C& c) {
-    if constexpr (std::is_same<Bus, ConsoleBus>::value) CountUndefined(uint16_t(c.r.pc - 1));
+    if constexpr (kFast) c.bus.again = true;
+    if constexpr (std::is_same<Bus, ConsoleBus>::value) CountUndefined(uint16_t(c.pc - 1));
   }
   [[gnu::cold, gnu::noinline]] static void CountUndefined(uint16_t pc) {
     undefinedRun = {undefinedRun.count + 1, pc, MemoryMap::Ram()[pc]};
   }
   static constexpr Routine Jam = Und;
 
+  // What an operation does with its effective address.
+  template <Routine kOp>
+  static constexpr bool kWrites = kOp == Sta || kOp == Stx || kOp == Sty || kOp == Mem<Asl> ||
+                                  kOp == Mem<Lsr> || kOp == Mem<Rol> || kOp == Mem<Ror> ||
+                                  kOp == Mem<Inc> || kOp == Mem<Dec>;
+  template <Routine kOp>
+  static constexpr bool kReads = !(kOp == Sta || kOp == Stx || kOp == Sty || kOp == Jmp || kOp == JmpInd);
+
   template <Routine kMode, Routine kOp>
   TAVORO_INLINE static void Do(C& c) {
     kMode(c);
+    if constexpr (kFast) {
+      if ((kReads<kOp> && !c.plainRead && !MemoryMap::IsPlainRead(c.ea)) ||
+          (kWrites<kOp> && !(c.plainRead ? MemoryMap::IsMirroredRam(c.ea) : MemoryMap::IsPlainWrite(c.ea)))) {
+        c.bus.again = true;
+        return;
+      }
+    }
     kOp(c);
   }
   // The same for an undocumented opcode, rare in real programs: kept out of
@@ -474,10 +567,20 @@ struct Isa {
     C c{r, 0, cycles, bus};
     kMode(c);
     kOp(c);
+    r.pc = c.pc;
     return c.cycles;
   }
   template <Routine kMode, Routine kOp>
-  TAVORO_INLINE static void Rare(C& c) { c.cycles = RareBody<kMode, kOp>(c.r, c.cycles, c.bus); }
+  TAVORO_INLINE static void Rare(C& c) {
+    if constexpr (kFast)
+      c.bus.again = true;
+    else
+    {
+      c.r.pc = c.pc;
+      c.cycles = RareBody<kMode, kOp>(c.r, c.cycles, c.bus);
+      c.pc = c.r.pc;
+    }
+  }
 
   // clang-format off
   static constexpr Routine kRoutines[256] = {
@@ -507,6 +610,10 @@ struct Isa {
   TAVORO_INLINE static uint32_t Run(C& c) {
     c.cycles = kCycles[kOpcode];
     kRoutines[kOpcode](c);
+    if constexpr (kFast) {
+      if (c.bus.again) return 0;  // nothing done: ConsoleBus runs it
+    }
+    c.r.pc = c.pc;
     return c.cycles;
   }
 
@@ -562,13 +669,23 @@ struct Isa {
 State consoleRegisters;
 
 using Console = Isa<ConsoleBus>;
+using Fast = Isa<FastBus>;
 using Plain = Isa<RamBus>;
+
+// The instruction again from its start, on the bus with every check.
+[[gnu::noinline]] uint32_t ExecuteChecked() {
+  Core<ConsoleBus> c{consoleRegisters, 0, 0, ConsoleBus{}};
+  return Console::Execute(c);
+}
 
 }  // namespace
 
 uint32_t ExecuteInstruction() {
-  Core<ConsoleBus> c{consoleRegisters, 0, 0, ConsoleBus{}};
-  return Console::Execute(c);
+  Core<FastBus> c{consoleRegisters, 0, 0, FastBus{}};
+  const uint32_t cycles = Fast::Execute(c);
+  // A jump, not a call, so that the common path needs no stack frame.
+  if (c.bus.again) TAVORO_TAIL_CALL return ExecuteChecked();
+  return cycles;
 }
 
 uint32_t ExecuteNmi() {

@@ -289,9 +289,18 @@ inline void StoreDirect(Pen& pen, uint16_t address, uint32_t count) {
     if (kKangaroo) std::memset(at, 0, span);
     return;
   }
+  // The palette's table held in a register through the run.
   const uint8_t* graphics = pen.memory + address;
-  for (const uint8_t* const end = graphics + count; graphics != end; ++graphics, at += kPixels)
-    StoreAt<kMode80, kKangaroo>(at, *graphics, pen);
+  const Paint4* const paint4 = pen.paint4;
+  const Paint2* const paint2 = pen.paint2;
+  for (const uint8_t* const end = graphics + count; graphics != end; ++graphics, at += kPixels) {
+    const uint8_t d = *graphics;
+    if (!kKangaroo && d == 0) continue;  // all transparent
+    if (kMode80)
+      Store2<kKangaroo>(at, d, paint2);
+    else
+      Store4<kKangaroo>(at, d, paint4);
+  }
 }
 
 // Draws an indirect-mode object: `count` character codes from `codes`
@@ -389,8 +398,8 @@ void WriteRow(const uint8_t* memory, uint8_t readMode, uint8_t* rowBytes) {
   for (const uint8_t* const end = line + kLineLength; line != end; line += 8, row += 16) {
     // Much of a line is usually background: eight positions at a time.
     uint32_t first, second;
-    std::memcpy(&first, line, 4);
-    std::memcpy(&second, line + 4, 4);
+    std::memcpy(&first, __builtin_assume_aligned(line, 4), 4);
+    std::memcpy(&second, __builtin_assume_aligned(line + 4, 4), 4);
     if ((first | second) == 0) {
       std::memcpy(row, &background, 4);
       std::memcpy(row + 4, &background, 4);

@@ -259,7 +259,7 @@ void MarkPages(uint16_t address, uint32_t size, bool marked) {
   if (size == 0 || !Fits(address, size)) return;
   const uint32_t first = address >> 8, last = (address + size - 1) >> 8;
   for (uint32_t page = first; page <= last; ++page)
-    pageMarks[page] = marked ? uint8_t(kPageReadChecked | kPageWriteChecked) : 0;
+    if (page > 0x01) pageMarks[page] = marked ? uint8_t(kPageReadChecked | kPageWriteChecked) : 0;
   UpdatePages(first, last);
 }
 

@@ -76,7 +76,8 @@ uint32_t LineCycles();
 // WriteRom and ClearRom), and the pages marked with MarkPages; every other
 // access is a plain index into the memory array.
 // They are defined in line below, so that the processor's plain accesses
-// cost an index, a test and the access itself.
+// cost an index, a test and the access itself; IsPlainRead, IsPlainWrite and
+// WritePlain below are their plain halves.
 inline uint8_t Read(uint16_t address);
 // The processor's fetches of opcodes and operands, stack pulls and zero-page
 // pointers: none of them reaches a register with read side effects (no
@@ -88,7 +89,9 @@ inline void Write(uint16_t address, uint8_t data);
 // side effects for the processor, for a region whose reads or writes Read and
 // Write handle beyond the console's own registers (cartridge hardware mapped
 // below 0x4000): its accesses then take the checked paths, whose default is
-// the plain access. Only when address + size <= 65536. Reset unmarks every page.
+// the plain access. Only when address + size <= 65536; pages 0 and 1, the
+// console's own (see IsMirroredRam), are left as they are. Reset unmarks
+// every page.
 void MarkPages(uint16_t address, uint32_t size, bool marked);
 
 // Stores image bytes and marks them ROM / zeroes bytes and marks them writable
@@ -135,28 +138,50 @@ uint8_t ReadChecked(uint16_t address);
 void WriteChecked(uint16_t address, uint8_t data);
 }  // namespace Detail
 
-inline uint8_t Fetch(uint16_t address) { return Detail::memory[address]; }
+// Always in line: the compilers' own weighing keeps them out of the
+// processor's larger instructions otherwise.
+#define TAVORO_BUS_INLINE [[gnu::always_inline]] inline
 
-inline uint8_t Read(uint16_t address) {
-  if (Detail::pageAccess[address >> 8] & Detail::kPageReadChecked) return Detail::ReadChecked(address);
+TAVORO_BUS_INLINE uint8_t Fetch(uint16_t address) { return Detail::memory[address]; }
+
+// The access is a plain one: no side effect, nothing beyond the array.
+TAVORO_BUS_INLINE bool IsPlainRead(uint16_t address) {
+  return !(Detail::pageAccess[address >> 8] & Detail::kPageReadChecked);
+}
+TAVORO_BUS_INLINE bool IsPlainWrite(uint16_t address) {
+  using namespace Detail;
+  const uint8_t access = pageAccess[address >> 8] & ~kPageReadChecked;
+  return access == kPagePlain || (access == kPageWriteMirrored && (address & 0x00C0));
+}
+// A write where IsPlainWrite: into the array, and into the mirror too.
+TAVORO_BUS_INLINE void WritePlain(uint16_t address, uint8_t data) {
+  using namespace Detail;
+  memory[address] = data;
+  if (pageAccess[address >> 8] & kPageWriteMirrored) memory[address ^ kMirrorDistance] = data;
+}
+
+// Zero page and the stack page are the console's own and never change: RAM
+// at 0x40-0xFF of each, seen again 0x2000 higher, and below it registers
+// (page 0) or RAM without a mirror (page 1). The processor's writes to the
+// RAM of the two (IsMirroredRam) are stored twice without the page table.
+TAVORO_BUS_INLINE bool IsMirroredRam(uint16_t address) { return address < 0x0200 && (address & 0x00C0); }
+TAVORO_BUS_INLINE void WriteMirroredRam(uint16_t address, uint8_t data) {
+  Detail::memory[address] = data;
+  Detail::memory[address ^ Detail::kMirrorDistance] = data;
+}
+
+TAVORO_BUS_INLINE uint8_t Read(uint16_t address) {
+  if (!IsPlainRead(address)) return Detail::ReadChecked(address);
   return Detail::memory[address];
 }
 
-inline void Write(uint16_t address, uint8_t data) {
-  using namespace Detail;
-  const uint8_t access = pageAccess[address >> 8];
-  if (access == kPagePlain) {
-    memory[address] = data;
-    return;
-  }
-  // The mirrored RAM, stored twice (a mirrored page with ROM or a mark on it
-  // takes the checked path).
-  if ((access & ~kPageReadChecked) == kPageWriteMirrored && (address & 0x00C0)) {
-    memory[address] = data;
-    memory[address ^ kMirrorDistance] = data;
-    return;
-  }
-  WriteChecked(address, data);
+TAVORO_BUS_INLINE void Write(uint16_t address, uint8_t data) {
+  if (IsPlainWrite(address))
+    WritePlain(address, data);
+  else
+    Detail::WriteChecked(address, data);
 }
+
+#undef TAVORO_BUS_INLINE
 
 }  // namespace MemoryMap

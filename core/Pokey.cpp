@@ -104,7 +104,7 @@ const uint8_t* const poly17 = kPoly17.bits;
 
 // Starts as a reset leaves it (but for the noise, all 0 until the first reset),
 // so that samples asked for before any reset are silence.
-struct State {
+struct Chip {
   uint8_t audf[kChannels] = {};
   uint8_t audc[kChannels] = {};
   uint8_t audctl = 0;
@@ -126,7 +126,7 @@ struct State {
   uint8_t buffer[kBufferCapacity] = {};
   uint32_t position = 0;  // next sample position in buffer
 };
-State pokey;
+Chip pokey;
 
 // The divider of channel c (0-3) from the registers, in machine clocks.
 uint32_t Divider(uint32_t c) {
@@ -145,6 +145,18 @@ uint32_t Divider(uint32_t c) {
   }
 }
 
+void Park(uint32_t c) {
+  pokey.outVol[c] = pokey.audc[c] & kVolumeMask;
+  pokey.divideMax[c] = kParked;
+  pokey.divideCount[c] = kParked;
+}
+
+// The channel holds a steady level instead of taking part in the events.
+bool Parked(uint32_t c) {
+  const uint8_t a = pokey.audc[c];
+  return (a & kVolumeOnly) || !(a & kVolumeMask) || pokey.divideMax[c] < (pokey.sampleMax >> kFractionBits);
+}
+
 void UpdateChannel(uint32_t c) {
   const uint32_t divider = Divider(c);
   if (divider != pokey.divideMax[c]) {
@@ -153,12 +165,7 @@ void UpdateChannel(uint32_t c) {
     // others wait one new period.
     if (divider < pokey.divideCount[c]) pokey.divideCount[c] = (c == 0) ? 0 : divider;
   }
-  const uint8_t a = pokey.audc[c];
-  if ((a & kVolumeOnly) || !(a & kVolumeMask) || pokey.divideMax[c] < (pokey.sampleMax >> kFractionBits)) {
-    pokey.outVol[c] = a & kVolumeMask;
-    pokey.divideMax[c] = kParked;
-    pokey.divideCount[c] = kParked;
-  }
+  if (Parked(c)) Park(c);
 }
 
 void ChannelEvent(uint32_t c) {
@@ -286,6 +293,59 @@ void Reset() {
     pokey.outBit[c] = 0;
     pokey.outVol[c] = 0;
   }
+}
+
+State GetState() {
+  State state;
+  for (uint32_t c = 0; c < kChannels; ++c) {
+    state.audf[c] = pokey.audf[c];
+    state.audc[c] = pokey.audc[c];
+    state.outBit[c] = pokey.outBit[c];
+    state.outVol[c] = pokey.outVol[c];
+    state.divideCount[c] = pokey.divideCount[c];
+  }
+  state.audctl = pokey.audctl;
+  state.skctl = pokey.skctl;
+  state.sampleCount = pokey.sampleCount;
+  state.polyAdjust = pokey.polyAdjust;
+  state.poly4Index = pokey.poly4Index;
+  state.poly5Index = pokey.poly5Index;
+  state.poly17Index = pokey.poly17Index;
+  state.lineClock = pokey.lineClock;
+  state.randomStart = pokey.randomStart;
+  return state;
+}
+
+void SetState(const State& state) {
+  pokey.audctl = state.audctl;
+  pokey.skctl = state.skctl;
+  pokey.polySize = (state.audctl & kNoise9) ? kPoly9Size : kPoly17Size;
+  pokey.baseMultiplier = (state.audctl & kBase15k) ? kBase15kClocks : kBase64kClocks;
+  for (uint32_t c = 0; c < kChannels; ++c) {
+    pokey.audf[c] = state.audf[c];
+    pokey.audc[c] = state.audc[c];
+  }
+  for (uint32_t c = 0; c < kChannels; ++c) {
+    pokey.divideMax[c] = Divider(c);
+    pokey.outBit[c] = state.outBit[c] & 1;
+    pokey.outVol[c] = state.outVol[c] & kVolumeMask;
+    if (Parked(c)) {
+      pokey.divideMax[c] = kParked;
+      pokey.outVol[c] = pokey.audc[c] & kVolumeMask;
+    }
+    // A count never exceeds its divider.
+    pokey.divideCount[c] = state.divideCount[c] < pokey.divideMax[c] ? state.divideCount[c] : pokey.divideMax[c];
+  }
+  pokey.sampleMax = kSampleMax;
+  // A sample is never further off than one period and the fraction left.
+  constexpr uint32_t kLongestCount = kSampleMax + (1u << kFractionBits) - 1;
+  pokey.sampleCount = state.sampleCount < kLongestCount ? state.sampleCount : kLongestCount;
+  pokey.polyAdjust = state.polyAdjust;
+  pokey.poly4Index = state.poly4Index % kPoly4Size;
+  pokey.poly5Index = state.poly5Index % kPoly5Size;
+  pokey.poly17Index = state.poly17Index % pokey.polySize;
+  pokey.lineClock = state.lineClock;
+  pokey.randomStart = state.randomStart < state.lineClock ? state.randomStart : state.lineClock;
 }
 
 void Clear() { std::memset(pokey.buffer, 0, sizeof pokey.buffer); }

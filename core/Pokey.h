@@ -70,4 +70,19 @@ void Clear();
 // Positions from 0 on hold the last frame's samples.
 const uint8_t* Buffer();
 
+// The registers and counters, for a save state; taken between frames, when
+// the buffer position is 0. SetState takes any values: the dividers follow
+// from the registers, the counts and pattern positions are kept within them.
+struct State {
+  uint8_t audf[4], audc[4], audctl, skctl;
+  uint8_t outBit[4], outVol[4];
+  uint32_t divideCount[4];
+  uint32_t sampleCount;  // 8 fraction bits
+  uint32_t polyAdjust;
+  uint32_t poly4Index, poly5Index, poly17Index;
+  uint64_t lineClock, randomStart;  // RANDOM's time, in machine clocks
+};
+State GetState();
+void SetState(const State& state);
+
 }  // namespace Pokey

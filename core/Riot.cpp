@@ -231,4 +231,22 @@ bool SkipTimer(uint32_t cycles) {
 
 bool IsTimerRunning() { return timer.running; }
 
+State GetState() {
+  return {timer.running, timer.expired, timer.count, timer.interval, {ports[0].output, ports[1].output}};
+}
+
+void SetState(const State& state) {
+  const uint16_t interval = state.timerInterval;
+  const bool valid = interval == 1 || interval == 8 || interval == 64 || interval == 1024;
+  timer.running = valid && state.timerRunning;
+  timer.expired = state.timerExpired;
+  timer.interval = valid ? interval : 1;
+  // Within the counts a timer can reach, so that counting on never overflows.
+  constexpr int32_t kLongest = 255 * 1024;
+  timer.count = state.timerCount < kExpiredFloor ? kExpiredFloor
+                                                 : state.timerCount > kLongest ? kLongest : state.timerCount;
+  ports[0].output = state.output[0];
+  ports[1].output = state.output[1];
+}
+
 }  // namespace Riot

@@ -33,4 +33,16 @@ void UpdateTimer(uint8_t cycles);
 bool SkipTimer(uint32_t cycles);
 bool IsTimerRunning();
 
+// What a save state keeps of the chip beyond its cells in the memory array:
+// the timer and the ports' output registers. SetState takes any values: an
+// interval other than 1, 8, 64 or 1024 leaves the timer stopped.
+struct State {
+  bool timerRunning, timerExpired;
+  int32_t timerCount;
+  uint16_t timerInterval;
+  uint8_t output[2];  // SWCHA's and SWCHB's data registers
+};
+State GetState();
+void SetState(const State& state);
+
 }  // namespace Riot

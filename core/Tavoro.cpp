@@ -218,8 +218,8 @@ inline bool OnKnownPass(const uint8_t* memory, const Cpu6502::Registers& now, ui
   const WaitPass& w = waitPass;
   if (!w.known) return false;
   for (place = 0; place < w.loop.instructions; ++place)
-    if (SameRegisters(w.before[place], now)) break;
-  if (place == w.loop.instructions) return false;
+    if (w.before[place].pc == now.pc) break;
+  if (place == w.loop.instructions || !SameRegisters(w.before[place], now)) return false;
   for (uint32_t i = 0; i < w.loop.codeLength; ++i)
     if (memory[static_cast<uint16_t>(w.loop.start + i)] != w.code[i]) return false;
   for (uint32_t i = 0; i + 1 < w.loop.instructions; ++i)
@@ -227,18 +227,30 @@ inline bool OnKnownPass(const uint8_t* memory, const Cpu6502::Registers& now, ui
   return true;
 }
 
-// Counts the kept pass, from its instruction `place`, as many times as it
-// ends within the phase.
+// Runs the kept pass from its instruction `place` to the phase's end without
+// the processor: whole passes at once, then instruction by instruction up to
+// the first that ends at or past `end`, where the processor is left with the
+// registers it has before the next one.
 inline void CountPasses(uint32_t end, uint32_t place) {
   const WaitPass& w = waitPass;
   if (machine.cycles >= end) return;
+  const uint32_t start = machine.cycles;
   const uint32_t passes = (end - machine.cycles) / w.length;
   machine.cycles += passes * w.length;
-  if (!Riot::IsTimerRunning() || Riot::SkipTimer(passes * w.length / kClocksPerCycle)) return;
+  uint32_t next = place, partial = 0;
+  while (machine.cycles < end) {
+    machine.cycles += kClocksPerCycle * w.cycles[next];
+    next = next + 1 == w.loop.instructions ? 0 : next + 1;
+    ++partial;
+  }
+  Cpu6502::SetRegisters(w.before[next]);
+  if (!Riot::IsTimerRunning() || Riot::SkipTimer((machine.cycles - start) / kClocksPerCycle)) return;
   // The timer runs out or stops on the way: instruction by instruction.
-  for (uint32_t p = 0; p < passes && Riot::IsTimerRunning(); ++p)
-    for (uint32_t i = 0; i < w.loop.instructions && Riot::IsTimerRunning(); ++i)
-      Riot::UpdateTimer(w.cycles[(place + i) % w.loop.instructions]);
+  const uint32_t instructions = passes * w.loop.instructions + partial;
+  for (uint32_t i = 0, at = place; i < instructions && Riot::IsTimerRunning(); ++i) {
+    Riot::UpdateTimer(w.cycles[at]);
+    at = at + 1 == w.loop.instructions ? 0 : at + 1;
+  }
 }
 
 // Runs the processor from a wait loop to its start and through passes of it

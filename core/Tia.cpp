@@ -64,12 +64,12 @@ struct Channel {
   uint32_t poly4Index, poly5Index, poly9Index;
 };
 
-struct State {
+struct Chip {
   Channel channel[2];
   uint8_t buffer[kBufferCapacity];
   uint32_t position;  // next sample position in buffer
 };
-State tia;
+Chip tia;
 
 // Registers by address: which channel and which field.
 enum Field { Control, Frequency, Volume };
@@ -104,6 +104,13 @@ inline void Tick(Channel& c) {
   }
 }
 
+// Samples per step: 0 for AUDC 0, whose output holds at the volume.
+uint8_t Divider(const Channel& c) {
+  if (c.audc == 0) return 0;
+  const uint8_t divider = static_cast<uint8_t>(c.audf + 1);
+  return c.audc > kSlowControl ? static_cast<uint8_t>(divider * kSlowFactor) : divider;
+}
+
 }  // namespace
 
 void SetRegister(uint16_t address, uint8_t data) {
@@ -125,13 +132,8 @@ void SetRegister(uint16_t address, uint8_t data) {
     case Volume: c.audv = static_cast<uint8_t>((data & kVolumeMask) * kVolumeScale); break;
   }
 
-  uint8_t divider = 0;
-  if (c.audc == 0) {
-    c.volume = c.audv;
-  } else {
-    divider = static_cast<uint8_t>(c.audf + 1);
-    if (c.audc > kSlowControl) divider = static_cast<uint8_t>(divider * kSlowFactor);
-  }
+  const uint8_t divider = Divider(c);
+  if (c.audc == 0) c.volume = c.audv;
   // A running count is kept, so a new AUDF takes effect at the next step.
   if (divider != c.divideMax) {
     c.divideMax = divider;
@@ -154,7 +156,34 @@ void Process(uint32_t length, uint32_t frameSamples) {
   tia.position = position;
 }
 
-void Reset() { tia = State{}; }
+void Reset() { tia = Chip{}; }
+
+State GetState() {
+  State state;
+  for (uint32_t i = 0; i < 2; ++i) {
+    const Channel& c = tia.channel[i];
+    state.channel[i] = {c.audc, c.audf, static_cast<uint8_t>(c.audv / kVolumeScale), c.divideCount,
+                        c.volume != 0, static_cast<uint16_t>(c.poly4Index),
+                        static_cast<uint16_t>(c.poly5Index), static_cast<uint16_t>(c.poly9Index)};
+  }
+  return state;
+}
+
+void SetState(const State& state) {
+  for (uint32_t i = 0; i < 2; ++i) {
+    const ChannelState& saved = state.channel[i];
+    Channel& c = tia.channel[i];
+    c.audc = saved.audc & kControlMask;
+    c.audf = saved.audf & kFrequencyMask;
+    c.audv = static_cast<uint8_t>((saved.audv & kVolumeMask) * kVolumeScale);
+    c.divideMax = Divider(c);
+    c.divideCount = c.divideMax ? saved.divideCount : 0;
+    c.volume = (saved.on || c.audc == 0) ? c.audv : 0;
+    c.poly4Index = saved.poly4Index % kPoly4Size;
+    c.poly5Index = saved.poly5Index % kPoly5Size;
+    c.poly9Index = saved.poly9Index % kPoly9Size;
+  }
+}
 
 void Clear() { std::memset(tia.buffer, 0, sizeof tia.buffer); }
 

@@ -30,4 +30,19 @@ void Clear();
 // Positions from 0 on hold the last frame's samples.
 const uint8_t* Buffer();
 
+// The channels' registers and counters, for a save state; taken between
+// frames, when the buffer position is 0. SetState takes any values, masked
+// to the registers' widths and the patterns' lengths.
+struct ChannelState {
+  uint8_t audc, audf, audv;  // as written, 4, 5 and 4 bits
+  uint8_t divideCount;       // samples left until the next step
+  bool on;                   // the output at its volume
+  uint16_t poly4Index, poly5Index, poly9Index;
+};
+struct State {
+  ChannelState channel[2];
+};
+State GetState();
+void SetState(const State& state);
+
 }  // namespace Tia

@@ -9,6 +9,7 @@
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
 #include "ProgramSettings.h"
+#include "Rewind.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
 
@@ -34,6 +35,7 @@ bool Load(const std::string& path, bool isArchive) {
   if (!loaded) return false;
   SaveSlots::SetCurrentGame(WithoutExtension(path));
   ProgramSettings::SetLastGame(path);
+  Rewind::Clear();
   LoadFiles();
   return true;
 }

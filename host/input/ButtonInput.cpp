@@ -46,7 +46,7 @@ void RunHotkey(int32_t code) {
     case KeyMapping::C_JOY: s.reverseAnalog = !s.reverseAnalog; break;
     case KeyMapping::C_RENDER:
       DrawKit::ClearPages();
-      s.renderMode = 0;  // the one render mode
+      s.renderMode = (s.renderMode + 1) % FrameOutput::kRenderModes;  // normal, fit, full
       break;
     case KeyMapping::C_LOAD: Perform(Action::LoadCurrentSlot); break;
     case KeyMapping::C_SAVE: Perform(Action::SaveCurrentSlot); break;
@@ -94,6 +94,10 @@ void ButtonEvent(int index, bool down) {
       int32_t code = state.leftShift    ? KeyMapping::Table(1)[index]
                      : state.rightShift ? KeyMapping::Table(2)[index]
                                         : v;
+      // A held function ends when its trigger is let go first, as the
+      // button then does something else.
+      const int32_t last = state.lastCode[index];
+      if (last != code && KeyMapping::IsHeldFunction(last)) ApplyKey(last, false);
       state.lastCode[index] = code;
       ApplyKey(code, true);
     } else {
@@ -192,7 +196,13 @@ void ApplyKey(int32_t code, bool down) {
     held = down;
   } else if (code >= 0 && code < ConsoleInput::Count) {
     s.consoleInput[code] = down ? 1 : 0;
-  } else if (((code >= KeyMapping::C_FPS && code <= KeyMapping::C_SCREEN) || code == KeyMapping::C_RECORD) && down) {
+  } else if (code == KeyMapping::C_FFWD) {
+    s.fastForward = down;
+  } else if (code == KeyMapping::C_REWIND) {
+    s.rewinding = down;
+  } else if (((code >= KeyMapping::C_FPS && code <= KeyMapping::C_SCREEN) ||
+              code == KeyMapping::C_RECORD) &&
+             down) {
     Hotkey(code);
   }
 }
@@ -218,7 +228,9 @@ void TakeDifficultyFromConsole() {
 }
 
 void ClearConsoleInput() {
-  uint8_t* input = HostSettings::Get().consoleInput;
+  HostSettings::Record& s = HostSettings::Get();
+  s.fastForward = s.rewinding = false;
+  uint8_t* input = s.consoleInput;
   std::memset(input, 0, ConsoleInput::LeftDifficulty);
   state.switchHeld[0] = state.switchHeld[1] = false;
   ClearShifts();

@@ -15,7 +15,7 @@ const char* const kCodeNames[kCodes] = {
     "J2 LEFT",  "J2 DOWN",  "J2 UP",    "J2 FIRE1",  "J2 FIRE2",   "RESET",     "SELECT",
     "PAUSE",    "LDIFF",    "RDIFF",    "C_FPS",     "C_JOY",      "C_RENDER",  "C_LOAD",
     "C_SAVE",   "C_RESET",  "C_AUTOFIRE", "C_INCFIRE", "C_DECFIRE", "C_SCREEN", "C_AUTOFIREB",
-    "C_RECORD"};
+    "C_RECORD", "C_FFWD",   "C_REWIND"};
 
 const char* const kEntryNames[kEntries] = {
     "UP", "RIGHT", "DOWN", "LEFT", "X", "A", "B", "Y", "SELECT", "START", "LTRIGGER",
@@ -37,7 +37,7 @@ namespace CI = ConsoleInput;
 const int32_t kDefaults[kTables][kEntries] = {
     {CI::J1Up, CI::J1Right, CI::J1Down, CI::J1Left, CI::LeftDifficulty, CI::J1Fire2, CI::J1Fire1, CI::RightDifficulty,
      kUnassigned, kUnassigned, kLeftShift, kRightShift, CI::J1Fire1, CI::J1Up, CI::J1Right, CI::J1Down, CI::J1Left},
-    {CI::J1Up, CI::J1Right, CI::J1Down, CI::J1Left, C_LOAD, C_JOY, C_SAVE, C_FPS,
+    {CI::J1Up, C_FFWD, CI::J1Down, C_REWIND, C_LOAD, C_JOY, C_SAVE, C_FPS,
      kUnassigned, kUnassigned, kLeftShift, kRightShift, CI::J1Fire1, CI::J1Up, CI::J1Right, CI::J1Down, CI::J1Left},
     {CI::J1Up, C_INCFIRE, CI::J1Down, C_DECFIRE, CI::Reset, C_AUTOFIREB, C_AUTOFIRE, CI::Pause,
      kUnassigned, kUnassigned, kLeftShift, kRightShift, CI::J1Fire1, CI::J1Up, CI::J1Right, CI::J1Down, CI::J1Left},
@@ -58,7 +58,7 @@ struct FileNames {
 const FileNames fileNames;
 
 // The file's keys over the given tables, in file order. Codes index name
-// tables and pick actions: a value is held to -3..28 as it is read.
+// tables and pick actions: a value is held to -3..30 as it is read.
 KeyValueFile::Key* FileKeys(KeyValueFile::Key* keys, int32_t (&over)[kTables][kEntries]) {
   for (int t = 0; t < kTables; ++t)
     for (int i = 0; i < kEntries; ++i)
@@ -66,11 +66,14 @@ KeyValueFile::Key* FileKeys(KeyValueFile::Key* keys, int32_t (&over)[kTables][kE
   return keys;
 }
 
-bool IsHotkey(int32_t code) { return (code >= C_FPS && code <= C_SCREEN) || code == C_RECORD; }
+bool IsHotkey(int32_t code) {
+  return (code >= C_FPS && code <= C_SCREEN) || code == C_RECORD || IsHeldFunction(code);
+}
 
 }  // namespace
 
 int32_t* Table(int t) { return tables[t]; }
+bool IsHeldFunction(int32_t code) { return code == C_FFWD || code == C_REWIND; }
 int32_t Default(int t, int index) { return kDefaults[t][index]; }
 
 void Reset() { std::memcpy(tables, kDefaults, sizeof tables); }

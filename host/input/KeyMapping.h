@@ -17,17 +17,21 @@ constexpr int kTables = 3;  // plain, "L_", "R_"
 enum Code : int32_t {
   C_FPS = 17, C_JOY, C_RENDER, C_LOAD, C_SAVE, C_RESET, C_AUTOFIRE, C_INCFIRE, C_DECFIRE,
   C_SCREEN, C_AUTOFIREB, C_RECORD,
-  kCodes,  // 29
+  C_FFWD,    // held: the game runs without the speed limit and without sound
+  C_REWIND,  // held: the game steps back through its last ten seconds
+  kCodes,  // 31
   kUnassigned = -1, kLeftShift = -2, kRightShift = -3,
 };
 
-// Names of the codes 0..28 as the ".kbd" menu shows them.
+// Names of the codes 0..30 as the ".kbd" menu shows them.
 extern const char* const kCodeNames[kCodes];
 // Names of the 17 entries of the plain table ("UP" .. "JOY_LEFT").
 extern const char* const kEntryNames[kEntries];
 
 // Table t (0 plain, 1 left trigger, 2 right trigger), 17 entries, writable.
 int32_t* Table(int t);
+// Codes that act while their button is held (C_FFWD, C_REWIND), not once.
+bool IsHeldFunction(int32_t code);
 int32_t Default(int t, int index);
 
 void Reset();

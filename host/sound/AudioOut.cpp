@@ -112,12 +112,15 @@ void QueueSamples(const uint8_t* levels, uint32_t count) {
   // Resample outside the lock: only the copy into the ring is shared.
   const uint32_t src = state.sourceRate, dst = uint32_t(state.deviceRate);
   const uint32_t whole = src / dst, part = src % dst;  // the step, as index and remainder
+  // Output samples fall at phase, phase + src, ... below the frame's end.
+  const uint32_t end = count * dst;
+  const uint32_t due = state.phase < end ? (end - state.phase + src - 1) / src : 0;
   const size_t room = state.frame.size();
+  size_t n = due < room ? due : room;
   int16_t* out = state.frame.data();
-  size_t n = 0;
   uint32_t index = state.phase / dst, rest = state.phase % dst;
-  while (index < count && n < room) {
-    out[n++] = LevelToSample(levels[index]);
+  for (int16_t* const last = out + n; out != last; ++out) {
+    *out = LevelToSample(levels[index]);
     index += whole;
     rest += part;
     if (rest >= dst) {
@@ -125,7 +128,8 @@ void QueueSamples(const uint8_t* levels, uint32_t count) {
       ++index;
     }
   }
-  state.phase = index >= count ? (index - count) * dst + rest : 0;
+  const uint32_t phase = state.phase + uint32_t(n) * src;
+  state.phase = phase >= end ? phase - end : 0;
 
   SDL_LockAudio();
   const uint32_t capacity = uint32_t(state.ring.size());

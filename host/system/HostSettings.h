@@ -67,6 +67,9 @@ struct Record {
   int32_t saveKeyOn;  // the SaveKey on port 2 for this game, whatever its header says
 
   uint8_t consoleInput[ConsoleInput::Count];
+  // Held functions: while their button is held.
+  bool fastForward;
+  bool rewinding;
 };
 
 Record& Get();

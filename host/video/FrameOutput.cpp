@@ -13,6 +13,7 @@
 #include "FrameOutput.h"
 
 #include <SDL.h>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -29,10 +30,12 @@
 #include "VirtualKeyboard.h"
 
 namespace FrameOutput {
+
+const char* const kRenderModeNames[kRenderModes] = {"normal", "fit", "full"};
+
 namespace {
 
 constexpr int kKeyboardDx = -10, kKeyboardDy = -65;  // keyboard at (240, 25) during play
-constexpr int kGlyphWidth = 6;
 constexpr int kNoticeY = kScreenRows - 10;  // the last text line of the screen
 
 // Writes value in decimal, padded on the left with pad to width digits (as
@@ -56,9 +59,14 @@ char* AppendNumber(char* out, int value, int width, char pad) {
 }
 
 // What the frame output draws over the border around the picture (the
-// on-screen keyboard, the frame-rate line) is cleared once it is no longer
+// on-screen keyboard, the frame-rate line, a notice) is cleared once it is no longer
 // drawn, or drawn smaller, on both video pages.
-enum Overlay { kKeyboardOverlay, kFpsOverlay, kOverlays };
+enum Overlay { kKeyboardOverlay, kFpsOverlay, kNoticeOverlay, kHeldOverlay, kOverlays };
+
+// While fast-forward is held one frame in this many is shown, and ">>" in
+// the top right corner says so; "<<" while rewinding.
+constexpr int kFastForwardShown = 4;
+constexpr int kHeldMarkX = 382, kHeldMarkY = 0;
 constexpr int kPages = 2;
 
 struct Box {
@@ -82,10 +90,16 @@ struct State {
   uint32_t counter = 0;        // presented frames since the last measurement
   uint32_t nextMeasure = 0;
   int screenshotCountdown = 0;
-  OverlayTrace overlays[kOverlays];
+  int fastFrames = 0;  // frames since the last shown while fast-forwarding
+  // The scaled modes' source column of each screen column and source row of
+  // each screen row, made again when the sizes change.
+  uint32_t scaleKey = 0;
+  uint16_t sourceColumn[DrawKit::kScreenWidth];
+  uint16_t sourceRow[kScreenRows];
   const char* notice = nullptr;
   bool noticeFailed = false;
   int noticeFrames = 0;
+  OverlayTrace overlays[kOverlays];
 };
 State state;
 
@@ -146,11 +160,15 @@ void SpeedLimit(uint32_t now, int32_t speed) {
   }
 }
 
+Box NoticeBox() {
+  const int width = int(std::strlen(state.notice)) * Font::kWidth;
+  return Box{(DrawKit::kScreenWidth - width) / 2, kNoticeY, width, Font::kHeight};
+}
+
 [[gnu::noinline]] void DrawNotice() {
   --state.noticeFrames;
-  const int width = int(std::strlen(state.notice)) * kGlyphWidth;
   const uint16_t colour = state.noticeFailed ? DrawKit::MapColor(255, 0, 0) : DrawKit::MapColor(255, 255, 0);
-  DrawKit::TextOpaque((DrawKit::kScreenWidth - width) / 2, kNoticeY, state.notice, colour, 0);
+  DrawKit::TextOpaque(NoticeBox().x, kNoticeY, state.notice, colour, 0);
   if (state.noticeFrames == 0) state.notice = nullptr;
 }
 
@@ -209,21 +227,16 @@ void CopyPicture(const Frame::Picture& picture, uint16_t* dest, uint32_t pitchPi
       }
       continue;
     }
-    // Eight pixels a step, and four at the end of a row that needs them.
+    // Thirty-two pixels a step, then four at a time to the row's end.
     const uint8_t* src = static_cast<const uint8_t*>(__builtin_assume_aligned(row, 2));
-    for (const uint8_t* const end8 = row + (width & ~7u); src != end8; src += 8, out += 4) {
-      uint16_t a, b, c, d;
-      std::memcpy(&a, src, 2);
-      std::memcpy(&b, src + 2, 2);
-      std::memcpy(&c, src + 4, 2);
-      std::memcpy(&d, src + 6, 2);
-      const uint32_t p0 = pairs[a], p1 = pairs[b], p2 = pairs[c], p3 = pairs[d];
-      out[0] = p0;
-      out[1] = p1;
-      out[2] = p2;
-      out[3] = p3;
+    for (const uint8_t* const end32 = row + (width & ~31u); src != end32; src += 32, out += 16) {
+      uint16_t k[16];
+      for (uint32_t i = 0; i < 16; ++i) std::memcpy(&k[i], src + 2 * i, 2);
+      uint32_t p[16];
+      for (uint32_t i = 0; i < 16; ++i) p[i] = pairs[k[i]];
+      for (uint32_t i = 0; i < 16; ++i) out[i] = p[i];
     }
-    if (src != end) {
+    for (; src != end; src += 4, out += 2) {
       uint16_t a, b;
       std::memcpy(&a, src, 2);
       std::memcpy(&b, src + 2, 2);
@@ -246,9 +259,50 @@ Placement Place(const Frame::Picture& picture) {
   return p;
 }
 
+Area ScreenArea(const Frame::Picture& picture, int32_t mode) {
+  if (mode == kFull) return {0, 0, DrawKit::kScreenWidth, kScreenRows};
+  if (mode == kFit && picture.height > 0) {
+    int w = int(picture.width * kScreenRows / picture.height) & ~1;  // even: 32-bit rows
+    if (w > DrawKit::kScreenWidth) w = DrawKit::kScreenWidth;
+    return {((DrawKit::kScreenWidth - w) / 2) & ~1, 0, w, kScreenRows};
+  }
+  const Placement p = Place(picture);
+  return {p.x, p.y, int(p.shown.width), int(p.shown.height)};
+}
+
+void ScalePicture(const Frame::Picture& picture, uint16_t* dest, uint32_t pitchPixels, int w,
+                  int h) {
+  if (w <= 0 || h <= 0 || w > DrawKit::kScreenWidth || h > kScreenRows) return;
+  const uint32_t key = (picture.width << 20) ^ (picture.height << 10) ^ uint32_t(w << 1) ^
+                       uint32_t(h << 12);
+  if (key != state.scaleKey) {
+    state.scaleKey = key;
+    for (int x = 0; x < w; ++x) state.sourceColumn[x] = uint16_t(uint32_t(x) * picture.width / w);
+    for (int y = 0; y < h; ++y) state.sourceRow[y] = uint16_t(uint32_t(y) * picture.height / h);
+  }
+  const uint16_t* pal = state.palette16;
+  const uint16_t* column = state.sourceColumn;
+  const uint16_t* previous = nullptr;
+  int previousRow = -1;
+  for (int y = 0; y < h; ++y, dest += pitchPixels) {
+    const int row = state.sourceRow[y];
+    if (row == previousRow) {  // a row shown twice is copied
+      std::memcpy(dest, previous, size_t(w) * 2);
+      continue;
+    }
+    const uint8_t* src = picture.pixels + size_t(row) * picture.pitch;
+    uint32_t* out = reinterpret_cast<uint32_t*>(dest);
+    // Two pixels a 32-bit store, the first in the lower half (little-endian).
+    for (int x = 0; x < w; x += 2)
+      *out++ = uint32_t(pal[src[column[x]]]) | uint32_t(pal[src[column[x + 1]]]) << 16;
+    previous = dest;
+    previousRow = row;
+  }
+}
+
 int PacedRate() {
   const int setting = HostSettings::Get().speedLimiter;
-  if (setting <= 0) return 0;
+  if (setting <= 0 || HostSettings::Get().fastForward) return 0;
   return setting == kConsoleRate ? int(Tavoro::Standard().frequency) : setting;
 }
 
@@ -259,15 +313,24 @@ void PresentFrame(const Frame::Picture& picture) {
     return;
   }
   s.skipCountdown = s.skipMaxFrame;
+  if (s.fastForward) {
+    if (++state.fastFrames < kFastForwardShown) return;
+    state.fastFrames = 0;
+  }
 
   SDL_Surface* screen = DrawKit::Screen();
-  const Placement place = Place(picture);
+  const Area area = ScreenArea(picture, s.renderMode);
   if (screen) {
     uint16_t* pixels = static_cast<uint16_t*>(screen->pixels);
     const uint32_t pitch = screen->pitch / 2;
-    CopyPicture(place.shown, pixels + place.y * pitch + place.x, pitch);
+    if (s.renderMode == kFit || s.renderMode == kFull) {
+      ScalePicture(picture, pixels + area.y * pitch + area.x, pitch, area.w, area.h);
+    } else {
+      const Placement place = Place(picture);
+      CopyPicture(place.shown, pixels + place.y * pitch + place.x, pitch);
+    }
   }
-  const Box shown = {place.x, place.y, int(place.shown.width), int(place.shown.height)};
+  const Box shown = {area.x, area.y, area.w, area.h};
 
   uint32_t now = Platform::Ticks();
   if (const int rate = PacedRate()) SpeedLimit(now, rate);
@@ -304,7 +367,14 @@ void PresentFrame(const Frame::Picture& picture) {
   if (length) DrawKit::TextOpaque(0, 0, text, 0xFFFF, 0);
 
   // Not on the frame a screenshot takes: the picture is the game's.
-  if (state.noticeFrames > 0 && state.screenshotCountdown != 1) DrawNotice();
+  const bool notice = state.noticeFrames > 0 && state.screenshotCountdown != 1;
+  Trace(screen, kNoticeOverlay, notice ? NoticeBox() : Box{}, shown);
+  if (notice) DrawNotice();
+
+  const char* held = s.fastForward ? ">>" : s.rewinding ? "<<" : nullptr;
+  Trace(screen, kHeldOverlay,
+        held ? Box{kHeldMarkX, kHeldMarkY, 2 * Font::kWidth, Font::kHeight} : Box{}, shown);
+  if (held) DrawKit::TextOpaque(kHeldMarkX, kHeldMarkY, held, 0xFFFF, 0);
 
   DrawKit::Flip();
 

@@ -17,6 +17,8 @@
 #include "KeyMapping.h"
 #include "MainMenu.h"
 #include "Platform.h"
+#include "Rewind.h"
+#include "../ui/MenuScreen.h"
 #include "SaveSlots.h"
 #include "Tavoro.h"
 #include "VirtualKeyboard.h"
@@ -113,6 +115,65 @@ TEST_F(HostMainTest, StartUpRemovesWhatInterruptedSavesLeft) {
   EXPECT_TRUE(FileExists("save/sav_x_1.sta"));
   EXPECT_TRUE(FileExists("roms/game.a78.tavoro-tmp-a1B2c3"));
   EXPECT_TRUE(FileExists("txt/folder.tavoro-tmp-a1B2c3"));
+}
+
+TEST_F(HostMainTest, FastForwardRunsUnpacedAndSilentShowingOneFrameInFourAndSaysSo) {
+  if (!LoadCartridge()) GTEST_SKIP() << "roms/default.a78 is not built";
+  HostSettings::Record& s = HostSettings::Get();
+  s.speedLimiter = 60;
+  HostMain::Pass();  // paced from here on
+  // L + Right: fast-forward while held.
+  Platform::ScriptWord(ButtonInput::LTRIGGER);
+  Platform::ScriptWord(ButtonInput::LTRIGGER | ButtonInput::RIGHT);
+  Platform::ScriptHold(200);
+  Platform::ScriptWord(ButtonInput::RIGHT);  // the trigger let go first
+  Platform::ScriptWord(0);
+  while (!s.fastForward) HostMain::Pass();
+  const size_t sound = AudioOut::Buffered();
+  DrawKit::FillScreen(0x1234);
+  const uint32_t t0 = Platform::Ticks();
+  int shown = 0;
+  std::string mark;
+  for (int i = 0; i < 40; ++i) {
+    HostMain::Pass();
+    if (ScreenPixel(200, 120) != 0x1234) {
+      ++shown;
+      mark = MenuScreen::TextAt(382, 0, 2);
+      DrawKit::FillScreen(0x1234);
+    }
+  }
+  EXPECT_LT(Platform::Ticks() - t0, 40 * 16u / 4);  // far from 40 paced frames
+  EXPECT_EQ(AudioOut::Buffered(), sound);            // no sound queued
+  EXPECT_EQ(shown, 10);
+  EXPECT_EQ(mark, ">>");
+  // Let go: paced, with sound, and the mark goes.
+  for (int i = 0; i < 1000 && s.fastForward; ++i) HostMain::Pass();
+  EXPECT_FALSE(s.fastForward);
+  for (int i = 0; i < 4; ++i) HostMain::Pass();
+  EXPECT_GT(AudioOut::Buffered(), sound);
+  EXPECT_EQ(MenuScreen::TextAt(382, 0, 2), "  ");
+}
+
+TEST_F(HostMainTest, RewindStepsBackAPassAtATimeShowingEachStepAndPlaysOnFromThere) {
+  if (!LoadCartridge()) GTEST_SKIP() << "roms/default.a78 is not built";
+  HostSettings::Record& s = HostSettings::Get();
+  s.speedLimiter = 0;
+  Rewind::Prepare();
+  for (int i = 0; i < 60; ++i) HostMain::Pass();  // ten states kept
+  ASSERT_EQ(Rewind::Kept(), 10u);
+  s.rewinding = true;  // as L + Left held
+  for (int i = 0; i < 4; ++i) {
+    DrawKit::FillScreen(0x1234);
+    HostMain::Pass();
+    EXPECT_NE(ScreenPixel(200, 120), 0x1234) << i;  // the step's picture
+  }
+  EXPECT_EQ(Rewind::Kept(), 6u);
+  EXPECT_EQ(MenuScreen::TextAt(382, 0, 2), "<<");
+  for (int i = 0; i < 10; ++i) HostMain::Pass();  // past the oldest: the picture stands
+  EXPECT_EQ(Rewind::Kept(), 0u);
+  s.rewinding = false;
+  for (int i = 0; i < 6; ++i) HostMain::Pass();
+  EXPECT_EQ(Rewind::Kept(), 1u);  // played on, and kept again from there
 }
 
 TEST_F(HostMainTest, WithoutTheDefaultCartridgeTheProgramStopsWithOne) {

@@ -1,7 +1,7 @@
 // A game recorded in the player and replayed by the runner: the player runs
 // under the virtual clock with scripted buttons, the main menu starts the
 // recording and the hotkey stops it; the runner, given the state and the
-// script the player wrote, ends on the same picture.
+// script the player wrote, ends on the same picture and makes the same sound.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,11 +11,13 @@
 #include "ButtonInput.h"
 #include "ConsoleInput.h"
 #include "Frame.h"
+#include "FrameOutput.h"
 #include "HostFixture.h"
 #include "HostMain.h"
 #include "HostSettings.h"
 #include "KeyMapping.h"
 #include "MainMenu.h"
+#include "Md5Digest.h"
 #include "Platform.h"
 #include "Recording.h"
 #include "SaveSlots.h"
@@ -39,11 +41,17 @@ class RecordingTest : public HostFixture {
     Recording::Reset();
     HostFixture::TearDown();
   }
-  // Passes of the game loop, one frame each, with `word` held.
+  // Passes of the game loop, one frame each, with `word` held; the sound of
+  // every frame recorded goes into `sound`, as the runner digests a run's.
   void Play(uint32_t word, int frames) {
     Platform::ScriptWord(word);
-    for (int i = 0; i < frames; ++i) HostMain::Pass();
+    for (int i = 0; i < frames; ++i) {
+      HostMain::Pass();
+      const Frame::Sound& s = Frame::Last().sound;
+      if (Recording::IsRecording()) Md5Digest::Add(sound, s.levels, s.count);
+    }
   }
+  Md5Digest::Running sound = Md5Digest::Start();
 };
 
 std::string LastLine(const std::string& text) {
@@ -67,7 +75,7 @@ std::string RunTool(const std::string& arguments) {
 }
 #endif
 
-TEST_F(RecordingTest, APlayersGameReplaysInTheRunnerToTheSamePicture) {
+TEST_F(RecordingTest, APlayersGameReplaysInTheRunnerToTheSamePictureAndSound) {
   if (!LoadProjectCartridge("default")) GTEST_SKIP() << "roms/default.a78 is not built";
   MakeRunFolders();
   SaveSlots::SetCurrentGame("default");
@@ -82,6 +90,7 @@ TEST_F(RecordingTest, APlayersGameReplaysInTheRunnerToTheSamePicture) {
   Platform::ScriptTap(ButtonInput::B);
   HostMain::Pass();
   ASSERT_TRUE(Recording::IsRecording());
+  Md5Digest::Add(sound, Frame::Last().sound.levels, Frame::Last().sound.count);  // its first frame
   EXPECT_EQ(Recording::Name(), "./rec/default_1");
 
   // The ship flies right and down, fires, and waits.
@@ -93,6 +102,8 @@ TEST_F(RecordingTest, APlayersGameReplaysInTheRunnerToTheSamePicture) {
   Platform::Delay(1100);  // hotkeys run at most once a second
   Play(ButtonInput::Y, 1);  // the hotkey ends the recording before this pass's frame
   ASSERT_FALSE(Recording::IsRecording());
+  ASSERT_NE(FrameOutput::Notice(), nullptr);
+  EXPECT_STREQ(FrameOutput::Notice(), "File saved !");
 
   ASSERT_TRUE(FileExists("rec/default_1.sta"));
   const std::string script = ReadFile("rec/default_1.txt");
@@ -107,12 +118,15 @@ TEST_F(RecordingTest, APlayersGameReplaysInTheRunnerToTheSamePicture) {
                                   "/default.a78 --load-state rec/default_1.sta --input rec/default_1.txt");
   EXPECT_NE(out.find("picture: " + picture + "\n"), std::string::npos) << out << script;
   EXPECT_NE(out.find("recording: same picture\n"), std::string::npos) << out;
+  // The sound too follows from the state and the inputs alone.
+  EXPECT_NE(out.find("sound: " + Md5Digest::Finish(sound) + "\n"), std::string::npos) << out;
 #endif
 }
 
-// The next recording takes the next free number, and a machine reset ends a
-// recording first, with the picture shown before it.
-TEST_F(RecordingTest, AResetEndsTheRecordingAndTheNextOneTakesTheNextNumber) {
+// The next recording takes the next free number; a machine reset ends a
+// recording first, with the picture shown before it, and so does the
+// program's end.
+TEST_F(RecordingTest, AResetOrTheProgramsEndEndsARecordingAndTheNextTakesTheNextNumber) {
   if (!LoadProjectCartridge("default")) GTEST_SKIP() << "roms/default.a78 is not built";
   MakeRunFolders();
   SaveSlots::SetCurrentGame("default");
@@ -134,6 +148,13 @@ TEST_F(RecordingTest, AResetEndsTheRecordingAndTheNextOneTakesTheNextNumber) {
   // No frame ran: the script ends where it starts.
   EXPECT_EQ(LastLine(ReadFile("rec/default_2.txt")).rfind("# end: frame 0 picture ", 0), 0u);
   EXPECT_FALSE(Recording::Stop());
+
+  // The program's end keeps a recording under way.
+  ASSERT_TRUE(Recording::Start());
+  Play(0, 3);
+  HostMain::BeforeStop(0);
+  EXPECT_FALSE(Recording::IsRecording());
+  EXPECT_EQ(LastLine(ReadFile("rec/default_3.txt")).rfind("# end: frame 3 picture ", 0), 0u);
 }
 
 }  // namespace

@@ -239,6 +239,71 @@ TEST_F(Cpu6502Console, DataAccessesGoThroughTheBus) {
   EXPECT_EQ(ram[0x8000], 0x00);
 }
 
+// Instructions whose accesses reach registers, ROM, RAM beside a register
+// window or the stack below its mirror: each runs once, with its own cycles,
+// and leaves the registers and memory as the console does.
+TEST_F(Cpu6502Console, AccessesThatNeedTheBusChecksTakeEffectOnce) {
+  struct Cell { uint16_t address; uint8_t before, after; };
+  struct Case {
+    const char* what;
+    std::initializer_list<uint8_t> program;
+    Cpu6502::Registers before;
+    std::initializer_list<Cell> cells;
+    uint32_t cycles;
+    Cpu6502::Registers after;
+  };
+  const Case cases[] = {
+      {"JSR with S at 0x40: the second push lands below the mirror", {0x20, 0x00, 0x19},
+       {0, 0, 0, FLAG_U, 0x40, kProgram},
+       {{0x0140, 0, 0x18}, {0x2140, 0, 0x18}, {0x013F, 0, 0x02}, {0x213F, 0, 0x00}}, 6,
+       {0, 0, 0, FLAG_U, 0x3E, 0x1900}},
+      {"PHA at S 0x3F, below the mirror", {0x48}, {0x5A, 0, 0, FLAG_U, 0x3F, kProgram},
+       {{0x013F, 0, 0x5A}, {0x213F, 0, 0x00}}, 3, {0x5A, 0, 0, FLAG_U, 0x3E, kProgram + 1}},
+      {"STA WSYNC in zero page: the halt, not A", {0x85, 0x24}, {0x5A, 0, 0, FLAG_U, 0xFF, kProgram},
+       {{MemoryMap::WSYNC, 0, 1}}, 3, {0x5A, 0, 0, FLAG_U, 0xFF, kProgram + 2}},
+      {"ROL of a MARIA cell: carry in and out once", {0x26, 0x20}, {0, 0, 0, FLAG_U | FLAG_C, 0xFF, kProgram},
+       {{MemoryMap::BACKGRND, 0x80, 0x01}, {0x2020, 0, 0}}, 5, {0, 0, 0, FLAG_U | FLAG_C, 0xFF, kProgram + 2}},
+      {"INC of ROM: flags from the value, nothing stored", {0xEE, 0x00, 0x80},
+       {0, 0, 0, FLAG_U | FLAG_Z, 0xFF, kProgram}, {{0x8000, 0x7F, 0x7F}}, 6,
+       {0, 0, 0, FLAG_U | FLAG_N, 0xFF, kProgram + 3}},
+      {"LDA of the timer flag across a page: read once, the extra cycle", {0xBD, 0xFF, 0x01},
+       {0, 0x86, 0, FLAG_U, 0xFF, kProgram}, {{MemoryMap::TIMINT, 0x80, 0x00}}, 5,
+       {0x80, 0x86, 0, FLAG_U | FLAG_N, 0xFF, kProgram + 3}},
+      {"BRK: three pushes and the vector", {0x00, 0xEA}, {0, 0, 0, FLAG_U, 0xFF, kProgram},
+       {{0x01FF, 0, 0x18}, {0x01FE, 0, 0x02}, {0x01FD, 0, FLAG_U | FLAG_B}}, 7,
+       {0, 0, 0, FLAG_U | FLAG_B | FLAG_I, 0xFC, 0x9000}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const uint8_t rom[4] = {0x7F, 0, 0, 0};
+    MemoryMap::WriteRom(0x8000, sizeof rom, rom);
+    const uint8_t vectors[4] = {0, 0, 0x00, 0x90};  // reset, IRQ/BRK at 0x9000
+    MemoryMap::WriteRom(MemoryMap::RESET_VECTOR, sizeof vectors, vectors);
+    Load(c.program);
+    for (const Cell& cell : c.cells) ram[cell.address] = cell.before;
+    Cpu6502::SetRegisters(c.before);
+    EXPECT_EQ(Cpu6502::ExecuteInstruction(), c.cycles) << c.what;
+    const Cpu6502::Registers r = Cpu6502::GetRegisters();
+    EXPECT_EQ(r.a, c.after.a) << c.what;
+    EXPECT_EQ(r.x, c.after.x) << c.what;
+    EXPECT_EQ(r.p, c.after.p) << c.what;
+    EXPECT_EQ(r.s, c.after.s) << c.what;
+    EXPECT_EQ(r.pc, c.after.pc) << c.what;
+    for (const Cell& cell : c.cells)
+      EXPECT_EQ(ram[cell.address], cell.after) << c.what << " at " << std::hex << cell.address;
+  }
+  // RAM where the cartridge cleared ROM at 0x4000, a page whose reads are
+  // checked for the POKEY: INC reads and writes it once.
+  SetUp();
+  MemoryMap::ClearRom(0x4000, 0x4000);
+  ram[0x4005] = 0x41;
+  Load({0xEE, 0x05, 0x40, 0xEE, 0x05, 0x40});
+  EXPECT_EQ(Cpu6502::ExecuteInstruction(), 6u);
+  EXPECT_EQ(ram[0x4005], 0x42);
+  EXPECT_EQ(Cpu6502::ExecuteInstruction(), 6u);
+  EXPECT_EQ(ram[0x4005], 0x43);
+}
+
 TEST_F(Cpu6502Console, ResetLoadsStatusAndVectorOnly) {
   const uint8_t vectors[4] = {0x34, 0xF2, 0x00, 0x00};  // reset at 0xF234, then IRQ
   MemoryMap::WriteRom(MemoryMap::RESET_VECTOR, sizeof vectors, vectors);

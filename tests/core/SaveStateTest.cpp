@@ -19,6 +19,7 @@
 #include "Maria.h"
 #include "Md5Digest.h"
 #include "MemoryMap.h"
+#include "Pokey.h"
 #include "SaveState.h"
 #include "SaveStateCartridges.h"
 #include "Tavoro.h"
@@ -28,8 +29,13 @@ namespace {
 
 using SaveStateCartridges::Layout;
 
+// The first version's sizes, without and with cartridge RAM, and today's:
+// 103 bytes of the chips after the console RAM.
 constexpr uint32_t kStateSize = 16445;
 constexpr uint32_t kStateSizeWithRam = 32829;
+constexpr uint32_t kChipsSize = 103;
+constexpr uint32_t kState2Size = kStateSize + kChipsSize;
+constexpr uint32_t kState2SizeWithRam = kStateSizeWithRam + kChipsSize;
 const uint8_t kNoInput[ConsoleInput::Count] = {};
 
 // Everything a state load may change, and the frame it shows.
@@ -140,28 +146,57 @@ TEST_F(SaveStateTest, SaveWritesTheLayoutByteByByte) {
       EXPECT_EQ(cart.bank, 6);
     }
     Cpu6502::SetRegisters({0x11, 0x22, 0x33, 0xA5, 0xFD, 0xC1E2});
+    // The chips in a known state: a TIA tone on channel 0 (AUDC0 first, with
+    // AUDF0 still 0, starts a count of 1 that the new divider 4 leaves
+    // running; the output still off), a POKEY tone on
+    // channel 1 (the cartridge has no POKEY, the chip is there all the same:
+    // divider 280 clocks, its count still 0), the timer started at 10 x 64
+    // cycles, SWCHB written 0x14, INPTCTRL locked with the cartridge in.
+    MemoryMap::Write(MemoryMap::AUDC0, 4);
+    MemoryMap::Write(MemoryMap::AUDF0, 3);
+    MemoryMap::Write(MemoryMap::AUDV0, 8);
+    Pokey::SetRegister(Pokey::AUDF1, 9);
+    Pokey::SetRegister(Pokey::AUDC1, 0xA4);
+    MemoryMap::Write(MemoryMap::TIM64T, 10);
+    MemoryMap::Write(MemoryMap::SWCHB, 0x14);
+    MemoryMap::Write(MemoryMap::INPTCTRL, 0x07);
     const std::string path = Path("layout.sta");
     ASSERT_TRUE(Tavoro::SaveState(path, false));
 
     std::vector<uint8_t> expected;
     for (char c : std::string("TAVORO-EMU STATE")) expected.push_back(uint8_t(c));
-    expected.insert(expected.end(), {1, 0, 0, 0, 0});
+    expected.insert(expected.end(), {2, 0, 0, 0, 0});
     expected.insert(expected.end(), cart.digest.begin(), cart.digest.end());
     expected.insert(expected.end(), {0x11, 0x22, 0x33, 0xA5, 0xFD, 0xE2, 0xC1, cart.bank});
     const uint8_t* ram = MemoryMap::Ram();
     expected.insert(expected.end(), ram, ram + 0x4000);
+    // TIA: AUDC AUDF AUDV, count, on, three 2-byte positions; channel 1 idle.
+    expected.insert(expected.end(), {4, 3, 8, 1, 0, 0, 0, 0, 0, 0, 0});
+    expected.insert(expected.end(), 11, 0);
+    // POKEY: AUDF1 AUDC1 ... AUDF4 AUDC4, AUDCTL, SKCTL, then 60 bytes of
+    // bits, levels, counts, positions and clocks, all 0.
+    expected.insert(expected.end(), {9, 0xA4, 0, 0, 0, 0, 0, 0, 0, 0});
+    expected.insert(expected.end(), 60, 0);
+    // RIOT: running, not run out, 640 cycles, interval 64, SWCHA's and
+    // SWCHB's data registers. Bus: cartridge in, locked.
+    expected.insert(expected.end(), {1, 0, 0x80, 0x02, 0, 0, 0x40, 0x00, 0x00, 0x14, 0x05});
     if (layout == Layout::BankedRam) expected.insert(expected.end(), ram + 0x4000, ram + 0x8000);
-    ASSERT_EQ(expected.size(), layout == Layout::Banked ? kStateSize : kStateSizeWithRam);
-    EXPECT_TRUE(ReadFile(path) == expected) << int(layout);
+    ASSERT_EQ(expected.size(), layout == Layout::Banked ? kState2Size : kState2SizeWithRam);
+    const std::vector<uint8_t> got = ReadFile(path);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(int(got[i]), int(expected[i])) << "byte " << i << " layout " << int(layout);
   }
 }
 
 TEST_F(SaveStateTest, LoadRestoresTheLayoutByteByByte) {
   Start(Layout::Banked, 5);
   const std::string path = Path("hand.sta");
-  // A 32829-byte state loads into a cartridge without RAM: the last 16384
-  // bytes are ignored.
-  for (uint32_t size : {kStateSize, kStateSizeWithRam}) {
+  // A state with RAM loads into a cartridge without RAM: the last 16384
+  // bytes are ignored. States of both versions load; the chips' bytes of
+  // the second may hold anything (here a filler pattern), and the machine
+  // runs on from them.
+  for (uint32_t size : {kStateSize, kStateSizeWithRam, kState2Size, kState2SizeWithRam}) {
+    SCOPED_TRACE(size);
     const std::vector<uint8_t> state = HandMadeState(Cartridge::Info().digest, size);
     WriteFile(path, state);
     ASSERT_TRUE(Tavoro::LoadState(path)) << ErrorLog::LastMessage();
@@ -176,14 +211,20 @@ TEST_F(SaveStateTest, LoadRestoresTheLayoutByteByByte) {
     EXPECT_EQ(Tavoro::Cycles(), 6u);
     const uint8_t* frame = Maria::FrameBuffer();
     EXPECT_TRUE(std::all_of(frame, frame + Maria::kFrameSize, [](uint8_t b) { return b == 0; }));
+    Run(2);
   }
 
+  // The cartridge RAM after the console RAM in the first version, after the
+  // chips in the second.
   Start(Layout::BankedRam, 1);
-  const std::vector<uint8_t> state = HandMadeState(Cartridge::Info().digest, kStateSizeWithRam);
-  WriteFile(path, state);
-  ASSERT_TRUE(Tavoro::LoadState(path)) << ErrorLog::LastMessage();
-  EXPECT_EQ(0, std::memcmp(MemoryMap::Ram(), state.data() + 61, 0x8000));
-  EXPECT_EQ(MemoryMap::RomMap()[0x4000], 0);  // still RAM
+  for (uint32_t size : {kStateSizeWithRam, kState2SizeWithRam}) {
+    const std::vector<uint8_t> state = HandMadeState(Cartridge::Info().digest, size);
+    WriteFile(path, state);
+    ASSERT_TRUE(Tavoro::LoadState(path)) << ErrorLog::LastMessage();
+    EXPECT_EQ(0, std::memcmp(MemoryMap::Ram(), state.data() + 61, 0x4000));
+    EXPECT_EQ(0, std::memcmp(MemoryMap::Ram() + 0x4000, state.data() + size - 0x4000, 0x4000)) << size;
+    EXPECT_EQ(MemoryMap::RomMap()[0x4000], 0);  // still RAM
+  }
 }
 
 TEST_F(SaveStateTest, RoundTripsRunOnAsTheSavedMachineDid) {
@@ -241,7 +282,7 @@ TEST_F(SaveStateTest, ZippedStateIsARealZip) {
   EXPECT_NE(run("unzip -z '" + zipped + "'").find("\nComment"), std::string::npos);
   const std::string extracted = run("unzip -p '" + zipped + "' Save.sav");
   const std::vector<uint8_t> expected = ReadFile(plain);
-  EXPECT_EQ(expected.size(), kStateSize);
+  EXPECT_EQ(expected.size(), kState2Size);
   EXPECT_TRUE(std::vector<uint8_t>(extracted.begin(), extracted.end()) == expected);
 }
 

@@ -178,21 +178,29 @@ TEST_F(HomebrewCartridges, StartedThroughTheProjectBios) {
 }
 
 // A state saved in a game started through the BIOS loads into that game: the
-// reset of the state load stores the BIOS, which makes way for the cartridge.
+// reset of the state load stores the BIOS, which makes way for the cartridge
+// as it did when the state was saved, locked. One saved while the BIOS
+// still shows its picture goes on with the BIOS, which hands over as before.
 TEST_F(HomebrewCartridges, StateOfAGameStartedThroughTheBios) {
   ASSERT_TRUE(Bios::Load(std::string(TAVORO_ROMS_DIR) + "/bios.rom"));
   Bios::SetEnabled(true);
-  ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("default")));
-  CartridgeRun::Run(70);
-  const std::string state = scratch.File("bios.sta");
-  ASSERT_TRUE(Tavoro::SaveState(state, false));
-  CartridgeRun::Run(20);
-  std::vector<std::vector<uint8_t>> expected;
-  for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) expected.push_back(CartridgeRun::Row(y));
-  ASSERT_TRUE(Tavoro::LoadState(state));
-  EXPECT_TRUE(MemoryMap::IsCartridgeMapped());
-  CartridgeRun::Run(20);
-  for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) ASSERT_EQ(CartridgeRun::Row(y), expected[y]) << "row " << y;
+  for (uint32_t savedAt : {70u, 10u}) {
+    SCOPED_TRACE(savedAt);
+    ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("default")));
+    CartridgeRun::Run(savedAt);
+    const std::string state = scratch.File("bios.sta");
+    ASSERT_TRUE(Tavoro::SaveState(state, false));
+    CartridgeRun::Run(40);
+    std::vector<std::vector<uint8_t>> expected;
+    for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) expected.push_back(CartridgeRun::Row(y));
+    ASSERT_TRUE(Tavoro::LoadState(state));
+    EXPECT_EQ(MemoryMap::IsCartridgeMapped(), savedAt > 33);
+    EXPECT_EQ(MemoryMap::IsLocked(), savedAt > 33);
+    CartridgeRun::Run(40);
+    EXPECT_TRUE(MemoryMap::IsCartridgeMapped());
+    EXPECT_TRUE(MemoryMap::IsLocked());
+    for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) ASSERT_EQ(CartridgeRun::Row(y), expected[y]) << "row " << y;
+  }
 }
 
 }  // namespace

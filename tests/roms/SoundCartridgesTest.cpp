@@ -2,11 +2,14 @@
 // levels and period, read back from the samples, as their sources set them.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <vector>
 
 #include "BitRows.h"
 #include "CartridgeRun.h"
+#include "SaveState.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -99,6 +102,43 @@ TEST(SoundCartridges, PokeyNoiseComesFromItsPolynomialCounters) {
   EXPECT_GT(Runs(first.pokey, 8, 0x3C).size(), kFrames * 524 * 56.85 / 280 / 4);
   const Sound second = Record("pokeynoise");
   EXPECT_EQ(second.pokey, first.pokey);
+}
+
+// A state holds the sound chips: loaded, a tone or the noise plays on
+// exactly as the saved machine went on. A state of the first version (the
+// same bytes without the chips) still loads, the chips as the reset leaves
+// them: silent until the program writes them again, which these programs
+// never do.
+TEST(SoundCartridges, StateKeepsTheSoundPlaying) {
+  TestFiles::ScratchDir scratch;
+  for (const char* name : {"tones", "pokeynoise"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project(name)));
+    CartridgeRun::Run(7);
+    const std::string state = scratch.File("sound.sta");
+    ASSERT_TRUE(Tavoro::SaveState(state, false));
+    std::vector<std::vector<uint8_t>> tia, pokey;
+    for (int f = 0; f < 3; ++f) {
+      CartridgeRun::Run(1);
+      tia.push_back(CartridgeRun::TiaSamples());
+      pokey.push_back(CartridgeRun::PokeySamples());
+    }
+    ASSERT_TRUE(Tavoro::LoadState(state));
+    for (int f = 0; f < 3; ++f) {
+      CartridgeRun::Run(1);
+      EXPECT_EQ(CartridgeRun::TiaSamples(), tia[f]) << "frame " << f;
+      EXPECT_EQ(CartridgeRun::PokeySamples(), pokey[f]) << "frame " << f;
+    }
+
+    std::vector<uint8_t> bytes = TestFiles::ReadFile(state);
+    bytes.resize(16445);
+    const std::string old = scratch.File("version1.sta");
+    std::ofstream(old, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_TRUE(Tavoro::LoadState(old));
+    CartridgeRun::Run(1);
+    EXPECT_EQ(Levels(CartridgeRun::TiaSamples()), (std::set<uint8_t>{0}));
+    EXPECT_EQ(Levels(CartridgeRun::PokeySamples()), (std::set<uint8_t>{8}));
+  }
 }
 
 }  // namespace

@@ -521,9 +521,12 @@ int main(int argc, char** argv) {
     return written ? 0 : Fail(kExitOutput, "cannot write " + options.wav);
   });
   if (status) return status;
-  if (!options.dmaCsv.empty() &&
-      WithGrowingFile(options.dmaCsv, [&](std::FILE* file) { return DmaStats::WriteCsv(dma, file) ? 0 : 1; }))
-    return Fail(kExitOutput, "cannot write " + options.dmaCsv);
+  if (!options.dmaCsv.empty()) {
+    const int written = WithGrowingFile(options.dmaCsv, [&](std::FILE* file) {
+      return DmaStats::WriteCsv(dma, file) ? 0 : Fail(kExitOutput, "cannot write " + options.dmaCsv);
+    });
+    if (written) return written;
+  }
 
   const std::string pictureDigest = Frame::PictureDigest();
   const std::string soundDigest = Md5Digest::Finish(run.sound);

@@ -28,9 +28,12 @@ truncate -s 32M "$work/card.img"
 mkfs.vfat "$work/card.img" >/dev/null
 fusefat -o rw+ "$work/card.img" "$card" >"$work/fusefat.log" 2>&1 ||
   { echo "skipped: fusefat cannot mount the image"; exit 77; }
+# At the end, once the program and Xvfb (started in the card's folder) are
+# stopped: the card unmounted and its image removed.
 unmount() {
-  cd "$work" && fusermount -u "$card" 2>/dev/null
+  cd "$work" && fusermount -u "$card" 2>/dev/null && rmdir "$card" && rm -f "$work/card.img"
 }
+trap unmount EXIT
 check "the card is mounted through fusefat" grep -q " $card fuse.fusefat " /proc/mounts
 
 # The run folder on the card (FAT keeps no permission bits: plain copies),
@@ -43,8 +46,8 @@ echo "half a save" >default.set.tavoro-tmp-AbC123
 
 # TAVORO_E2E_DISPLAY picks the display; else the first free from 141.
 e2e_display "${TAVORO_E2E_DISPLAY:-141}" "${TAVORO_E2E_DISPLAY:-190}"
-e2e_launch
 trap 'e2e_cleanup; unmount' EXIT
+e2e_launch
 
 # The notice at the bottom of the screen: yellow (0xF8FC00) text.
 notice_yellow() { [ "$(count "$1" F8FC00 200 10 100 230)" -ge 40 ]; }
@@ -122,6 +125,4 @@ check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
 ls -l save set scr >"$shots/card-listing.txt" 2>&1
 
 cd "$work" || exit 1
-unmount
-trap e2e_cleanup EXIT
 e2e_finish "the memory card"

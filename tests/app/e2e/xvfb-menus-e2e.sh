@@ -17,6 +17,9 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb-lib.sh"
 e2e_prepare tavoro-menus-e2e "${1:?run folder}" "${2:-}" Xvfb xdotool import convert
+# Each restart here checks what the files keep, from the main menu: the
+# program's own resuming of the last game, which skips it, is off.
+printf 'resume=0\n' > tavoro.cfg
 rm -f set/default.set kbd/default.kbd joy/default.joy
 
 e2e_display 141 190

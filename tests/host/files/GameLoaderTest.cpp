@@ -93,7 +93,7 @@ TEST_F(GameLoaderTest, StatesAreZippedAndAnotherGamesStateLeavesTheGameRunning) 
   ASSERT_TRUE(GameLoader::LoadGameBuffer(cart.data(), uint32_t(cart.size())));
   Run(4);
   ASSERT_TRUE(GameLoader::SaveState(Path("slot.sta")));
-  EXPECT_EQ(Archive::FirstEntrySize(Path("slot.sta")), 16445u);
+  EXPECT_EQ(Archive::FirstEntrySize(Path("slot.sta")), 16548u);  // with the chips
   Run(3);
   const std::vector<uint8_t> running = Memory();
   EXPECT_FALSE(GameLoader::LoadState(Path("other.sta")));

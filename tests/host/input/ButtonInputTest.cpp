@@ -219,7 +219,7 @@ TEST_F(ButtonInputTest, KeyMapFileFallsBackToTheDefaultsAndHoldsValuesToTheirRan
     for (int i = 0; i < KeyMapping::kEntries; ++i) {
       int32_t want = KeyMapping::Default(t, i);
       if (t == 0 && i == 4) want = KeyMapping::C_LOAD;
-      if (t == 0 && i == 6) want = KeyMapping::C_RECORD;  // 99 held to 28, the last code
+      if (t == 0 && i == 6) want = KeyMapping::C_REWIND;  // 99 held to 30, the last code
       if (t == 1 && i == 5) want = KeyMapping::kRightShift;  // -9 held to -3
       EXPECT_EQ(KeyMapping::Table(t)[i], want) << t << "/" << i;  // "R_Y " is not a name
     }
