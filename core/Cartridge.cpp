@@ -220,8 +220,8 @@ void Adopt(std::unique_ptr<uint8_t[]> buffer, uint32_t size) {
     r.controller1 = r.controller2 = kJoystick;
     r.tvStandard = 0;
     r.headerType = 0;
-    r.devices = 0;
     r.banksets = false;
+    r.devices = 0;
   }
   // The console's own timing: MARIA's DMA halts the processor. Only a
   // database entry, which sets every flag, can say otherwise.
@@ -343,10 +343,10 @@ void Release() {
 
 void Store() {
   if (!cart.image) return;
+  if (cart.record.banksets) MemoryMap::SeparateMariaView();
   // The High Score Cartridge's RAM and ROM lie below 0x4000, clear of the
   // image's places.
   if (cart.record.devices & DeviceHighScore) HighScoreCart::Store();
-  if (cart.record.banksets) MemoryMap::SeparateMariaView();
   const uint32_t size = cart.layoutSize;
   if (IsLargeSuperGame()) {
     StoreFixedBank(kFixedBankAddress, cart.bankCount - 1);

@@ -78,20 +78,18 @@ constexpr uint8_t ConsolePageAccess(uint32_t page) {
 }
 
 // Recomputes the pages [first, last]: the console's own access, the marks,
-// and the full write path wherever one byte of the page is ROM.
+// and the full write path wherever one byte of the page is ROM, and on every
+// page while MARIA has a view of her own, which the full path keeps in step.
 void UpdatePages(uint32_t first, uint32_t last) {
   for (uint32_t page = first; page <= last; ++page) {
     uint8_t access = uint8_t(ConsolePageAccess(page) | pageMarks[page]);
+    if (mariaSeparate) access |= kPageWriteChecked;
     const uint8_t* rom = romMap + page * 256;
     for (uint32_t i = 0; i < 256; ++i)
       if (rom[i]) {
         access |= kPageWriteChecked;
         break;
       }
-    // With MARIA's own view every write takes the full path, which stores it
-    // in both (zero page and the stack, written without the table, reach
-    // MARIA's view at the next frame).
-    if (mariaSeparate) access |= kPageWriteChecked;
     pageAccess[page] = access;
   }
 }
@@ -278,8 +276,8 @@ void ClearRom(uint16_t address, uint32_t size) {
   uint32_t n = size & ~3u;
   std::memset(memory + address, 0, n);
   std::memset(romMap + address, 0, n);
-  if (n) UpdatePages(address >> 8, (address + n - 1) >> 8);
   if (mariaSeparate) std::memset(mariaMemory + address, 0, n);
+  if (n) UpdatePages(address >> 8, (address + n - 1) >> 8);
 }
 
 uint8_t* Ram() { return memory; }

@@ -52,6 +52,13 @@ void Message(const char* text, uint16_t colour) {
   MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
 }
 
+// A cartridge whose header names a chip that is not emulated plays without
+// it: said once, as the game is loaded.
+void MissingChipNotice() {
+  if (Cartridge::IsLoaded() && (Cartridge::Chips() & Cartridge::ChipYm2151 & ~Cartridge::kEmulatedChips))
+    Message("No YM2151 sound (not emulated) !", Yellow());
+}
+
 // "press B to confirm !" over the menu; true when the next button is B.
 // Every button is released when it returns.
 bool ConfirmWithB() {
@@ -65,13 +72,6 @@ bool ConfirmWithB() {
   }
   WaitRelease();
   return false;
-}
-
-// A cartridge whose header names a chip that is not emulated plays without
-// it: said once, as the game is loaded.
-void MissingChipNotice() {
-  if (Cartridge::IsLoaded() && (Cartridge::Chips() & Cartridge::ChipYm2151 & ~Cartridge::kEmulatedChips))
-    Message("No YM2151 sound (not emulated) !", Yellow());
 }
 
 void ChangeSlot(int d) {
