@@ -37,8 +37,9 @@ Options Parse(int argc, const char* const* argv) {
 const char* Usage() {
   return "usage: tavoro [GAME]\n"
          "Plays the Atari 7800 game in the file GAME (.a78, .bin or .rom, plain or\n"
-         "zipped), with its own settings, key map, cheats and save slots, or without\n"
-         "GAME the default game.\n"
+         "zipped), with its own settings, key map, cheats and save slots. Without\n"
+         "GAME it goes on with the game it played last, where it was left (unless\n"
+         "\"Resume last game\" is off), or plays the default game.\n"
          "The program's files are the ones in its own folder.\n"
          "  -h, --help   this text\n";
 }

@@ -11,6 +11,7 @@
 
 #include "AudioOut.h"
 #include "Bios.h"
+#include "Cartridge.h"
 #include "ButtonInput.h"
 #include "CheatTable.h"
 #include "CommandLine.h"
@@ -27,7 +28,10 @@
 #include "KeyMapping.h"
 #include "MainMenu.h"
 #include "MenuKit.h"
+#include "Recording.h"
 #include "Platform.h"
+#include "ProgramSettings.h"
+#include "SaveFolders.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
 #include "Shutdown.h"
@@ -46,24 +50,79 @@ constexpr int kDeviceMessageX = 20, kDeviceMessageY = 110;
 // The window's close button ends the program as "Exit" does.
 void QuitRequested() { Shutdown::Stop(0); }
 
+// The game of the last run, from where it was left: true when it goes on.
+// A state that does not load leaves the game at its start, and the menu
+// says so when it opens.
+bool ResumeLastGame() {
+  const std::string& last = ProgramSettings::LastGame();
+  if (last.empty()) {
+    if (!GameLoader::LoadGame(kDefaultCartridge)) return false;
+  } else if (FileRequester::LoadPath(FileRequester::kGames, last) != FileRequester::kLoaded) {
+    std::fprintf(stderr, "tavoro: Can't load file %s ! Playing the default game.\n",
+                 last.c_str());
+    return false;
+  }
+  if (!SaveSlots::HasAuto()) return true;
+  if (SaveSlots::LoadAuto()) {
+    ButtonInput::SetMenuAtStart(false);  // straight back into the game
+    return true;
+  }
+  Tavoro::Reset();
+  MainMenu::NoticeAtOpening("Can't resume game !");
+  return true;
+}
+
 SDL_Surface* MakeSurface(int w, int h, const SDL_Surface* like) {
   const SDL_PixelFormat* f = like->format;
   return SDL_CreateRGBSurface(0, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
 }
 
+// The slot hotkeys say over the game what became of them. A slot holding
+// another cartridge's state is saved over only from the menu, which asks.
+void SaveCurrentSlot() {
+  if (SaveSlots::HoldsOtherGame(SaveSlots::CurrentSlot())) {
+    FrameOutput::ShowNotice("Slot holds another game !", true);
+    return;
+  }
+  const bool saved = SaveSlots::SaveCurrent();
+  FrameOutput::ShowNotice(saved ? "File saved !" : "Can't save file !", !saved);
+}
+
+void LoadCurrentSlot() {
+  if (!HostSettings::Get().slots[SaveSlots::CurrentSlot()].used) {
+    FrameOutput::ShowNotice("Slot is empty !", false);
+    return;
+  }
+  const bool loaded = SaveSlots::LoadCurrent();
+  FrameOutput::ShowNotice(loaded ? "File loaded !" : "Can't load file !", !loaded);
+}
+
 }  // namespace
+
+void BeforeStop(int status) {
+  if (status != 0) return;
+  if (ProgramSettings::Resume() && Cartridge::IsLoaded()) SaveSlots::SaveAuto();
+  ProgramSettings::Save();
+}
 
 void HandleAction(ButtonInput::Action action) {
   switch (action) {
     case ButtonInput::Action::ApplyCheats: CheatTable::Apply(); break;
     case ButtonInput::Action::OpenMainMenu: MainMenu::Run(); break;
-    case ButtonInput::Action::SaveCurrentSlot: SaveSlots::SaveCurrent(); break;
-    case ButtonInput::Action::LoadCurrentSlot: SaveSlots::LoadCurrent(); break;
+    case ButtonInput::Action::SaveCurrentSlot: SaveCurrentSlot(); break;
+    case ButtonInput::Action::LoadCurrentSlot: LoadCurrentSlot(); break;
+    case ButtonInput::Action::ToggleRecording:
+      if (Recording::IsRecording())
+        Recording::Stop();
+      else
+        Recording::Start();
+      break;
   }
 }
 
 void Wire() {
   ButtonInput::SetActionHook(HandleAction);
+  Shutdown::SetStopHook(BeforeStop);
   VirtualKeyboard::SetSkinLister(FileRequester::ListSubdirectories);
 }
 
@@ -103,10 +162,13 @@ bool Start() {
   std::atexit(Shutdown::ExitCleanup);
   Platform::SetQuitHandler(QuitRequested);
   Wire();
+  GameLoader::ReportFailuresTo(stderr);
   HostSettings::Clear();
   HostSettings::Record& s = HostSettings::Get();
   SettingsFile::ResetDefaults();  // sets the default clock too
   std::snprintf(s.homeDir, sizeof s.homeDir, ".");
+  ProgramSettings::Load();
+  PrepareFolders();
   JoystickOptions::SetDefaults();
   KeyMapping::Reset();
   if (!StartSdl()) return false;
@@ -114,6 +176,14 @@ bool Start() {
   CurrentGame::LoadFiles();
   DeviceFiles::UseRunFolder();
   return true;
+}
+
+// What a power cut or a killed process left of a save goes, and the
+// screenshots go on after the newest one of the last run.
+void PrepareFolders() {
+  const char* home = HostSettings::Get().homeDir;
+  SaveFolders::RemoveStaleTemporaries(home);
+  FrameOutput::ContinueScreenshots();
 }
 
 bool LoadFirstGame(const std::string& game) {
@@ -124,8 +194,13 @@ bool LoadFirstGame(const std::string& game) {
     if (!loaded)
       std::fprintf(stderr, "tavoro: Can't load file %s ! Playing the default game.\n",
                    game.c_str());
+  } else if (ProgramSettings::Resume()) {
+    loaded = ResumeLastGame();
   }
-  if (!loaded && !GameLoader::LoadGame(kDefaultCartridge)) return false;
+  if (!loaded) {
+    if (!GameLoader::LoadGame(kDefaultCartridge)) return false;
+    ProgramSettings::SetLastGame(std::string());  // the default game is the one to resume
+  }
   FrameOutput::BuildPalette();
   DrawKit::ClearPages();
   return true;
@@ -144,6 +219,7 @@ void Pass() {
     DrawKit::ClearPages();
   }
   const Frame::Output& frame = Frame::Run(s.consoleInput);
+  Recording::FrameRan(s.consoleInput);
   AudioOut::QueueFrame(frame.sound);
   FrameOutput::PresentFrame(frame.picture);
 }

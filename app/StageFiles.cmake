@@ -1,6 +1,6 @@
 # Copies the program and its files into the run folder (cmake -P script).
 file(MAKE_DIRECTORY ${RUN_DIR})
-foreach(dir set kbd joy cht txt save scr roms graphics/default)
+foreach(dir set kbd joy cht txt save scr rec roms graphics/default)
   file(MAKE_DIRECTORY ${RUN_DIR}/${dir})
 endforeach()
 file(COPY ${PROGRAM} DESTINATION ${RUN_DIR})

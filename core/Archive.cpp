@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <vector>
 
@@ -19,7 +20,6 @@ namespace {
 
 const char kSource[] = "Archive";
 constexpr uint32_t kMaxNameLength = 255;     // longest entry name handed out
-constexpr uint32_t kChunkSize = 8192;        // ZipReadEntry reads this much at a time
 constexpr uint32_t kMaxReadCall = 1u << 30;  // unzReadCurrentFile counts in an int
 constexpr int kCompressionLevel = 9;
 // MS-DOS date and time of every written entry, date in the high half:
@@ -100,6 +100,91 @@ unzFile OpenFirstEntry(const std::string& archiveName, const std::string& notFou
     return nullptr;
   }
   return zip;
+}
+
+// Inflates the current entry's first size bytes (the whole entry when size
+// is its size) into buffer and closes it. The entry's checksum is checked
+// whenever it is read whole: an archive whose data is damaged, or whose
+// directory claims a size its data does not have, is refused with a reason.
+bool ReadCurrent(unzFile zip, const std::string& archiveName, const std::string& what,
+                 const unz_file_info& info, uint8_t* buffer, uint32_t size) {
+  // One read of size bytes, in pieces that fit minizip's int count.
+  uint32_t total = 0;
+  int count = 0;
+  while (total < size) {
+    uint32_t piece = size - total < kMaxReadCall ? size - total : kMaxReadCall;
+    count = unzReadCurrentFile(zip, buffer + total, piece);
+    if (count <= 0) break;
+    total += uint32_t(count);
+    if (uint32_t(count) < piece) break;
+  }
+  const bool claimed = size <= info.uncompressed_size;
+  if (total != size) {
+    Report("Failed to read " + what + " data within the zip file " + archiveName + ".");
+    ReportResult(count < 0 ? long(count) : long(total));
+    if (claimed)
+      Report(count < 0 ? "The zip file " + archiveName + " is damaged: the data of its " + what +
+                             " does not inflate."
+                       : "The zip file " + archiveName + " is damaged: its " + what + " holds " +
+                             std::to_string(total) + " of the " +
+                             std::to_string(info.uncompressed_size) + " bytes it claims.");
+    unzCloseCurrentFile(zip);
+    return false;
+  }
+  // minizip compares the checksum once the whole entry has been read.
+  if (unzCloseCurrentFile(zip) == UNZ_CRCERROR) {
+    Report("The zip file " + archiveName + " is damaged: the data of its " + what +
+           " does not match its checksum.");
+    return false;
+  }
+  return true;
+}
+
+// The entry of exactly that name, whole, into the buffer place gives for its
+// size (its path completed with ".zip" when the name alone does not open);
+// false, reported, when it cannot be read or is larger than any image.
+bool ReadNamed(std::string& archivePath, const std::string& entryName,
+               const std::function<uint8_t*(uint32_t size)>& place, uint8_t*& buffer, uint32_t& size) {
+  if (archivePath.empty()) return false;
+  unzFile zip = OpenWithEnding(archivePath);
+  if (!zip) {
+    Report("Filename " + archivePath + " is not a valid zip file.");
+    return false;
+  }
+  // A directory entry (nothing after the last separator) holds no data.
+  const size_t separator = entryName.find_last_of("/\\");
+  const bool directory =
+      separator == std::string::npos ? entryName.empty() : separator + 1 == entryName.size();
+  const std::string what = "file " + entryName;
+  unz_file_info info;
+  if (directory || !Locate(zip, entryName) ||
+      unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    Report("The zip file " + archivePath + " holds no " + what + ".");
+    unzClose(zip);
+    return false;
+  }
+  if (TooLarge(info.uncompressed_size)) {
+    Report("The " + what + " within the zip file " + archivePath + " is larger than " +
+           std::to_string(Archive::kMaxEntrySize) + " bytes.");
+    unzClose(zip);
+    return false;
+  }
+  size = uint32_t(info.uncompressed_size);
+  buffer = place(size);
+  if (!buffer) {
+    unzClose(zip);
+    return false;
+  }
+  const int opened = unzOpenCurrentFile(zip);
+  if (opened != UNZ_OK) {
+    Report("Failed to open the " + what + " within the zip file " + archivePath + ".");
+    ReportResult(opened);
+    unzClose(zip);
+    return false;
+  }
+  const bool read = ReadCurrent(zip, archivePath, what, info, buffer, size);
+  unzClose(zip);
+  return read;
 }
 
 // An archive being written, in memory: minizip goes back to complete each
@@ -183,26 +268,17 @@ bool ReadFirstEntry(const std::string& archiveName, uint8_t* buffer, uint32_t si
     unzClose(zip);
     return false;
   }
-  // One read of size bytes, in pieces that fit minizip's int count.
-  uint32_t total = 0;
-  int count = 0;
-  while (total < size) {
-    uint32_t piece = size - total < kMaxReadCall ? size - total : kMaxReadCall;
-    count = unzReadCurrentFile(zip, buffer + total, piece);
-    if (count <= 0) break;
-    total += uint32_t(count);
-    if (uint32_t(count) < piece) break;
-  }
-  if (total != size) {
-    Report("Failed to read first file data within the zip file " + archiveName + ".");
-    ReportResult(count < 0 ? long(count) : long(total));
-    unzCloseCurrentFile(zip);
-    unzClose(zip);
-    return false;
-  }
-  unzCloseCurrentFile(zip);  // a CRC mismatch here is not an error
+  const bool read = ReadCurrent(zip, archiveName, "first file", info, buffer, size);
   unzClose(zip);
-  return true;
+  return read;
+}
+
+bool ReadEntry(const std::string& archiveName, const std::string& entryName,
+               const std::function<uint8_t*(uint32_t size)>& place) {
+  std::string path = archiveName;
+  uint8_t* buffer = nullptr;
+  uint32_t size = 0;
+  return ReadNamed(path, entryName, place, buffer, size);
 }
 
 bool WriteEntry(const std::string& archiveName, const std::string& entryName,
@@ -267,9 +343,17 @@ std::string ZipFindEntry(std::string& archivePath, const std::string& extensions
     start = end + 1;
   }
   unzFile zip = OpenWithEnding(archivePath);
-  if (!zip) return {};
+  if (!zip) {
+    Report("Filename " + archivePath + " is not a valid zip file.");
+    return {};
+  }
+  std::string wanted;
+  for (const std::string& token : tokens) wanted += (wanted.empty() ? "" : " or ") + token;
+  const std::string none = "The zip file " + archivePath + " holds no file whose name contains " +
+                           (wanted.empty() ? std::string("anything asked for") : wanted) + ".";
   unz_global_info global;
   if (unzGetGlobalInfo(zip, &global) != UNZ_OK || global.number_entry == 0) {
+    Report(none);
     unzClose(zip);
     return {};
   }
@@ -286,44 +370,25 @@ std::string ZipFindEntry(std::string& archivePath, const std::string& extensions
     }
     positioned = unzGoToNextFile(zip) == UNZ_OK;
   }
+  Report(none);
   unzClose(zip);
   return {};
 }
 
 uint8_t* ZipReadEntry(std::string& archivePath, const std::string& entryName, uint32_t* size) {
-  if (archivePath.empty()) return nullptr;
-  unzFile zip = OpenWithEnding(archivePath);
-  if (!zip) return nullptr;
-  // A directory entry (nothing after the last separator) holds no data.
-  size_t separator = entryName.find_last_of("/\\");
-  bool directory = separator == std::string::npos ? entryName.empty() : separator + 1 == entryName.size();
-  unz_file_info info;
-  if (directory || !Locate(zip, entryName) ||
-      unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-      TooLarge(info.uncompressed_size) || unzOpenCurrentFile(zip) != UNZ_OK) {
-    unzClose(zip);
+  uint8_t* buffer = nullptr;
+  uint32_t length = 0;
+  // Allocated once at the size the directory gives: the inflated data never
+  // holds more (minizip stops there), and a shorter one fails its checksum.
+  const bool read = ReadNamed(
+      archivePath, entryName,
+      [](uint32_t bytes) { return static_cast<uint8_t*>(std::malloc(bytes ? bytes : 1)); }, buffer, length);
+  if (!read) {
+    std::free(buffer);
     return nullptr;
   }
-  uint8_t chunk[kChunkSize];
-  uint8_t* result = static_cast<uint8_t*>(std::malloc(1));
-  uint32_t length = 0;
-  int count;
-  while (result && (count = unzReadCurrentFile(zip, chunk, kChunkSize)) > 0) {
-    if (uint32_t(count) > UINT32_MAX - length) break;  // no wider than the size result
-    uint8_t* grown = static_cast<uint8_t*>(std::realloc(result, length + uint32_t(count)));
-    if (!grown) {
-      std::free(result);
-      result = nullptr;
-      break;
-    }
-    result = grown;
-    std::memcpy(result + length, chunk, uint32_t(count));
-    length += uint32_t(count);
-  }
-  unzCloseCurrentFile(zip);
-  unzClose(zip);
-  if (result && size) *size = length;
-  return result;
+  if (size) *size = length;
+  return buffer;
 }
 
 std::string ZipFindEntry(const std::string& archivePath, const std::string& extensions) {

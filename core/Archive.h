@@ -3,6 +3,7 @@
 // states); the front end finds and reads entries by name.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Archive {
@@ -18,8 +19,17 @@ constexpr uint32_t kMaxEntrySize = 8u << 20;
 // out as the largest 32-bit value, so they are never taken for small ones.
 uint32_t FirstEntrySize(const std::string& archiveName);
 // Exactly size bytes of the first entry into buffer; false, before inflating
-// anything, when the entry holds more than kMaxEntrySize bytes.
+// anything, when the entry holds more than kMaxEntrySize bytes, and false,
+// reported as a damaged archive, when the whole entry is read and its data
+// does not match its checksum or falls short of its size.
 bool ReadFirstEntry(const std::string& archiveName, uint8_t* buffer, uint32_t size);
+// The entry of exactly that name, whole, into the buffer that place returns
+// for its size (null refuses it): so a cartridge is inflated straight into
+// its own memory. False when it cannot be read, holds more than
+// kMaxEntrySize bytes, or its data is damaged (a checksum or a size that
+// does not match), each with its reason reported.
+bool ReadEntry(const std::string& archiveName, const std::string& entryName,
+               const std::function<uint8_t*(uint32_t size)>& place);
 // Creates (or replaces) the archive with one entry deflated at level 9, dated
 // 1980-01-01 00:00 (the earliest date a zip entry can carry), and the archive
 // comment "Comment".
@@ -33,12 +43,11 @@ bool WriteEntry(const std::string& archiveName, const std::string& entryName,
 //
 // The first entry, in archive order, whose name (cut to 255 characters)
 // contains one of the "."-separated tokens of extensions, compared with case;
-// empty when none does.
+// empty, reported, when none does.
 std::string ZipFindEntry(std::string& archivePath, const std::string& extensions);
 // The entry of exactly that name, whole, in a buffer the caller releases with
-// free, its length in *size; null when it cannot be read or holds more than
-// Archive::kMaxEntrySize bytes. A read error inside the entry ends it with the
-// bytes read so far.
+// free, its length in *size; null when it cannot be read, holds more than
+// Archive::kMaxEntrySize bytes or is damaged (as Archive::ReadEntry).
 uint8_t* ZipReadEntry(std::string& archivePath, const std::string& entryName, uint32_t* size);
 
 // The same for a caller that does not want its path completed.

@@ -1,9 +1,9 @@
 // Bios: the console's boot ROM, optional. The host loads it once at start-up
 // (a plain file or the first entry of a zip archive) and enables it; from then
 // on every machine reset stores it so that it ends at 0xFFFF, in place of the
-// cartridge. The BIOS checks the cartridge and hands over to it by writing
-// 0x16 to INPTCTRL, which makes the bus store the cartridge; writing 2 there
-// stores the BIOS again.
+// cartridge. The BIOS switches the cartridge in to check it (INPTCTRL bit 2
+// set makes the bus store the cartridge), back out (bit 2 clear stores the
+// BIOS again) and finally hands over with the lock bit set.
 #include "Bios.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 // Bios: the optional console BIOS image "./7800.rom". When enabled, a reset
-// stores it so that it ends at 0xFFFF; the program later switches to the
-// cartridge by writing 0x16 to INPTCTRL.
+// stores it so that it ends at 0xFFFF; the program switches between it and
+// the cartridge with INPTCTRL bit 2 until it sets the lock bit (MemoryMap).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -110,6 +111,11 @@ State cart;
 
 void Report(const std::string& message) { ErrorLog::Report(message, kSource); }
 
+std::string Capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = char(text[0] - 'a' + 'A');
+  return text;
+}
+
 std::unique_ptr<uint8_t[]> Allocate(uint32_t size) {
   return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size ? size : 1]());
 }
@@ -146,12 +152,12 @@ bool IsLargeSuperGame() {
 void StorePiece(uint16_t address, uint32_t offset, uint32_t length) {
   const uint32_t size = cart.record.imageSize;
   if (offset <= size && length <= size - offset) {
-    MemoryMap::WriteRom(address, length, cart.image.get() + offset);
+    MemoryMap::WriteRom(address, length, cart.record.image + offset);
     return;
   }
   if (length > kBankSize) return;
   uint32_t present = offset < size ? size - offset : 0;
-  if (present) std::memcpy(cart.staging, cart.image.get() + offset, present);
+  if (present) std::memcpy(cart.staging, cart.record.image + offset, present);
   std::memset(cart.staging + present, 0, length - present);
   MemoryMap::WriteRom(address, length, cart.staging);
 }
@@ -160,12 +166,13 @@ void StoreFixedBank(uint16_t address, uint32_t bank) { StorePiece(address, bank 
 
 }  // namespace
 
-bool Parse(const uint8_t* data, uint32_t size) {
-  if (data == nullptr || size <= kHeaderSize) {
-    Report("Cartridge data is invalid.");
-    return false;
-  }
-  Release();
+namespace {
+
+// Takes a whole file's bytes (size more than kHeaderSize) as the image: the
+// header is read in place and the image is the bytes after it, so a
+// cartridge is held once, never copied.
+void Adopt(std::unique_ptr<uint8_t[]> buffer, uint32_t size) {
+  const uint8_t* data = buffer.get();
   Record& r = cart.record;
   const uint8_t* start = data;
   uint32_t imageSize = size;
@@ -200,18 +207,77 @@ bool Parse(const uint8_t* data, uint32_t size) {
     r.headerType = 0;
     r.devices = 0;
   }
-  r.flags = 0;
-  std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[imageSize]);
-  if (!image) {
-    Report("Failed to load the cartridge data into memory.");
-    return false;
-  }
-  std::memcpy(image.get(), start, imageSize);
-  cart.image = std::move(image);
-  r.image = cart.image.get();
+  // The console's own timing: MARIA's DMA halts the processor. Only a
+  // database entry, which sets every flag, can say otherwise.
+  r.flags = FlagCycleStealing;
+  cart.image = std::move(buffer);
+  r.image = start;
   r.imageSize = imageSize;
   cart.bankCount = (imageSize + kBankSize - 1) / kBankSize;
   r.digest = Md5Digest::Compute(r.image, imageSize);
+}
+
+// The file's bytes into a buffer of their own size, which becomes the image.
+// name(zipped) names the file in the reasons given ("the cartridge file X").
+bool LoadFrom(const std::function<std::string(bool zipped)>& name,
+              const std::function<FileData::Result(const FileData::Place&)>& read) {
+  std::unique_ptr<uint8_t[]> buffer;
+  uint64_t measured = 0;
+  const FileData::Result result = read([&](uint64_t size, bool, FileData::Target& target) {
+    measured = size;
+    if (size <= kHeaderSize || size > kMaxFileSize || !(buffer = Allocate(uint32_t(size)))) return false;
+    target = {buffer.get(), uint32_t(size)};
+    return true;
+  });
+  const std::string what = name(result.zipped);
+  switch (result.status) {
+    case FileData::Status::Read:
+      // A short read without a stream error is accepted; the rest stays zero.
+      break;
+    case FileData::Status::OpenFailed:
+      Report("Failed to open " + what + " for reading.");
+      return false;
+    case FileData::Status::EndFailed:
+    case FileData::Status::TellFailed:
+      Report("Failed to find the end of the cartridge file.");
+      return false;
+    case FileData::Status::StartFailed:
+      Report("Failed to find the size of the cartridge file.");
+      return false;
+    case FileData::Status::Refused:
+      Report("Failed to load the cartridge data into memory.");
+      if (measured <= kHeaderSize)
+        Report(Capitalised(what) + " holds " + std::to_string(measured) +
+               " bytes: too few for a cartridge image.");
+      else if (measured > kMaxFileSize)
+        Report(Capitalised(what) + " holds " + std::to_string(measured) + " bytes: more than the " +
+               std::to_string(kMaxFileSize) + " of the largest cartridge image.");
+      return false;
+    case FileData::Status::ReadFailed:
+      Report("Failed to read the cartridge data.");
+      return false;
+    case FileData::Status::ArchiveFailed:
+      return false;  // the archive code gave the reason
+  }
+  Adopt(std::move(buffer), uint32_t(measured));
+  return true;
+}
+
+}  // namespace
+
+bool Parse(const uint8_t* data, uint32_t size) {
+  if (data == nullptr || size <= kHeaderSize) {
+    Report("Cartridge data is invalid.");
+    return false;
+  }
+  Release();
+  std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[size]);
+  if (!copy) {
+    Report("Failed to load the cartridge data into memory.");
+    return false;
+  }
+  std::memcpy(copy.get(), data, size);
+  Adopt(std::move(copy), size);
   return true;
 }
 
@@ -229,46 +295,24 @@ bool Load(const std::string& fileName) {
   }
   Release();
   Report("Opening cartridge file " + fileName + ".");
-
-  std::unique_ptr<uint8_t[]> buffer;
-  uint32_t size = 0;
-  const FileData::Result read =
-      FileData::Read(fileName, [&](uint64_t measured, bool, FileData::Target& target) {
-        if (measured > kMaxFileSize || !(buffer = Allocate(uint32_t(measured)))) return false;
-        size = uint32_t(measured);
-        target = {buffer.get(), size};
-        return true;
-      });
-  switch (read.status) {
-    case FileData::Status::Read:
-      // A short read without a stream error is accepted; the rest stays zero.
-      break;
-    case FileData::Status::OpenFailed:
-      Report("Failed to open the cartridge file " + fileName + " for reading.");
-      return false;
-    case FileData::Status::EndFailed:
-    case FileData::Status::TellFailed:
-      Report("Failed to find the end of the cartridge file.");
-      return false;
-    case FileData::Status::StartFailed:
-      Report("Failed to find the size of the cartridge file.");
-      return false;
-    case FileData::Status::Refused:
-      Report("Failed to load the cartridge data into memory.");
-      return false;
-    case FileData::Status::ReadFailed:
-      Report("Failed to read the cartridge data.");
-      Release();
-      return false;
-    case FileData::Status::ArchiveFailed:
-      return false;
-  }
-
-  if (!Parse(buffer.get(), size)) {
-    Report("Failed to load the cartridge data into memory.");
+  const auto name = [&](bool zipped) {
+    return (zipped ? "the first file within the zip file " : "the cartridge file ") + fileName;
+  };
+  if (!LoadFrom(name, [&](const FileData::Place& place) { return FileData::Read(fileName, place); }))
     return false;
-  }
   cart.record.fileName = fileName;
+  return true;
+}
+
+bool LoadEntry(const std::string& archiveName, const std::string& entryName) {
+  Release();
+  Report("Opening cartridge file " + entryName + " within the zip file " + archiveName + ".");
+  const auto name = [&](bool) { return "the file " + entryName + " within the zip file " + archiveName; };
+  if (!LoadFrom(name, [&](const FileData::Place& place) {
+        return FileData::ReadEntry(archiveName, entryName, place);
+      }))
+    return false;
+  cart.record.fileName = archiveName;
   return true;
 }
 
@@ -297,7 +341,7 @@ void Store() {
     case Flat: {
       // The image ends at 0xFFFF; a 64 KB image wraps to a count of 0.
       uint32_t count = size & 0xFFFF;
-      MemoryMap::WriteRom(uint16_t((0x10000 - count) & 0xFFFF), count, cart.image.get());
+      MemoryMap::WriteRom(uint16_t((0x10000 - count) & 0xFFFF), count, cart.record.image);
       break;
     }
     case Banked:

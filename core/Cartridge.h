@@ -19,6 +19,8 @@ enum Type : uint8_t {
   BankA000 = 6,         // banks at 0xA000, 8 KB pieces around them
 };
 
+// Timing options. A load sets FlagCycleStealing alone, the console's timing;
+// a database entry replaces them all.
 enum Flags : uint32_t {
   FlagCycleStealing = 1,    // MARIA's DMA cycles are charged to the processor
   FlagWsyncKeepsLine = 2,   // a WSYNC halt does not end the line
@@ -67,7 +69,12 @@ struct Record {
   uint8_t devices;       // Device bits from header byte 58; 0 without header
 };
 
+// Failures report their reason last: a file too small for an image, one
+// above the 8 MB that the largest image has, a damaged archive.
 bool Load(const std::string& fileName);
+// The entry of that name of a zip archive, inflated straight into the
+// cartridge's own memory (an 8 MB image is held once).
+bool LoadEntry(const std::string& archiveName, const std::string& entryName);
 bool LoadBuffer(const uint8_t* data, uint32_t size);
 bool Parse(const uint8_t* data, uint32_t size);
 bool IsLoaded();

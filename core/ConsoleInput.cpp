@@ -8,4 +8,10 @@ const char* const kNames[Count] = {
   "RESET", "SELECT", "PAUSE", "LDIFF", "RDIFF",
 };
 
+const char* const kScriptNames[Count] = {
+  "J1RIGHT", "J1LEFT", "J1DOWN", "J1UP", "J1FIRE1", "J1FIRE2",
+  "J2RIGHT", "J2LEFT", "J2DOWN", "J2UP", "J2FIRE1", "J2FIRE2",
+  "RESET", "SELECT", "PAUSE", "LDIFF", "RDIFF",
+};
+
 }  // namespace ConsoleInput

@@ -14,5 +14,7 @@ enum Index : int {
 
 // Names as the key-mapping tables show them, in index order.
 extern const char* const kNames[Count];
+// The same without the space, as input scripts and recordings name them.
+extern const char* const kScriptNames[Count];
 
 }  // namespace ConsoleInput

@@ -35,12 +35,33 @@ constexpr uint8_t kResetStatus = FLAG_U | FLAG_I | FLAG_Z;
 constexpr uint32_t kNmiCycles = 7;
 constexpr uint32_t kResetCycles = 6;
 
+// The registers as the instructions keep them: N and Z apart from P, as
+// the last value that set them (N is its bit 7, Z is set when it is 0), so
+// that the many instructions that set both store a byte twice instead of
+// merging two bits into P; P is put together only where it is pushed or read.
+struct State {
+  uint8_t a, x, y, s;
+  uint8_t p;  // C, I, D, B, bit 5 and V; its N and Z bits are not kept up
+  uint8_t n, z;
+  uint16_t pc;
+};
+
+State FromRegisters(const Registers& r) {
+  return {r.a, r.x, r.y, r.s, r.p, r.p, uint8_t(~r.p & FLAG_Z), r.pc};
+}
+
+uint8_t Status(const State& r) {
+  return uint8_t((r.p & ~(FLAG_N | FLAG_Z)) | (r.n & FLAG_N) | (r.z ? 0 : FLAG_Z));
+}
+
+Registers ToRegisters(const State& r) { return {r.a, r.x, r.y, Status(r), r.s, r.pc}; }
+
 // The console's bus, with every side effect of the memory map, and the
 // console's own registers. Fetches (opcodes, operands, the stack and
 // zero-page pointers) never reach a register with read side effects, so they
 // read the memory array without the bus's register test.
 struct ConsoleBus {
-  using RegisterSet = Registers;
+  using Registers = State;
   uint8_t Read(uint16_t address) const { return MemoryMap::Read(address); }
   uint8_t Fetch(uint16_t address) const { return MemoryMap::Fetch(address); }
   void Write(uint16_t address, uint8_t data) const { MemoryMap::Write(address, data); }
@@ -48,9 +69,9 @@ struct ConsoleBus {
 };
 
 // 64 KB of RAM with no side effects on any address, and the caller's
-// registers, used in place.
+// registers, used in place, P and all.
 struct RamBus {
-  using RegisterSet = Registers&;
+  using Registers = Cpu6502::Registers;
   uint8_t* ram;
   uint8_t Read(uint16_t address) const { return ram[address]; }
   uint8_t Fetch(uint16_t address) const { return ram[address]; }
@@ -58,16 +79,27 @@ struct RamBus {
   const uint8_t* Vectors() const { return ram; }
 };
 
+// Every piece of an instruction is put in line into the instruction's case
+// of the dispatch switch: the compiler's own budget gives up long before
+// 256 cases are done.
+#define TAVORO_INLINE [[gnu::always_inline]] inline
+
 // The console's undefined opcodes, counted by Und.
 UndefinedRun undefinedRun;
 
-// The registers and the instruction in progress.
+// The registers and the instruction in progress. One lives for one
+// instruction, so that the effective address and the cycle count stay in the
+// processor's registers.
 template <class Bus>
 struct Core {
-  typename Bus::RegisterSet r;
+  typename Bus::Registers& r;
   uint16_t ea;      // effective address of the instruction in progress
   uint32_t cycles;  // cycles of the instruction in progress
   Bus bus;
+  // The operand is the instruction's own byte or lies in zero page, where no
+  // register has read side effects: a plain read, as a fetch. Set by the
+  // addressing mode, so a constant in each instruction's code.
+  bool plainRead = false;
 };
 
 template <class Bus>
@@ -79,51 +111,99 @@ struct Isa {
 
   // ---- Helpers ----
 
-  static uint8_t Fetch(C& c) { return c.bus.Fetch(c.r.pc++); }
-  static uint16_t Fetch16(C& c) {
+  TAVORO_INLINE static uint8_t Fetch(C& c) { return c.bus.Fetch(c.r.pc++); }
+  TAVORO_INLINE static uint16_t Fetch16(C& c) {
     uint8_t lo = Fetch(c);
     return uint16_t(lo | Fetch(c) << 8);
   }
-  static uint16_t Vector(C& c, uint16_t address) {
+  TAVORO_INLINE static uint16_t Vector(C& c, uint16_t address) {
     const uint8_t* m = c.bus.Vectors();
     return uint16_t(m[address] | m[address + 1] << 8);
   }
-  static void Push(C& c, uint8_t v) { c.bus.Write(uint16_t(kStackPage + c.r.s--), v); }
-  static uint8_t Pull(C& c) { return c.bus.Fetch(uint16_t(kStackPage + ++c.r.s)); }
-  static void SetFlag(C& c, uint8_t flag, bool on) {
+  TAVORO_INLINE static void Push(C& c, uint8_t v) { c.bus.Write(uint16_t(kStackPage + c.r.s--), v); }
+  TAVORO_INLINE static uint8_t Pull(C& c) { return c.bus.Fetch(uint16_t(kStackPage + ++c.r.s)); }
+  TAVORO_INLINE static void SetFlag(C& c, uint8_t flag, bool on) {
     c.r.p = on ? uint8_t(c.r.p | flag) : uint8_t(c.r.p & ~flag);
   }
-  static uint8_t SetZN(C& c, uint8_t v) {
-    c.r.p = uint8_t((c.r.p & ~(FLAG_Z | FLAG_N)) | (v & FLAG_N) | (v ? 0 : FLAG_Z));
+  // N and Z on the console's State, or in P on the caller's registers.
+  static constexpr bool kApart = std::is_same<typename Bus::Registers, State>::value;
+  // N from bit 7 of v, Z from v == 0.
+  TAVORO_INLINE static void SetN(C& c, uint8_t v) {
+    if constexpr (kApart)
+      c.r.n = v;
+    else
+      c.r.p = uint8_t((c.r.p & ~FLAG_N) | (v & FLAG_N));
+  }
+  TAVORO_INLINE static void SetZ(C& c, uint8_t v) {
+    if constexpr (kApart)
+      c.r.z = v;
+    else
+      c.r.p = uint8_t((c.r.p & ~FLAG_Z) | (v ? 0 : FLAG_Z));
+  }
+  TAVORO_INLINE static uint8_t SetZN(C& c, uint8_t v) {
+    if constexpr (kApart)
+      c.r.n = c.r.z = v;
+    else
+      c.r.p = uint8_t((c.r.p & ~(FLAG_Z | FLAG_N)) | (v & FLAG_N) | (v ? 0 : FLAG_Z));
     return v;
   }
-  static uint8_t Operand(C& c) { return c.bus.Read(c.ea); }
+  // The whole of P, as pushed or pulled.
+  TAVORO_INLINE static uint8_t GetP(C& c) {
+    if constexpr (kApart) return Status(c.r);
+    return c.r.p;
+  }
+  TAVORO_INLINE static void SetP(C& c, uint8_t p) {
+    c.r.p = p;
+    if constexpr (kApart) {
+      c.r.n = p;
+      c.r.z = uint8_t(~p & FLAG_Z);
+    }
+  }
+  template <uint8_t kFlag>
+  TAVORO_INLINE static bool IsSet(C& c) {
+    if constexpr (kApart && kFlag == FLAG_N) return c.r.n & FLAG_N;
+    if constexpr (kApart && kFlag == FLAG_Z) return c.r.z == 0;
+    return c.r.p & kFlag;
+  }
+  TAVORO_INLINE static uint8_t Operand(C& c) { return c.plainRead ? c.bus.Fetch(c.ea) : c.bus.Read(c.ea); }
   // Indexing adds a cycle when the carry reaches the high byte, for reads only.
   template <bool kPagePenalty>
-  static void Index(C& c, uint16_t base, uint8_t index) {
+  TAVORO_INLINE static void Index(C& c, uint16_t base, uint8_t index) {
     c.ea = uint16_t(base + index);
     if (kPagePenalty && ((base ^ c.ea) & 0xFF00)) ++c.cycles;
   }
   // A pointer in zero page at 0xFF takes its high byte from 0x0100.
-  static uint16_t Pointer(C& c, uint8_t zp) {
+  TAVORO_INLINE static uint16_t Pointer(C& c, uint8_t zp) {
     uint8_t lo = c.bus.Fetch(zp);
     return uint16_t(lo | c.bus.Fetch(uint16_t(zp + 1)) << 8);
   }
 
   // ---- Addressing modes ----
 
-  static void Imm(C& c) { c.ea = c.r.pc++; }
-  static void Zp(C& c) { c.ea = Fetch(c); }
-  static void Zpx(C& c) { c.ea = uint8_t(Fetch(c) + c.r.x); }
-  static void Zpy(C& c) { c.ea = uint8_t(Fetch(c) + c.r.y); }
-  static void Abs(C& c) { c.ea = Fetch16(c); }
+  TAVORO_INLINE static void Imm(C& c) {
+    c.ea = c.r.pc++;
+    c.plainRead = true;
+  }
+  TAVORO_INLINE static void Zp(C& c) {
+    c.ea = Fetch(c);
+    c.plainRead = true;
+  }
+  TAVORO_INLINE static void Zpx(C& c) {
+    c.ea = uint8_t(Fetch(c) + c.r.x);
+    c.plainRead = true;
+  }
+  TAVORO_INLINE static void Zpy(C& c) {
+    c.ea = uint8_t(Fetch(c) + c.r.y);
+    c.plainRead = true;
+  }
+  TAVORO_INLINE static void Abs(C& c) { c.ea = Fetch16(c); }
   template <bool kPagePenalty>
-  static void Abx(C& c) { Index<kPagePenalty>(c, Fetch16(c), c.r.x); }
+  TAVORO_INLINE static void Abx(C& c) { Index<kPagePenalty>(c, Fetch16(c), c.r.x); }
   template <bool kPagePenalty>
-  static void Aby(C& c) { Index<kPagePenalty>(c, Fetch16(c), c.r.y); }
-  static void Izx(C& c) { c.ea = Pointer(c, uint8_t(Fetch(c) + c.r.x)); }
+  TAVORO_INLINE static void Aby(C& c) { Index<kPagePenalty>(c, Fetch16(c), c.r.y); }
+  TAVORO_INLINE static void Izx(C& c) { c.ea = Pointer(c, uint8_t(Fetch(c) + c.r.x)); }
   template <bool kPagePenalty>
-  static void Izy(C& c) { Index<kPagePenalty>(c, Pointer(c, Fetch(c)), c.r.y); }
+  TAVORO_INLINE static void Izy(C& c) { Index<kPagePenalty>(c, Pointer(c, Fetch(c)), c.r.y); }
 
   // For the table: reads (R) take the page-crossing cycle, stores and
   // read-modify-write instructions (W) never do.
@@ -133,41 +213,42 @@ struct Isa {
 
   // ---- Operations ----
 
-  static void Lda(C& c) { c.r.a = SetZN(c, Operand(c)); }
-  static void Ldx(C& c) { c.r.x = SetZN(c, Operand(c)); }
-  static void Ldy(C& c) { c.r.y = SetZN(c, Operand(c)); }
-  static void Sta(C& c) { c.bus.Write(c.ea, c.r.a); }
-  static void Stx(C& c) { c.bus.Write(c.ea, c.r.x); }
-  static void Sty(C& c) { c.bus.Write(c.ea, c.r.y); }
-  static void OrWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a | m); }
-  static void AndWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a & m); }
-  static void EorWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a ^ m); }
-  static void Ora(C& c) { OrWith(c, Operand(c)); }
-  static void And(C& c) { AndWith(c, Operand(c)); }
-  static void Eor(C& c) { EorWith(c, Operand(c)); }
-  static void Bit(C& c) {
+  TAVORO_INLINE static void Lda(C& c) { c.r.a = SetZN(c, Operand(c)); }
+  TAVORO_INLINE static void Ldx(C& c) { c.r.x = SetZN(c, Operand(c)); }
+  TAVORO_INLINE static void Ldy(C& c) { c.r.y = SetZN(c, Operand(c)); }
+  TAVORO_INLINE static void Sta(C& c) { c.bus.Write(c.ea, c.r.a); }
+  TAVORO_INLINE static void Stx(C& c) { c.bus.Write(c.ea, c.r.x); }
+  TAVORO_INLINE static void Sty(C& c) { c.bus.Write(c.ea, c.r.y); }
+  TAVORO_INLINE static void OrWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a | m); }
+  TAVORO_INLINE static void AndWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a & m); }
+  TAVORO_INLINE static void EorWith(C& c, uint8_t m) { c.r.a = SetZN(c, c.r.a ^ m); }
+  TAVORO_INLINE static void Ora(C& c) { OrWith(c, Operand(c)); }
+  TAVORO_INLINE static void And(C& c) { AndWith(c, Operand(c)); }
+  TAVORO_INLINE static void Eor(C& c) { EorWith(c, Operand(c)); }
+  TAVORO_INLINE static void Bit(C& c) {
     uint8_t m = Operand(c);
-    c.r.p = uint8_t((c.r.p & ~(FLAG_N | FLAG_V | FLAG_Z)) | (m & (FLAG_N | FLAG_V)) |
-                    ((c.r.a & m) ? 0 : FLAG_Z));
+    c.r.p = uint8_t((c.r.p & ~FLAG_V) | (m & FLAG_V));
+    SetN(c, m);
+    SetZ(c, c.r.a & m);
   }
-  static void Compare(C& c, uint8_t reg, uint8_t m) {
+  TAVORO_INLINE static void Compare(C& c, uint8_t reg, uint8_t m) {
     SetFlag(c, FLAG_C, reg >= m);
     SetZN(c, uint8_t(reg - m));
   }
-  static void Cmp(C& c) { Compare(c, c.r.a, Operand(c)); }
-  static void Cpx(C& c) { Compare(c, c.r.x, Operand(c)); }
-  static void Cpy(C& c) { Compare(c, c.r.y, Operand(c)); }
+  TAVORO_INLINE static void Cmp(C& c) { Compare(c, c.r.a, Operand(c)); }
+  TAVORO_INLINE static void Cpx(C& c) { Compare(c, c.r.x, Operand(c)); }
+  TAVORO_INLINE static void Cpy(C& c) { Compare(c, c.r.y, Operand(c)); }
 
-  static void AddWithCarry(C& c, uint8_t m) {
+  TAVORO_INLINE static void AddWithCarry(C& c, uint8_t m) {
     uint8_t a = c.r.a;
     unsigned carry = c.r.p & FLAG_C;
     unsigned sum = a + m + carry;
     // Z follows the binary sum in both modes, as on the NMOS chip.
-    SetFlag(c, FLAG_Z, (sum & 0xFF) == 0);
+    SetZ(c, uint8_t(sum));
     if (!(c.r.p & FLAG_D)) {
       SetFlag(c, FLAG_C, sum > 0xFF);
       SetFlag(c, FLAG_V, (sum ^ a) & ~(m ^ a) & 0x80);
-      SetFlag(c, FLAG_N, sum & 0x80);
+      SetN(c, uint8_t(sum));
       c.r.a = uint8_t(sum);
       return;
     }
@@ -175,13 +256,13 @@ struct Isa {
     unsigned lo = (a & 0x0F) + (m & 0x0F) + carry;
     unsigned hi = (a >> 4) + (m >> 4);
     if (lo > 9) lo += 6, hi += 1;
-    SetFlag(c, FLAG_N, hi & 0x08);
+    SetN(c, uint8_t(hi << 4));  // bit 3 of the high digit
     SetFlag(c, FLAG_V, ~(a ^ m) & ((hi << 4) ^ a) & 0x80);
     SetFlag(c, FLAG_C, hi > 9);
     if (hi > 9) hi += 6;
     c.r.a = uint8_t(hi << 4 | (lo & 0x0F));
   }
-  static void SubtractWithBorrow(C& c, uint8_t m) {
+  TAVORO_INLINE static void SubtractWithBorrow(C& c, uint8_t m) {
     uint8_t a = c.r.a;
     int borrow = (c.r.p & FLAG_C) ? 0 : 1;
     int d = a - m - borrow;
@@ -199,60 +280,60 @@ struct Isa {
     if (hi > 9) hi -= 6;
     c.r.a = uint8_t(hi << 4 | (lo & 0x0F));
   }
-  static void Adc(C& c) { AddWithCarry(c, Operand(c)); }
-  static void Sbc(C& c) { SubtractWithBorrow(c, Operand(c)); }
+  TAVORO_INLINE static void Adc(C& c) { AddWithCarry(c, Operand(c)); }
+  TAVORO_INLINE static void Sbc(C& c) { SubtractWithBorrow(c, Operand(c)); }
 
   // Shifts, rotates, increments and decrements, on A or on memory.
-  static uint8_t Asl(C& c, uint8_t v) {
+  TAVORO_INLINE static uint8_t Asl(C& c, uint8_t v) {
     SetFlag(c, FLAG_C, v & 0x80);
     return SetZN(c, uint8_t(v << 1));
   }
-  static uint8_t Lsr(C& c, uint8_t v) {
+  TAVORO_INLINE static uint8_t Lsr(C& c, uint8_t v) {
     SetFlag(c, FLAG_C, v & 0x01);
     return SetZN(c, uint8_t(v >> 1));
   }
-  static uint8_t Rol(C& c, uint8_t v) {
+  TAVORO_INLINE static uint8_t Rol(C& c, uint8_t v) {
     uint8_t in = c.r.p & FLAG_C;
     SetFlag(c, FLAG_C, v & 0x80);
     return SetZN(c, uint8_t(v << 1 | in));
   }
-  static uint8_t Ror(C& c, uint8_t v) {
+  TAVORO_INLINE static uint8_t Ror(C& c, uint8_t v) {
     uint8_t in = uint8_t((c.r.p & FLAG_C) << 7);
     SetFlag(c, FLAG_C, v & 0x01);
     return SetZN(c, uint8_t(v >> 1 | in));
   }
-  static uint8_t Inc(C& c, uint8_t v) { return SetZN(c, uint8_t(v + 1)); }
-  static uint8_t Dec(C& c, uint8_t v) { return SetZN(c, uint8_t(v - 1)); }
+  TAVORO_INLINE static uint8_t Inc(C& c, uint8_t v) { return SetZN(c, uint8_t(v + 1)); }
+  TAVORO_INLINE static uint8_t Dec(C& c, uint8_t v) { return SetZN(c, uint8_t(v - 1)); }
   template <Modify kOp>
-  static void Acc(C& c) { c.r.a = kOp(c, c.r.a); }
+  TAVORO_INLINE static void Acc(C& c) { c.r.a = kOp(c, c.r.a); }
   // Read once, write once.
   template <Modify kOp>
-  static void Mem(C& c) { c.bus.Write(c.ea, kOp(c, Operand(c))); }
+  TAVORO_INLINE static void Mem(C& c) { c.bus.Write(c.ea, kOp(c, Operand(c))); }
 
-  static void Tax(C& c) { c.r.x = SetZN(c, c.r.a); }
-  static void Tay(C& c) { c.r.y = SetZN(c, c.r.a); }
-  static void Txa(C& c) { c.r.a = SetZN(c, c.r.x); }
-  static void Tya(C& c) { c.r.a = SetZN(c, c.r.y); }
-  static void Tsx(C& c) { c.r.x = SetZN(c, c.r.s); }
-  static void Txs(C& c) { c.r.s = c.r.x; }
-  static void Inx(C& c) { c.r.x = Inc(c, c.r.x); }
-  static void Iny(C& c) { c.r.y = Inc(c, c.r.y); }
-  static void Dex(C& c) { c.r.x = Dec(c, c.r.x); }
-  static void Dey(C& c) { c.r.y = Dec(c, c.r.y); }
+  TAVORO_INLINE static void Tax(C& c) { c.r.x = SetZN(c, c.r.a); }
+  TAVORO_INLINE static void Tay(C& c) { c.r.y = SetZN(c, c.r.a); }
+  TAVORO_INLINE static void Txa(C& c) { c.r.a = SetZN(c, c.r.x); }
+  TAVORO_INLINE static void Tya(C& c) { c.r.a = SetZN(c, c.r.y); }
+  TAVORO_INLINE static void Tsx(C& c) { c.r.x = SetZN(c, c.r.s); }
+  TAVORO_INLINE static void Txs(C& c) { c.r.s = c.r.x; }
+  TAVORO_INLINE static void Inx(C& c) { c.r.x = Inc(c, c.r.x); }
+  TAVORO_INLINE static void Iny(C& c) { c.r.y = Inc(c, c.r.y); }
+  TAVORO_INLINE static void Dex(C& c) { c.r.x = Dec(c, c.r.x); }
+  TAVORO_INLINE static void Dey(C& c) { c.r.y = Dec(c, c.r.y); }
   template <uint8_t kFlag>
-  static void Clear(C& c) { c.r.p &= uint8_t(~kFlag); }
+  TAVORO_INLINE static void Clear(C& c) { c.r.p &= uint8_t(~kFlag); }
   template <uint8_t kFlag>
-  static void Set(C& c) { c.r.p |= kFlag; }
+  TAVORO_INLINE static void Set(C& c) { c.r.p |= kFlag; }
   static constexpr Routine Clc = Clear<FLAG_C>, Cli = Clear<FLAG_I>, Clv = Clear<FLAG_V>;
   static constexpr Routine Cld = Clear<FLAG_D>, Sec = Set<FLAG_C>, Sei = Set<FLAG_I>;
   static constexpr Routine Sed = Set<FLAG_D>;
-  static void Nop(C&) {}
+  TAVORO_INLINE static void Nop(C&) {}
 
   // Taken: +1, or +2 when the target lies in another page.
   template <uint8_t kFlag, bool kWhenSet>
-  static void Branch(C& c) {
+  TAVORO_INLINE static void Branch(C& c) {
     int8_t offset = int8_t(Fetch(c));
-    if (bool(c.r.p & kFlag) != kWhenSet) return;
+    if (IsSet<kFlag>(c) != kWhenSet) return;
     uint16_t target = uint16_t(c.r.pc + offset);
     c.cycles += ((target ^ c.r.pc) & 0xFF00) ? 2 : 1;
     c.r.pc = target;
@@ -264,52 +345,52 @@ struct Isa {
   static constexpr Routine Bne = Branch<FLAG_Z, false>, Beq = Branch<FLAG_Z, true>;
 
   // Status pushes: PHP and BRK push bits 4 and 5 set, an interrupt bit 5 only.
-  static void Pha(C& c) { Push(c, c.r.a); }
-  static void Php(C& c) { Push(c, c.r.p | FLAG_B | FLAG_U); }
-  static void Pla(C& c) { c.r.a = SetZN(c, Pull(c)); }
-  static void Plp(C& c) { c.r.p = Pull(c); }
-  static void Jmp(C& c) { c.r.pc = c.ea; }
+  TAVORO_INLINE static void Pha(C& c) { Push(c, c.r.a); }
+  TAVORO_INLINE static void Php(C& c) { Push(c, GetP(c) | FLAG_B | FLAG_U); }
+  TAVORO_INLINE static void Pla(C& c) { c.r.a = SetZN(c, Pull(c)); }
+  TAVORO_INLINE static void Plp(C& c) { SetP(c, Pull(c)); }
+  TAVORO_INLINE static void Jmp(C& c) { c.r.pc = c.ea; }
   // The pointer's high byte comes from the next address, across a page end.
-  static void JmpInd(C& c) {
+  TAVORO_INLINE static void JmpInd(C& c) {
     uint8_t lo = c.bus.Read(c.ea);
     c.r.pc = uint16_t(lo | c.bus.Read(uint16_t(c.ea + 1)) << 8);
   }
   // The chip pushes the return address between the two operand fetches, so a
   // push onto the operand's own high byte changes the target.
-  static void Jsr(C& c) {
+  TAVORO_INLINE static void Jsr(C& c) {
     uint8_t lo = Fetch(c);
     Push(c, uint8_t(c.r.pc >> 8));
     Push(c, uint8_t(c.r.pc));
     c.r.pc = uint16_t(lo | c.bus.Fetch(c.r.pc) << 8);
   }
-  static void Rts(C& c) {
+  TAVORO_INLINE static void Rts(C& c) {
     uint8_t lo = Pull(c);
     c.r.pc = uint16_t((lo | Pull(c) << 8) + 1);
   }
-  static void Rti(C& c) {
-    c.r.p = Pull(c);
+  TAVORO_INLINE static void Rti(C& c) {
+    SetP(c, Pull(c));
     uint8_t lo = Pull(c);
     c.r.pc = uint16_t(lo | Pull(c) << 8);
   }
-  static void Brk(C& c) {
+  TAVORO_INLINE static void Brk(C& c) {
     ++c.r.pc;  // the byte after BRK is skipped
     c.r.p |= FLAG_B;
     Push(c, uint8_t(c.r.pc >> 8));
     Push(c, uint8_t(c.r.pc));
-    Push(c, c.r.p | FLAG_U);
+    Push(c, GetP(c) | FLAG_U);
     c.r.p |= FLAG_I;
     c.r.pc = Vector(c, kIrqVector);
   }
-  static void Nmi(C& c) {
+  TAVORO_INLINE static void Nmi(C& c) {
     Push(c, uint8_t(c.r.pc >> 8));
     Push(c, uint8_t(c.r.pc));
     c.r.p &= uint8_t(~FLAG_B);
-    Push(c, c.r.p | FLAG_U);
+    Push(c, GetP(c) | FLAG_U);
     c.r.p |= FLAG_I;
     c.r.pc = Vector(c, kNmiVector);
   }
-  static void Reset(C& c) {
-    c.r.p = kResetStatus;
+  TAVORO_INLINE static void Reset(C& c) {
+    SetP(c, kResetStatus);
     c.r.pc = Vector(c, kResetVector);
   }
 
@@ -318,26 +399,26 @@ struct Isa {
   // A read-modify-write of memory (read once, write once, no page-crossing
   // cycle) whose written value then meets A: SLO, RLA, SRE, RRA, DCP, ISC.
   template <Modify kModify, Combine kCombine>
-  static void Rmw(C& c) {
+  TAVORO_INLINE static void Rmw(C& c) {
     uint8_t v = kModify(c, Operand(c));
     c.bus.Write(c.ea, v);
     kCombine(c, v);
   }
-  static void CompareA(C& c, uint8_t m) { Compare(c, c.r.a, m); }
+  TAVORO_INLINE static void CompareA(C& c, uint8_t m) { Compare(c, c.r.a, m); }
   static constexpr Routine Slo = Rmw<Asl, OrWith>, Rla = Rmw<Rol, AndWith>;
   static constexpr Routine Sre = Rmw<Lsr, EorWith>, Rra = Rmw<Ror, AddWithCarry>;
   static constexpr Routine Dcp = Rmw<Dec, CompareA>, Isc = Rmw<Inc, SubtractWithBorrow>;
 
-  static void Sax(C& c) { c.bus.Write(c.ea, uint8_t(c.r.a & c.r.x)); }
-  static void Lax(C& c) { c.r.a = c.r.x = SetZN(c, Operand(c)); }
-  static void Las(C& c) { c.r.a = c.r.x = c.r.s = SetZN(c, uint8_t(Operand(c) & c.r.s)); }
-  static void Anc(C& c) {
+  TAVORO_INLINE static void Sax(C& c) { c.bus.Write(c.ea, uint8_t(c.r.a & c.r.x)); }
+  TAVORO_INLINE static void Lax(C& c) { c.r.a = c.r.x = SetZN(c, Operand(c)); }
+  TAVORO_INLINE static void Las(C& c) { c.r.a = c.r.x = c.r.s = SetZN(c, uint8_t(Operand(c) & c.r.s)); }
+  TAVORO_INLINE static void Anc(C& c) {
     AndWith(c, Operand(c));
     SetFlag(c, FLAG_C, c.r.a & 0x80);
   }
-  static void Alr(C& c) { c.r.a = Lsr(c, uint8_t(c.r.a & Operand(c))); }
+  TAVORO_INLINE static void Alr(C& c) { c.r.a = Lsr(c, uint8_t(c.r.a & Operand(c))); }
   // X = (A AND X) - operand, with CMP's flags; no borrow in, no decimal mode.
-  static void Sbx(C& c) {
+  TAVORO_INLINE static void Sbx(C& c) {
     uint8_t ax = uint8_t(c.r.a & c.r.x), m = Operand(c);
     Compare(c, ax, m);
     c.r.x = uint8_t(ax - m);
@@ -347,7 +428,7 @@ struct Isa {
   // bit 6 changed; a digit of the AND's result that passes 5 with its low bit
   // added again adds 6 to that digit of the rotated value, and the high digit
   // sets C that way.
-  static void Arr(C& c) {
+  TAVORO_INLINE static void Arr(C& c) {
     uint8_t t = uint8_t(c.r.a & Operand(c));
     uint8_t v = SetZN(c, uint8_t(t >> 1 | (c.r.p & FLAG_C) << 7));
     if (!(c.r.p & FLAG_D)) {
@@ -364,7 +445,7 @@ struct Isa {
   }
   // The NOPs with an operand read it, or the memory it points to, as the chip
   // does, and drop it.
-  static void NopRead(C& c) { (void)Operand(c); }
+  TAVORO_INLINE static void NopRead(C& c) { (void)Operand(c); }
 
   // Undefined here: a one-byte no-op of 0 cycles. The JAMs lock the chip until
   // a reset (the frame loop ends a line's run of zero-cycle opcodes instead);
@@ -372,27 +453,31 @@ struct Isa {
   // give results that hang on the chip's analogue behaviour (a constant that
   // varies from chip to chip, an AND with an address byte that breaks when the
   // index crosses a page). On the console's bus each one is counted.
-  [[gnu::cold]] static void Und(C& c) {
-    if constexpr (std::is_same<Bus, ConsoleBus>::value) {
-      const uint16_t pc = uint16_t(c.r.pc - 1);
-      undefinedRun = {undefinedRun.count + 1, pc, MemoryMap::Ram()[pc]};
-    }
+  TAVORO_INLINE static void Und(C& c) {
+    if constexpr (std::is_same<Bus, ConsoleBus>::value) CountUndefined(uint16_t(c.r.pc - 1));
+  }
+  [[gnu::cold, gnu::noinline]] static void CountUndefined(uint16_t pc) {
+    undefinedRun = {undefinedRun.count + 1, pc, MemoryMap::Ram()[pc]};
   }
   static constexpr Routine Jam = Und;
 
   template <Routine kMode, Routine kOp>
-  static void Do(C& c) {
+  TAVORO_INLINE static void Do(C& c) {
     kMode(c);
     kOp(c);
   }
-  // The same for an undocumented opcode, rare in real programs: kept small
-  // and out of the way, so that the compiler spends its inlining of the bus
-  // on the documented ones.
+  // The same for an undocumented opcode, rare in real programs: kept out of
+  // line and out of the way, on its own copy of the instruction in progress,
+  // so that the dispatch's own copy never leaves the processor's registers.
   template <Routine kMode, Routine kOp>
-  [[gnu::cold]] static void Rare(C& c) {
+  [[gnu::cold, gnu::noinline]] static uint32_t RareBody(typename Bus::Registers& r, uint32_t cycles, Bus bus) {
+    C c{r, 0, cycles, bus};
     kMode(c);
     kOp(c);
+    return c.cycles;
   }
+  template <Routine kMode, Routine kOp>
+  TAVORO_INLINE static void Rare(C& c) { c.cycles = RareBody<kMode, kOp>(c.r, c.cycles, c.bus); }
 
   // clang-format off
   static constexpr Routine kRoutines[256] = {
@@ -416,11 +501,37 @@ struct Isa {
   };
   // clang-format on
 
-  static uint32_t Execute(C& c) {
-    uint8_t opcode = Fetch(c);
-    c.cycles = kCycles[opcode];
-    kRoutines[opcode](c);
+  // One opcode with everything known at compile time: its routine called
+  // directly (and so inlined), its base cycles a constant.
+  template <uint8_t kOpcode>
+  TAVORO_INLINE static uint32_t Run(C& c) {
+    c.cycles = kCycles[kOpcode];
+    kRoutines[kOpcode](c);
     return c.cycles;
+  }
+
+  // A switch over the opcode, which the compiler makes one jump through a
+  // table of 256 entries, each an instruction's code in line.
+  TAVORO_INLINE static uint32_t Execute(C& c) {
+#define TAVORO_OPCODE(n) \
+  case n:                \
+    return Run<n>(c);
+#define TAVORO_ROW(h)                                                                            \
+  TAVORO_OPCODE(h * 16 + 0x0) TAVORO_OPCODE(h * 16 + 0x1) TAVORO_OPCODE(h * 16 + 0x2)           \
+  TAVORO_OPCODE(h * 16 + 0x3) TAVORO_OPCODE(h * 16 + 0x4) TAVORO_OPCODE(h * 16 + 0x5)           \
+  TAVORO_OPCODE(h * 16 + 0x6) TAVORO_OPCODE(h * 16 + 0x7) TAVORO_OPCODE(h * 16 + 0x8)           \
+  TAVORO_OPCODE(h * 16 + 0x9) TAVORO_OPCODE(h * 16 + 0xA) TAVORO_OPCODE(h * 16 + 0xB)           \
+  TAVORO_OPCODE(h * 16 + 0xC) TAVORO_OPCODE(h * 16 + 0xD) TAVORO_OPCODE(h * 16 + 0xE)           \
+  TAVORO_OPCODE(h * 16 + 0xF)
+    switch (Fetch(c)) {
+      TAVORO_ROW(0x0) TAVORO_ROW(0x1) TAVORO_ROW(0x2) TAVORO_ROW(0x3)
+      TAVORO_ROW(0x4) TAVORO_ROW(0x5) TAVORO_ROW(0x6) TAVORO_ROW(0x7)
+      TAVORO_ROW(0x8) TAVORO_ROW(0x9) TAVORO_ROW(0xA) TAVORO_ROW(0xB)
+      TAVORO_ROW(0xC) TAVORO_ROW(0xD) TAVORO_ROW(0xE) TAVORO_ROW(0xF)
+    }
+#undef TAVORO_ROW
+#undef TAVORO_OPCODE
+    return 0;  // not reached: every value has its case
   }
 
   // Base cycles; 0 marks an undefined opcode.
@@ -447,28 +558,34 @@ struct Isa {
   // clang-format on
 };
 
-Core<ConsoleBus> cpu;
+// The console's registers.
+State consoleRegisters;
 
 using Console = Isa<ConsoleBus>;
 using Plain = Isa<RamBus>;
 
 }  // namespace
 
-uint32_t ExecuteInstruction() { return Console::Execute(cpu); }
+uint32_t ExecuteInstruction() {
+  Core<ConsoleBus> c{consoleRegisters, 0, 0, ConsoleBus{}};
+  return Console::Execute(c);
+}
 
 uint32_t ExecuteNmi() {
-  Console::Nmi(cpu);
+  Core<ConsoleBus> c{consoleRegisters, 0, 0, ConsoleBus{}};
+  Console::Nmi(c);
   return kNmiCycles;
 }
 
 uint32_t ExecuteReset() {
-  Console::Reset(cpu);
+  Core<ConsoleBus> c{consoleRegisters, 0, 0, ConsoleBus{}};
+  Console::Reset(c);
   return kResetCycles;
 }
 
-Registers GetRegisters() { return cpu.r; }
+Registers GetRegisters() { return ToRegisters(consoleRegisters); }
 const UndefinedRun& Undefined() { return undefinedRun; }
-void SetRegisters(const Registers& registers) { cpu.r = registers; }
+void SetRegisters(const Registers& registers) { consoleRegisters = FromRegisters(registers); }
 
 uint32_t ExecuteInstruction(Registers& registers, uint8_t* ram) {
   Core<RamBus> c{registers, 0, 0, RamBus{ram}};

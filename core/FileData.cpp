@@ -40,4 +40,20 @@ Result Read(const std::string& fileName, const Place& place) {
   return {Status::Read, true, target.size};
 }
 
+Result ReadEntry(const std::string& archiveName, const std::string& entryName, const Place& place) {
+  bool refused = false;
+  uint32_t count = 0;
+  const bool read = Archive::ReadEntry(archiveName, entryName, [&](uint32_t size) -> uint8_t* {
+    Target target = {nullptr, 0};
+    if (!place(size, true, target) || target.size != size) {
+      refused = true;
+      return nullptr;
+    }
+    count = size;
+    return target.buffer;
+  });
+  if (refused) return {Status::Refused, true, 0};
+  return {read ? Status::Read : Status::ArchiveFailed, true, read ? count : 0};
+}
+
 }  // namespace FileData

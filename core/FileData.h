@@ -41,5 +41,8 @@ struct Result {
 };
 
 Result Read(const std::string& fileName, const Place& place);
+// The entry of that name of a zip archive (zipped is true; the archive code
+// reports why it cannot be read, ArchiveFailed).
+Result ReadEntry(const std::string& archiveName, const std::string& entryName, const Place& place);
 
 }  // namespace FileData

@@ -2,6 +2,7 @@
 
 #include "Cartridge.h"
 #include "Maria.h"
+#include "Md5Digest.h"
 #include "Pokey.h"
 #include "Tavoro.h"
 #include "Tia.h"
@@ -32,15 +33,8 @@ Sound Silence(const Tavoro::VideoStandard& standard) {
   return {state.mixed, count, uint32_t(standard.frequency) * standard.tiaSamples};
 }
 
-}  // namespace
-
-uint8_t MixLevels(uint8_t tia, uint8_t pokey) {
-  const uint32_t sum = uint32_t(tia) + pokey;
-  return static_cast<uint8_t>((sum > 255 ? 255 : sum) / 2);
-}
-
-const Output& Run(const uint8_t input[ConsoleInput::Count]) {
-  Tavoro::ExecuteFrame(input);
+// The frame just run: its picture, and its sound mixed.
+const Output& Collect() {
   const Tavoro::VideoStandard& standard = Tavoro::Standard();
   state.output.picture = VisiblePicture(standard);
   Sound sound = Silence(standard);
@@ -56,12 +50,37 @@ const Output& Run(const uint8_t input[ConsoleInput::Count]) {
   return state.output;
 }
 
+}  // namespace
+
+uint8_t MixLevels(uint8_t tia, uint8_t pokey) {
+  const uint32_t sum = uint32_t(tia) + pokey;
+  return static_cast<uint8_t>((sum > 255 ? 255 : sum) / 2);
+}
+
+const Output& Run(const uint8_t input[ConsoleInput::Count]) {
+  Tavoro::ExecuteFrame(input);
+  return Collect();
+}
+
+const Output& RunWatched(const uint8_t input[ConsoleInput::Count], const Tavoro::Watcher& watcher) {
+  Tavoro::ExecuteWatchedFrame(input, watcher);
+  return Collect();
+}
+
 const Output& Last() {
   // The picture follows the frame buffer and the standard even before the
   // first frame, so a reader never sees a stale area.
   state.output.picture = VisiblePicture(Tavoro::Standard());
   if (!state.output.sound.levels) state.output.sound = Silence(Tavoro::Standard());
   return state.output;
+}
+
+std::string PictureDigest() {
+  const Picture& picture = Last().picture;
+  Md5Digest::Running digest = Md5Digest::Start();
+  for (uint32_t y = 0; y < picture.height; ++y)
+    Md5Digest::Add(digest, picture.pixels + static_cast<size_t>(y) * picture.pitch, picture.width);
+  return Md5Digest::Finish(digest);
 }
 
 }  // namespace Frame

@@ -7,7 +7,10 @@
 #pragma once
 #include <cstdint>
 
+#include <string>
+
 #include "ConsoleInput.h"
+#include "Tavoro.h"
 
 namespace Frame {
 
@@ -34,11 +37,18 @@ struct Output {
 // Runs one frame with the 17 ConsoleInput bytes (Tavoro::ExecuteFrame) and
 // mixes its sound. The record stays valid until the next frame.
 const Output& Run(const uint8_t input[ConsoleInput::Count]);
+// The same frame told to a watcher as it runs (Tavoro::ExecuteWatchedFrame).
+const Output& RunWatched(const uint8_t input[ConsoleInput::Count], const Tavoro::Watcher& watcher);
 
 // The last frame's output, for readers after the frame (thumbnails,
 // screenshots, digests). Before the first frame the picture is whatever the
 // frame buffer holds and the sound is silence.
 const Output& Last();
+
+// The MD5 of the last frame's picture: its visible colour bytes, row after
+// row, in 32 lower-case hexadecimal digits. The runner prints it and a
+// recorded game ends with it, so that a replay can be checked against it.
+std::string PictureDigest();
 
 // A TIA level (0..120) and a POKEY level (8..248) as one level: half their
 // sum, the sum held at 255 so that the level never reaches 128, where a

@@ -18,8 +18,12 @@ constexpr uint32_t kFrameSize = kFrameWidth * kFrameRows;
 
 // What one line's DMA did.
 struct Line {
-  int32_t dmaCycles;  // its cost in clock units
+  int32_t dmaCycles;  // clock units the processor is halted for: start, walk, end
+  uint16_t objects;   // display-list headers drawn (the last one perhaps cut short)
+  uint16_t dropped;   // headers after them that the line had no time left for
+  bool overrun;       // the walk ran out of time: an object cut short or dropped
   bool interrupt;     // a DLL entry fetched on this line asks for the interrupt
+  uint16_t zone;      // the DLL entry drawn from, counted from the frame's first (0)
 };
 
 // The DMA of scanline (1..standard.scanlines) under the standard's areas.

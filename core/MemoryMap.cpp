@@ -11,21 +11,28 @@
 namespace MemoryMap {
 namespace {
 
-uint8_t memory[kSize];
+using namespace Detail;  // the memory array and the page table
 uint8_t romMap[kSize];
 
-// Until the BIOS hands over, its image fills the top of the address space; a
-// reset without BIOS maps the cartridge at once.
+// The pages marked by MarkPages, beside the console's own.
+uint8_t pageMarks[256];
+
+// INPTCTRL: until its lock bit is written, every write selects the BIOS
+// (bit 2 clear) or the cartridge (bit 2 set) at the top of the address
+// space; a reset without BIOS maps the cartridge at once. Only a change of
+// the selection stores an image, so that a cartridge's own writes to
+// INPTCTRL never undo its bank switches or clear its RAM.
 bool cartridgeMapped = true;
+bool inptctrlLocked = false;
 // The machine's position within the scanline, in clock units (4 per
 // processor cycle), for the registers that run on within a line.
 const uint32_t* lineClock = nullptr;
 constexpr uint32_t kUnitsPerCycle = 4;
 
 constexpr uint16_t kRomStart = 0x4000;
-constexpr uint8_t kCartridgeEnable = 0x04;  // INPTCTRL bit 2: the cartridge replaces the BIOS
+constexpr uint8_t kInptctrlLock = 0x01;     // INPTCTRL bit 0: no later write has effect
+constexpr uint8_t kCartridgeEnable = 0x04;  // INPTCTRL bit 2: the cartridge, else the BIOS
 constexpr uint16_t kTimerInterruptOffset = 8;  // 0x29C-0x29F act as 0x294-0x297
-constexpr uint16_t kMirrorDistance = 0x2000;
 // Cartridges flagged in their header carry the POKEY below 0x4000 instead of
 // (or beside) 0x4000: 16 addresses at 0x0440, 0x0450 or 0x0800 reach its
 // registers by their low four bits.
@@ -53,37 +60,32 @@ bool InPokeyWindow(uint16_t address) {
   return false;
 }
 
-// Pages whose reads may have side effects or come from a chip: page 2 (the
-// RIOT timer), pages 4 and 8 and 0x40 (the POKEY's windows). Every other read
-// is a plain array index.
-constexpr bool IsReadPage(uint32_t page) { return page == 0x02 || page == 0x04 || page == 0x08 || page == 0x40; }
-struct ReadPages {
-  bool page[256];
-  constexpr ReadPages() : page() {
-    for (uint32_t p = 0; p < 256; ++p) page[p] = IsReadPage(p);
-  }
-};
-constexpr ReadPages kReadPages;
+// The console's own pages. Reads with side effects or from a chip: page 2
+// (the RIOT timer), pages 4 and 8 and 0x40 (the POKEY's windows). Writes to
+// registers: page 2, 0x440-0x45F, 0x800-0x80F and page 0 below 0x40, which
+// is a mirrored page's low quarter. The RAM mirrors: 0x0040-0x00FF and
+// 0x0140-0x01FF appear again 0x2000 higher.
+constexpr uint8_t ConsolePageAccess(uint32_t page) {
+  uint8_t access = kPagePlain;
+  if (page == 0x02 || page == 0x04 || page == 0x08 || page == 0x40) access |= kPageReadChecked;
+  if (page == 0x02 || page == 0x04 || page == 0x08) access |= kPageWriteChecked;
+  if (page == 0x00 || page == 0x01 || page == 0x20 || page == 0x21) access |= kPageWriteMirrored;
+  return access;
+}
 
-uint32_t LineCycles() { return lineClock ? *lineClock / kUnitsPerCycle : 0; }
-
-[[gnu::noinline]] uint8_t ReadRegister(uint16_t address) {
-  // The timer cells 0x284-0x287: reading the value or the flag clears the flag.
-  if ((address & 0xFFFC) == INTIM) {
-    if (address & 1) {
-      uint8_t flag = memory[TIMINT];
-      memory[TIMINT] = flag & 0x7F;
-      return flag;
-    }
-    memory[TIMINT] &= 0x7F;
-    return memory[INTIM];
+// Recomputes the pages [first, last]: the console's own access, the marks,
+// and the full write path wherever one byte of the page is ROM.
+void UpdatePages(uint32_t first, uint32_t last) {
+  for (uint32_t page = first; page <= last; ++page) {
+    uint8_t access = uint8_t(ConsolePageAccess(page) | pageMarks[page]);
+    const uint8_t* rom = romMap + page * 256;
+    for (uint32_t i = 0; i < 256; ++i)
+      if (rom[i]) {
+        access |= kPageWriteChecked;
+        break;
+      }
+    pageAccess[page] = access;
   }
-  const Cartridge::Record& cart = Cartridge::Info();
-  if (InPokeyWindow(address)) return Pokey::Read(address, LineCycles());
-  // Where the cartridge has made 0x4000 RAM, the chip is out of reach.
-  if ((address & kPokeyWindowMask) == Pokey::AUDF1 && cart.hasPokey && romMap[address])
-    return Pokey::Read(address, LineCycles());
-  return memory[address];
 }
 
 // 0x0440-0x045F and 0x0800-0x080F: the POKEY's registers on cartridges that
@@ -101,9 +103,12 @@ uint32_t LineCycles() { return lineClock ? *lineClock / kUnitsPerCycle : 0; }
 bool WriteRegister(uint16_t address, uint8_t data) {
   switch (address) {
     case INPTCTRL:
-      // The first write with the cartridge bit maps the cartridge over the
-      // BIOS for good; every later write leaves the memory as it is.
-      if (data & kCartridgeEnable) MapCartridge();
+      if (inptctrlLocked) return true;
+      if (data & kCartridgeEnable)
+        MapCartridge();
+      else
+        MapBios();
+      inptctrlLocked = data & kInptctrlLock;
       return true;
     case INPT0: case INPT1: case INPT2: case INPT3: case INPT4: case INPT5:
       return true;
@@ -140,8 +145,11 @@ void Reset() {
   std::memset(memory, 0, sizeof memory);
   std::memset(romMap, 0, kRomStart);
   std::memset(romMap + kRomStart, 1, kSize - kRomStart);
+  std::memset(pageMarks, 0, sizeof pageMarks);
+  UpdatePages(0, 255);
   // The machine's reset stores the BIOS when it is enabled, else the cartridge.
   cartridgeMapped = !Bios::IsEnabled();
+  inptctrlLocked = false;
 }
 
 bool IsCartridgeMapped() { return cartridgeMapped; }
@@ -152,16 +160,50 @@ void MapCartridge() {
   Cartridge::Store();
 }
 
+void MapBios() {
+  if (!cartridgeMapped || !Bios::IsEnabled() || !Bios::IsLoaded()) return;
+  cartridgeMapped = false;
+  Bios::Store();
+}
+
+bool IsLocked() { return inptctrlLocked; }
+void SetLocked(bool locked) { inptctrlLocked = locked; }
+
 void SetLineClock(const uint32_t* clockUnits) { lineClock = clockUnits; }
 
-uint8_t Fetch(uint16_t address) { return memory[address]; }
+uint32_t LineCycles() { return lineClock ? *lineClock / kUnitsPerCycle : 0; }
 
-uint8_t Read(uint16_t address) {
-  if (kReadPages.page[address >> 8]) return ReadRegister(address);
+// The memory array, the page table (kept in step with romMap and the marks
+// by UpdatePages) and the processor's paths for the pages that need more
+// than a plain access.
+namespace Detail {
+
+uint8_t memory[kSize];
+uint8_t pageAccess[256];
+
+// Pages 2, 4, 8 and 0x40, and marked pages.
+uint8_t ReadChecked(uint16_t address) {
+  // The timer cells 0x284-0x287: reading the value or the flag clears the flag.
+  if ((address & 0xFFFC) == INTIM) {
+    if (address & 1) {
+      uint8_t flag = memory[TIMINT];
+      memory[TIMINT] = flag & 0x7F;
+      return flag;
+    }
+    memory[TIMINT] &= 0x7F;
+    return memory[INTIM];
+  }
+  const Cartridge::Record& cart = Cartridge::Info();
+  if (InPokeyWindow(address)) return Pokey::Read(address, LineCycles());
+  // Where the cartridge has made 0x4000 RAM, the chip is out of reach.
+  if ((address & kPokeyWindowMask) == Pokey::AUDF1 && cart.hasPokey && romMap[address])
+    return Pokey::Read(address, LineCycles());
   return memory[address];
 }
 
-void Write(uint16_t address, uint8_t data) {
+// Every write that is not a plain store: the bytes of the mirrored pages
+// outside the mirrors, the register pages, ROM and marked pages.
+void WriteChecked(uint16_t address, uint8_t data) {
   if (romMap[address]) {
     Cartridge::Write(address, data);
     return;
@@ -179,11 +221,22 @@ void Write(uint16_t address, uint8_t data) {
     memory[address ^ kMirrorDistance] = data;
 }
 
+}  // namespace Detail
+
+void MarkPages(uint16_t address, uint32_t size, bool marked) {
+  if (size == 0 || !Fits(address, size)) return;
+  const uint32_t first = address >> 8, last = (address + size - 1) >> 8;
+  for (uint32_t page = first; page <= last; ++page)
+    pageMarks[page] = marked ? uint8_t(kPageReadChecked | kPageWriteChecked) : 0;
+  UpdatePages(first, last);
+}
+
 void WriteRom(uint16_t address, uint32_t size, const uint8_t* data) {
   if (data == nullptr || !Fits(address, size)) return;
   uint32_t n = size & ~3u;
   std::memcpy(memory + address, data, n);
   std::memset(romMap + address, 1, n);
+  if (n) UpdatePages(address >> 8, (address + n - 1) >> 8);
 }
 
 void ClearRom(uint16_t address, uint32_t size) {
@@ -191,6 +244,7 @@ void ClearRom(uint16_t address, uint32_t size) {
   uint32_t n = size & ~3u;
   std::memset(memory + address, 0, n);
   std::memset(romMap + address, 0, n);
+  if (n) UpdatePages(address >> 8, (address + n - 1) >> 8);
 }
 
 uint8_t* Ram() { return memory; }

@@ -13,7 +13,7 @@
 namespace MemoryMap {
 
 // Addresses with a role on the bus.
-constexpr uint16_t INPTCTRL = 0x0001;  // W: bit 2 maps the cartridge over the BIOS, once; never stored
+constexpr uint16_t INPTCTRL = 0x0001;  // W: bit 2 cartridge / BIOS, bit 0 lock; never stored
 constexpr uint16_t INPT0 = 0x0008;     // R: paddle/fire latch, player 1 (Riot)
 constexpr uint16_t INPT1 = 0x0009;     // R: second fire latch, player 1
 constexpr uint16_t INPT2 = 0x000A;     // R: fire latch, player 2
@@ -54,19 +54,42 @@ constexpr uint32_t kSize = 65536;
 void Reset();
 // The cartridge has replaced the BIOS (or there was none).
 bool IsCartridgeMapped();
-// Maps the cartridge in as the BIOS's hand-over does, if it is not yet.
+// Maps the cartridge in as an INPTCTRL write with bit 2 set does, if it is
+// not yet; MapBios the BIOS, as one with bit 2 clear does, where there is
+// an enabled BIOS and it is not mapped yet.
 void MapCartridge();
+void MapBios();
+// INPTCTRL's lock (bit 0): once written, no write changes the mapping until
+// the next reset.
+bool IsLocked();
+void SetLocked(bool locked);
 // The machine's position in the scanline in clock units, 4 per processor
 // cycle: read for chip registers that change within a line (POKEY RANDOM).
 void SetLineClock(const uint32_t* clockUnits);
+// The processor cycles since the start of the scanline (0 before a clock is
+// set).
+uint32_t LineCycles();
 
-// The processor's accesses, with the bus side effects.
-uint8_t Read(uint16_t address);
+// The processor's accesses, with the bus side effects. A table of the 256
+// pages says which pages need more than a plain access: the chips' register
+// pages, the RAM mirrors, every page with a byte of ROM (kept in step by
+// WriteRom and ClearRom), and the pages marked with MarkPages; every other
+// access is a plain index into the memory array.
+// They are defined in line below, so that the processor's plain accesses
+// cost an index, a test and the access itself.
+inline uint8_t Read(uint16_t address);
 // The processor's fetches of opcodes and operands, stack pulls and zero-page
 // pointers: none of them reaches a register with read side effects (no
 // program runs code or keeps its stack there), so they are plain reads.
-uint8_t Fetch(uint16_t address);
-void Write(uint16_t address, uint8_t data);
+inline uint8_t Fetch(uint16_t address);
+inline void Write(uint16_t address, uint8_t data);
+
+// Marks (or unmarks) the pages that hold [address, address + size) as having
+// side effects for the processor, for a region whose reads or writes Read and
+// Write handle beyond the console's own registers (cartridge hardware mapped
+// below 0x4000): its accesses then take the checked paths, whose default is
+// the plain access. Only when address + size <= 65536. Reset unmarks every page.
+void MarkPages(uint16_t address, uint32_t size, bool marked);
 
 // Stores image bytes and marks them ROM / zeroes bytes and marks them writable.
 // Only when address + size <= 65536 (and data is present); size is rounded down
@@ -78,5 +101,49 @@ void ClearRom(uint16_t address, uint32_t size);
 uint8_t* Ram();
 // The ROM map: 1 per address that counts as ROM.
 const uint8_t* RomMap();
+
+// ---- The processor's paths, in line ----
+
+// MemoryMap.cpp's own: the memory array, the page table and the paths for
+// the pages that need more than a plain access. Only the functions below
+// use them.
+namespace Detail {
+extern uint8_t memory[kSize];
+// Per 256-byte page, what a processor access needs beyond the plain array.
+enum PageAccess : uint8_t {
+  kPagePlain = 0,
+  kPageReadChecked = 1,    // reads through ReadChecked
+  kPageWriteChecked = 2,   // writes through WriteChecked
+  kPageWriteMirrored = 4,  // bytes 0x40-0xFF stored 0x2000 away as well; below them WriteChecked
+};
+constexpr uint16_t kMirrorDistance = 0x2000;
+extern uint8_t pageAccess[256];
+uint8_t ReadChecked(uint16_t address);
+void WriteChecked(uint16_t address, uint8_t data);
+}  // namespace Detail
+
+inline uint8_t Fetch(uint16_t address) { return Detail::memory[address]; }
+
+inline uint8_t Read(uint16_t address) {
+  if (Detail::pageAccess[address >> 8] & Detail::kPageReadChecked) return Detail::ReadChecked(address);
+  return Detail::memory[address];
+}
+
+inline void Write(uint16_t address, uint8_t data) {
+  using namespace Detail;
+  const uint8_t access = pageAccess[address >> 8];
+  if (access == kPagePlain) {
+    memory[address] = data;
+    return;
+  }
+  // The mirrored RAM, stored twice (a mirrored page with ROM or a mark on it
+  // takes the checked path).
+  if ((access & ~kPageReadChecked) == kPageWriteMirrored && (address & 0x00C0)) {
+    memory[address] = data;
+    memory[address ^ kMirrorDistance] = data;
+    return;
+  }
+  WriteChecked(address, data);
+}
 
 }  // namespace MemoryMap

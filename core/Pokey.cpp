@@ -7,10 +7,21 @@
 // A channel faster than the sample rate, or silent, or in volume-only mode is
 // parked: it holds a steady level and its divider is set so far off that it
 // takes no part in the event loop until a register write gives it a divider.
+//
+// The chip's four polynomial counters are shift registers of 4, 5, 9 and 17
+// bits that step once per machine clock. Each new bit is the XNOR of the bit
+// leaving the register and one tap, so that the all-zero state a reset leaves
+// runs on (all ones is the one state that would stick): the 4-bit counter is
+// x^4 + x^3 + 1, the 5-bit x^5 + x^3 + 1, the 9-bit x^9 + x^4 + 1 and the
+// 17-bit x^17 + x^12 + 1, maximal lengths 15, 31, 511 and 131071. Their
+// outputs are tables of the bits they produce from the reset state on, the
+// same on every machine; RANDOM shows the 17-bit (or 9-bit) register itself.
 #include "Pokey.h"
 
-#include <cstdlib>
+#include <array>
 #include <cstring>
+
+#include "MemoryMap.h"
 
 namespace Pokey {
 namespace {
@@ -25,7 +36,7 @@ constexpr uint8_t kVolumeOnly = 0x10;  // the volume bits are the level, no divi
 constexpr uint8_t kVolumeMask = 0x0F;
 
 // AUDCTL bits.
-constexpr uint8_t kPoly9 = 0x80;       // 9-bit noise instead of 17-bit
+constexpr uint8_t kNoise9 = 0x80;      // 9-bit noise instead of 17-bit
 constexpr uint8_t kFast1 = 0x40;       // channel 1 at the machine clock
 constexpr uint8_t kFast3 = 0x20;       // channel 3 at the machine clock
 constexpr uint8_t kJoin12 = 0x10;      // channel 2 divides by F1 + 256 x F2
@@ -53,9 +64,43 @@ constexpr uint32_t kFractionBits = 8;
 constexpr uint32_t kParked = 0x7FFFFFFF;
 constexpr uint8_t kLevelScale = 4;
 
-constexpr uint8_t kPoly4[kPoly4Size] = {1, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0};
-constexpr uint8_t kPoly5[kPoly5Size] = {0, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 0, 1,
-                                        0, 1, 1, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 1};
+// RANDOM's counter runs at the processor's clock: 114 machine clocks per
+// scanline, the time of the frame loop's two samples.
+constexpr uint32_t kClocksPerSamplePair = 114;
+
+// The bits an n-bit counter x^n + x^k + 1 produces from the reset state:
+// entry 0 is the register's newest bit after the reset (0), entry t the one
+// it takes in at clock t. In the register the newest bit is bit 0, so the new
+// bit is the XNOR of bit n - 1 (the one leaving) and bit n - k - 1.
+template <uint32_t kBits, uint32_t kTap>
+constexpr void FillPolynomial(uint8_t* bits) {
+  constexpr uint32_t kLength = (1u << kBits) - 1;
+  uint32_t shift = 0;
+  bits[0] = 0;
+  for (uint32_t t = 1; t < kLength; ++t) {
+    const uint32_t in = ~((shift >> (kBits - 1)) ^ (shift >> (kBits - kTap - 1))) & 1;
+    shift = ((shift << 1) | in) & kLength;
+    bits[t] = static_cast<uint8_t>(in);
+  }
+}
+
+template <uint32_t kBits, uint32_t kTap>
+constexpr std::array<uint8_t, (1u << kBits) - 1> Polynomial() {
+  std::array<uint8_t, (1u << kBits) - 1> bits{};
+  FillPolynomial<kBits, kTap>(bits.data());
+  return bits;
+}
+
+constexpr std::array<uint8_t, kPoly4Size> kPoly4 = Polynomial<4, 3>();
+constexpr std::array<uint8_t, kPoly5Size> kPoly5 = Polynomial<5, 3>();
+constexpr std::array<uint8_t, kPoly9Size> kPoly9 = Polynomial<9, 4>();
+// 128 KB, filled at program start rather than by the compiler.
+struct Poly17 {
+  uint8_t bits[kPoly17Size];
+  Poly17() { FillPolynomial<17, 12>(bits); }
+};
+const Poly17 kPoly17;
+const uint8_t* const poly17 = kPoly17.bits;
 
 // Starts as a reset leaves it (but for the noise, all 0 until the first reset),
 // so that samples asked for before any reset are silence.
@@ -64,7 +109,10 @@ struct State {
   uint8_t audc[kChannels] = {};
   uint8_t audctl = 0;
   uint8_t skctl = 0;
-  uint32_t clock = 0;  // machine clocks Process has run through
+  // RANDOM's time: machine clocks from the reset to the start of the current
+  // scanline, and the clock at which SKCTL last let the counter run.
+  uint64_t lineClock = 0;
+  uint64_t randomStart = 0;
   uint32_t baseMultiplier = kBase64kClocks;  // machine clocks per divider step
   uint32_t polySize = kPoly17Size;           // noise length in use
   uint32_t divideMax[kChannels] = {kParked, kParked, kParked, kParked};  // clocks between output changes
@@ -75,7 +123,6 @@ struct State {
   uint32_t sampleCount = 0;  // machine clocks to the next sample, 8 fraction bits
   uint32_t polyAdjust = 0;   // clocks since the last channel event
   uint32_t poly4Index = 0, poly5Index = 0, poly17Index = 0;
-  uint8_t noise[kPoly17Size] = {};  // each 0 or 1
   uint8_t buffer[kBufferCapacity] = {};
   uint32_t position = 0;  // next sample position in buffer
 };
@@ -133,7 +180,7 @@ void ChannelEvent(uint32_t c) {
     else if (a & kPoly4Out)
       pokey.outBit[c] = kPoly4[pokey.poly4Index];
     else
-      pokey.outBit[c] = pokey.noise[pokey.poly17Index];
+      pokey.outBit[c] = (pokey.polySize == kPoly17Size) ? poly17[pokey.poly17Index] : kPoly9[pokey.poly17Index];
   }
   pokey.outVol[c] = pokey.outBit[c] ? (a & kVolumeMask) : 0;
 }
@@ -152,11 +199,14 @@ void SetRegister(uint16_t address, uint8_t data) {
     case AUDF4: pokey.audf[3] = data; touched = 0x8; break;
     case AUDC4: pokey.audc[3] = data; touched = 0x8; break;
     case SKCTL:
+      // Leaving reset, the counter starts from its cleared state.
+      if (!(pokey.skctl & kSkctlRunning) && (data & kSkctlRunning))
+        pokey.randomStart = pokey.lineClock + MemoryMap::LineCycles();
       pokey.skctl = data;
       return;
     case AUDCTL:
       pokey.audctl = data;
-      pokey.polySize = (data & kPoly9) ? kPoly9Size : kPoly17Size;
+      pokey.polySize = (data & kNoise9) ? kPoly9Size : kPoly17Size;
       pokey.baseMultiplier = (data & kBase15k) ? kBase15kClocks : kBase64kClocks;
       touched = 0xF;
       break;
@@ -170,6 +220,7 @@ void Process(uint32_t length, uint32_t frameSamples) {
   const uint32_t wrap =
       frameSamples && frameSamples <= kBufferCapacity ? frameSamples : kBufferCapacity;
   uint32_t position = pokey.position;
+  pokey.lineClock += uint64_t(length) * kClocksPerSamplePair / 2;
   while (length) {
     // The nearest event; on a tie the highest channel wins, and any channel
     // goes before the sample.
@@ -184,7 +235,6 @@ void Process(uint32_t length, uint32_t frameSamples) {
     for (uint32_t c = 0; c < kChannels; ++c) pokey.divideCount[c] -= next;
     pokey.sampleCount -= next << kFractionBits;
     pokey.polyAdjust += next;
-    pokey.clock += next;
 
     if (event >= 0) {
       ChannelEvent(uint32_t(event));
@@ -204,25 +254,27 @@ uint8_t Read(uint16_t address, uint32_t lineClocks) {
   if (reg < ALLPOT) return kPotIdle;
   if (reg != RANDOM) return kIdle;
   if (!(pokey.skctl & kSkctlRunning)) return kIdle;
-  // The counter steps once per machine clock: eight successive bits of the
-  // pattern from the current position.
-  uint32_t position = (pokey.clock + lineClocks) % pokey.polySize;
+  // The register's eight newest bits, inverted (the cleared register of a
+  // reset reads 0xFF); one clock later the value has moved up a bit.
+  const uint8_t* bits = (pokey.polySize == kPoly17Size) ? poly17 : kPoly9.data();
+  const uint64_t clock = pokey.lineClock + lineClocks - pokey.randomStart;
+  uint32_t position = static_cast<uint32_t>(clock % pokey.polySize);
   uint8_t value = 0;
   for (int bit = 0; bit < 8; ++bit) {
-    value = static_cast<uint8_t>(value << 1 | pokey.noise[position]);
-    if (++position == pokey.polySize) position = 0;
+    value = static_cast<uint8_t>(value | bits[position] << bit);
+    position = (position == 0 ? pokey.polySize : position) - 1;
   }
-  return value;
+  return static_cast<uint8_t>(~value);
 }
 
 void Reset() {
-  for (uint8_t& bit : pokey.noise) bit = static_cast<uint8_t>(std::rand() & 1);
   pokey.sampleMax = kSampleMax;
   pokey.sampleCount = 0;
   pokey.polyAdjust = 0;
   pokey.audctl = 0;
   pokey.skctl = 0;
-  pokey.clock = 0;
+  pokey.lineClock = 0;
+  pokey.randomStart = 0;
   pokey.baseMultiplier = kBase64kClocks;
   pokey.polySize = kPoly17Size;
   pokey.poly4Index = pokey.poly5Index = pokey.poly17Index = 0;

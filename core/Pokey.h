@@ -7,10 +7,13 @@
 // asks for two samples per scanline while the cartridge has one. A sample is (sum of the four channel volumes) x 4 + 8,
 // 8 to 248; silence is 8, not 0.
 //
-// Reads of the chip's 16 addresses give its read registers: RANDOM, a window
-// of the noise pattern at the chip's current clock (0xFF while SKCTL holds the
-// chip in reset), and the idle values of the paddle, keyboard, serial and
-// interrupt registers, since nothing is wired to them on a cartridge.
+// Reads of the chip's 16 addresses give its read registers: RANDOM, the
+// 17-bit (or 9-bit) polynomial counter, which steps once per processor cycle
+// from the moment SKCTL lets it run (0xFF while SKCTL holds the chip in
+// reset), and the idle values of the paddle, keyboard, serial and interrupt
+// registers, since nothing is wired to them on a cartridge. The noise, like
+// RANDOM, comes from the chip's own counters: the same on every machine and
+// after every reset.
 #pragma once
 #include <cstdint>
 
@@ -51,14 +54,15 @@ constexpr uint8_t kMaxSample = 248;
 
 // address AUDF1..SKCTL (0x4000..0x400F); those without effect here ignored.
 void SetRegister(uint16_t address, uint8_t data);
-// The read register at offset (address AND 0x0F). lineClocks: machine clocks
-// since the last Process call, so that RANDOM runs on within a scanline.
+// The read register at offset (address AND 0x0F). lineClocks: processor
+// cycles since the start of the scanline, so that RANDOM runs on within it.
 uint8_t Read(uint16_t address, uint32_t lineClocks);
 // Appends length samples to the buffer, wrapping at frameSamples (the
-// standard's samples per frame; the capacity when 0 or larger).
+// standard's samples per frame; the capacity when 0 or larger). Two samples
+// are one scanline: RANDOM's clock moves on 114 cycles.
 void Process(uint32_t length, uint32_t frameSamples);
-// Registers, channels and pattern positions to their start; the noise table
-// refilled from rand(). The buffer and its position are left alone.
+// Registers, channels, counters and pattern positions to their start. The
+// buffer and its position are left alone.
 void Reset();
 // Buffer zeroed only.
 void Clear();

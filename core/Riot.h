@@ -27,6 +27,10 @@ void ResetPorts();
 void SetTimer(uint16_t reg, uint8_t data);
 // cycles: the processor cycles of the instruction just executed.
 void UpdateTimer(uint8_t cycles);
+// Advances the timer by the cycles of many instructions at once where that is
+// what advancing it after each of them would do: while it neither runs out
+// nor stops on the way. False, with nothing done, where it would.
+bool SkipTimer(uint32_t cycles);
 bool IsTimerRunning();
 
 }  // namespace Riot

@@ -108,6 +108,11 @@ bool WriteZip(const std::string& temporary, uint32_t size) {
          std::memcmp(verifyBuffer, stateBuffer, size) == 0;
 }
 
+std::string DigestOf(const uint8_t* state) {
+  const char* digestBytes = reinterpret_cast<const char*>(state + kOffsetDigest);
+  return std::string(digestBytes, strnlen(digestBytes, kDigestLength));
+}
+
 bool ValidSize(uint64_t size) { return size == kStateSize || size == kStateSizeWithRam; }
 
 // Reads a plain or zipped state into the working buffer; its size, or 0.
@@ -155,8 +160,7 @@ bool CheckState(uint32_t size) {
     ErrorLog::Report("File is not a valid Tavoro save state.", kSource);
     return false;
   }
-  const char* digestBytes = reinterpret_cast<const char*>(stateBuffer + kOffsetDigest);
-  const std::string digest(digestBytes, strnlen(digestBytes, kDigestLength));
+  const std::string digest = DigestOf(stateBuffer);
   // A cartridge whose load failed keeps its digest but no image: nothing to
   // restore a state into.
   const std::string cartDigest = Cartridge::IsLoaded() ? Cartridge::Info().digest : std::string();
@@ -174,6 +178,20 @@ bool CheckState(uint32_t size) {
 }
 
 }  // namespace
+
+std::string StateDigest(const std::string& fileName) {
+  // The verification buffer is free outside a save.
+  const FileData::Result read =
+      FileData::Read(fileName, [](uint64_t size, bool, FileData::Target& target) {
+        if (!ValidSize(size)) return false;
+        target = {verifyBuffer, static_cast<uint32_t>(size)};
+        return true;
+      });
+  if (read.status != FileData::Status::Read || !ValidSize(read.count) ||
+      std::memcmp(verifyBuffer, kStateHeader, kHeaderLength) != 0)
+    return std::string();
+  return DigestOf(verifyBuffer);
+}
 
 bool SaveState(const std::string& fileName, bool compress) {
   if (fileName.empty()) {

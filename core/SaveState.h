@@ -18,5 +18,8 @@ bool SaveState(const std::string& fileName, bool compress);
 // needs are checked before the machine is touched; a state that loads resets
 // the machine first and then restores it.
 bool LoadState(const std::string& fileName);
+// The cartridge digest a state file was saved from; empty when the file is
+// no state. Leaves the machine and the state working buffer alone.
+std::string StateDigest(const std::string& fileName);
 
 }  // namespace Tavoro

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "ConsoleInput.h"
+#include "Maria.h"
 #include "VideoStandard.h"
 
 namespace Tavoro {
@@ -36,8 +37,32 @@ uint16_t Scanline();
 
 // Starts the machine afresh; does nothing without a cartridge loaded.
 void Reset();
+// Called by Reset before it changes anything (the player's recorder ends a
+// recording there, with the picture the game showed last); null for none.
+void SetResetHook(void (*hook)());
 
 // Runs one frame with the 17 ConsoleInput bytes.
 void ExecuteFrame(const uint8_t input[ConsoleInput::Count]);
+
+// What the frame loop does, told as it happens, for the tools that show it
+// (instruction traces, DMA statistics). `cycles` is the line's position in
+// clock units. A hook left null is not called.
+struct Watcher {
+  void* context;
+  // Before every instruction.
+  void (*instruction)(void* context, uint16_t scanline, uint32_t cycles);
+  // After MARIA's DMA of each line: what it did, and the clock units the
+  // processor lost to it (none where a WSYNC halt held it already, unless the
+  // DMA runs past the line's end).
+  void (*dma)(void* context, uint16_t scanline, const Maria::Line& line, uint32_t charged);
+  // The display-list interrupt is about to enter the processor.
+  void (*interrupt)(void* context, uint16_t scanline, uint32_t cycles);
+  // An instruction wrote WSYNC: the processor halts to the end of the line.
+  void (*wsync)(void* context, uint16_t scanline, uint32_t cycles);
+};
+// The same frame as ExecuteFrame, with the watcher told of every event. The
+// frame loop is one template for both, so a watched frame runs exactly the
+// same instructions and the plain one pays nothing for the watcher.
+void ExecuteWatchedFrame(const uint8_t input[ConsoleInput::Count], const Watcher& watcher);
 
 }  // namespace Tavoro

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AtomicFile.h"
+#include "SaveFolders.h"
 #include "HostSettings.h"
 #include "KeyValueFile.h"
 #include "MemoryMap.h"
@@ -67,7 +68,8 @@ bool SaveForGame() {
       std::snprintf(line, sizeof line, "%d,%x,%x,%s\n", c.status, c.address, c.value, c.comment);
       text += line;
     }
-  return AtomicFile::Write(SaveSlots::GameFile("cht", "cht"), text.data(), text.size());
+  const std::string path = SaveSlots::GameFile("cht", "cht");
+  return SaveFolders::Ensure(path) && AtomicFile::Write(path, text.data(), text.size());
 }
 
 }  // namespace CheatTable

@@ -3,14 +3,12 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
-
-#include "Archive.h"
 #include "CheatTable.h"
 #include "GameLoader.h"
 #include "HostSettings.h"
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
+#include "ProgramSettings.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
 
@@ -32,20 +30,10 @@ std::string WithoutExtension(const std::string& path) {
 }  // namespace
 
 bool Load(const std::string& path, bool isArchive) {
-  bool loaded;
-  if (isArchive) {
-    const std::string entry = ZipFindEntry(path, "a78.bin");
-    if (entry.empty()) return false;
-    uint32_t size = 0;
-    uint8_t* data = ZipReadEntry(path, entry, &size);
-    if (!data) return false;
-    loaded = GameLoader::LoadGameBuffer(data, size);
-    std::free(data);
-  } else {
-    loaded = GameLoader::LoadGame(path);
-  }
+  const bool loaded = isArchive ? GameLoader::LoadGameArchive(path) : GameLoader::LoadGame(path);
   if (!loaded) return false;
   SaveSlots::SetCurrentGame(WithoutExtension(path));
+  ProgramSettings::SetLastGame(path);
   LoadFiles();
   return true;
 }

@@ -11,7 +11,8 @@ namespace CurrentGame {
 
 // The image at path, then the game's files. The current game is renamed
 // only once the image has loaded: a file that does not load leaves the
-// running game its name and its slots. False when the image did not load.
+// running game its name and its slots. A game that loads is the one the
+// program resumes at its next start. False when the image did not load.
 bool Load(const std::string& path, bool isArchive);
 // The current game's own files, as above.
 void LoadFiles();

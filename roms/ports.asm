@@ -10,11 +10,14 @@
 ; 2. Scanline 58 (row 32): BACKGRND = 0x00, then TIM64T = 100 at clock unit
 ;    28; INTIM, read by the next instruction, is 99 (6396 / 64) and becomes
 ;    colour P3C3, the timer block. The timer runs out 6400 cycles (25600 clock
-;    units) after the write began: on scanline 114 near unit 92. The program
-;    polls TIMINT and writes BACKGRND = 0xC8 in the same line, after its DMA,
-;    so rows 32-88 are 0x00 and rows 89-222 are 0xC8. With MARIA's DMA taken
-;    from the processor's time (database flag 1: 31 clock units a line, 251
-;    on the block lines) the timer runs out on scanline 122: rows 32-96 0x00.
+;    units of the processor's own time) after the write began. The program
+;    polls TIMINT and writes BACKGRND = 0xC8 in the same line, after its DMA.
+;    As on the console, MARIA's DMA takes its time from the processor (21
+;    clock units on a line of an empty list, 35 on a zone's last, 241 and 255
+;    on the block lines): the timer runs out on scanline 121, so rows 32-95
+;    are 0x00 and rows 96-222 are 0xC8. Where a database entry gives the
+;    processor every line whole (no flag 1), it runs out on scanline 114
+;    near unit 92: rows 32-88 0x00, rows 89-222 0xC8.
 ; 3. Meanwhile the inputs (set at the frame's start) are copied into a display
 ;    list in RAM: rows 48-55 show 20 blocks, block i at columns 16i..16i+7:
 ;    SWCHA bits 7..0 (blocks 0-7), SWCHB bits 7 6 3 1 0 (8-12), bit 7 of

@@ -18,9 +18,12 @@ by the region that makes them: check-handheld.py follows direct calls only,
 and most of what runs per frame is reached through tables.
 
 Usage: count-frame.py BUILD_DIR [CARTRIDGE...] [--runner | --player] [--check]
+                      [--split FUNCTION[,FUNCTION...]]
   BUILD_DIR  a handheld build (build-mipsel); cartridges default to its
              default, busyframe and spinwait
   --check    exit status 1 when a frame calls a soft-float helper
+  --split    counts these functions (by name, e.g. Maria::RenderScanline)
+             apart from the part that calls them
 The plugin (scripts/framecount.c) is built with gcc into a temporary folder.
 """
 import importlib.util
@@ -44,16 +47,19 @@ CARTRIDGES = ["roms/default.a78", "roms/busyframe.a78", "roms/spinwait.a78"]
 
 # Regions: the name shown and the functions whose calls count to it. Region 0
 # is what runs outside them: start-up and the program's own loop.
+# The frame is Frame::Run, which the linker may fold into its caller: then
+# the machine's frame and the sound's mixing are what is left of it.
+FRAME = ["Frame::Run", "Tavoro::ExecuteFrame", "Frame::(anonymous namespace)::Collect"]
 REGIONS = {
-    RUNNER: [("runner", []), ("frame", ["Frame::Run"])],
-    PLAYER: [("loop", []), ("frame", ["Frame::Run"]),
+    RUNNER: [("runner", []), ("frame", FRAME)],
+    PLAYER: [("loop", []), ("frame", FRAME),
              ("picture", ["FrameOutput::PresentFrame"]),
              ("sound", ["AudioOut::QueueFrame", "AudioOut::QueueSamples"]),
              ("input", ["ButtonInput::Step"])],
 }
 # Each of these must be found, or the split would quietly count nothing there.
-REQUIRED = {RUNNER: ["Frame::Run"],
-            PLAYER: ["Frame::Run", "FrameOutput::PresentFrame", "AudioOut::QueueSamples",
+REQUIRED = {RUNNER: ["Tavoro::ExecuteFrame"],
+            PLAYER: ["Tavoro::ExecuteFrame", "FrameOutput::PresentFrame", "AudioOut::QueueSamples",
                      "ButtonInput::Step"]}
 
 # The soft-float helpers are the ones check-handheld.py knows.
@@ -85,37 +91,33 @@ def symbols(program):
 
 
 def return_marks(program, entries):
-    """Return addresses of the calls of the region functions made from
-    outside them: (address, region of the caller, 0)."""
+    """The return address of every call of a region function, and the
+    function's region."""
     text = subprocess.run([OBJDUMP, "-d", "--no-show-raw-insn", str(program)], check=True,
                           capture_output=True, text=True).stdout
-    inside = False
     marks = []
     for line in text.splitlines():
-        m = FUNCTION.match(line)
-        if m:
-            inside = int(m.group(1), 16) in entries
-            continue
         m = CALL.match(line)
-        if m and not inside and int(m.group(2), 16) in entries:
-            marks.append(int(m.group(1), 16) + 8)  # after the delay slot
+        if m and int(m.group(2), 16) in entries:
+            # After the delay slot.
+            marks.append((int(m.group(1), 16) + 8, entries[int(m.group(2), 16)]))
     return marks
 
 
-def write_marks(program, path, key):
+def write_marks(program, path, regions, required):
     found = symbols(program)
-    missing = [name for name in REQUIRED[key] if name not in found]
+    missing = [name for name in required if name not in found]
     if missing:
         raise SystemExit("count-frame: %s has no function %s (folded into its caller?)" % (
             program, ", ".join(missing)))
-    lines, entries = [], set()
-    for number, (_, functions) in enumerate(REGIONS[key]):
+    lines, entries = [], {}
+    for number, (_, functions) in enumerate(regions):
         for name in functions:
             for address in found.get(name, ()):
                 lines.append("%x e %d" % (address, number))
-                entries.add(address)
-    for address in return_marks(program, entries):
-        lines.append("%x r 0" % address)
+                entries[address] = number
+    for address, number in return_marks(program, entries):
+        lines.append("%x r %d" % (address, number))
     helpers = sorted(name for name in found if SOFT_FLOAT.match(name) or DIVISION.match(name))
     for number, name in enumerate(helpers):
         for address in found[name]:
@@ -157,12 +159,13 @@ def player_folder(build, cartridge, scratch):
     return folder
 
 
-def count(build, key, cartridge, plugin, scratch):
+def count(build, key, cartridge, plugin, scratch, split):
     program = build / key
     if not program.is_file():
         raise SystemExit("count-frame: %s is not built" % program)
     marks = Path(scratch) / ("%s.marks" % Path(key).name)
-    helpers = write_marks(program, marks, key)
+    regions = REGIONS[key] + [(name, [name]) for name in split]
+    helpers = write_marks(program, marks, regions, REQUIRED[key] + split)
     env = dict(os.environ)
     if key == RUNNER:
         cwd = build
@@ -175,7 +178,7 @@ def count(build, key, cartridge, plugin, scratch):
     last = run_counted(plugin, marks, command(LAST), cwd, env)
     insns = per_frame(first[0], last[0])
     calls = per_frame(first[1], last[1])
-    names = [name for name, _ in REGIONS[key]]
+    names = [name for name, _ in regions]
     split = {name: 0.0 for name in names}
     audio = 0.0
     for (thread, region), n in insns.items():
@@ -223,10 +226,19 @@ def build_plugin(scratch):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    flags = {a for a in sys.argv[1:] if a.startswith("--")}
+    argv = sys.argv[1:]
+    split = []
+    while "--split" in argv:
+        at = argv.index("--split")
+        if at + 1 == len(argv):
+            print(__doc__.strip(), file=sys.stderr)
+            return 2
+        split += argv[at + 1].split(",")
+        del argv[at:at + 2]
+    args = [a for a in argv if not a.startswith("--")]
+    flags = {a for a in argv if a.startswith("--")}
     unknown = flags - {"--runner", "--player", "--check"}
-    if not args or unknown:
+    if not args or unknown or len(split) + len(REGIONS[PLAYER]) > 16:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     build = Path(args[0])
@@ -246,8 +258,8 @@ def main():
         for cartridge in cartridges:
             for key in programs:
                 label = "%s, %s" % ("runner" if key == RUNNER else "player", Path(cartridge).name)
-                split, audio, helper_calls = count(build, key, cartridge, plugin, scratch)
-                report(label, split, audio, helper_calls)
+                parts, audio, helper_calls = count(build, key, cartridge, plugin, scratch, split)
+                report(label, parts, audio, helper_calls)
                 floats = [name for name in helper_calls if SOFT_FLOAT.match(name)]
                 if floats:
                     failed.append("%s: soft-float calls every frame: %s" % (label, ", ".join(floats)))

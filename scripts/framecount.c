@@ -4,9 +4,13 @@
  *
  * The marks file (marks=FILE) has one mark a line, "ADDRESS KIND NUMBER" (address in hex):
  *   e N  entry of a function of region N: the thread's instructions count to N from here
- *   r N  return address of a call of such a function: back to region N (the caller's)
+ *   r N  return address of a call of a function of region N: back to the region the
+ *        call was made from
  *   c N  entry of counted function N: one call more, in the thread's current region
- * Every thread starts in region 0. At the guest's exit it writes to out=FILE:
+ * Each thread keeps the entries it is inside on a stack, so regions nest; an entry left
+ * without its return (a tail call, a call through a pointer) is dropped from the stack
+ * when a return of an entry below it comes. Every thread starts in region 0. At the
+ * guest's exit it writes to out=FILE:
  *   insns THREAD REGION COUNT
  *   calls THREAD FUNCTION REGION COUNT
  * Debian 12's qemu-user loads plugins but ships no plugin headers: the few declarations
@@ -40,7 +44,7 @@ void qemu_plugin_register_atexit_cb(qemu_plugin_id_t, udata_cb_t, void *);
 void qemu_plugin_register_vcpu_syscall_cb(qemu_plugin_id_t, vcpu_syscall_cb_t);
 __attribute__((visibility("default"))) int qemu_plugin_version = 1;
 
-enum { kThreads = 64, kRegions = 16, kCounted = 256 };
+enum { kThreads = 64, kRegions = 16, kCounted = 256, kDepth = 64 };
 
 struct Mark {
   uint64_t address;
@@ -59,6 +63,11 @@ struct Step {
 
 /* Each thread touches only its own row: threads run in parallel under qemu-user. */
 static int region[kThreads];
+struct Entered {
+  int region, from;
+};
+static struct Entered stack[kThreads][kDepth];
+static int depth[kThreads];
 static uint64_t insns[kThreads][kRegions];
 static uint64_t calls[kThreads][kCounted][kRegions];
 
@@ -77,10 +86,27 @@ static void run_step(unsigned int thread, void *data) {
   if (thread >= kThreads) thread = kThreads - 1;
   if (step->mark) {
     const struct Mark *m = step->mark;
-    if (m->kind == 'c')
+    struct Entered *entered = stack[thread];
+    int *d = &depth[thread];
+    if (m->kind == 'c') {
       ++calls[thread][m->number][region[thread]];
-    else
+    } else if (m->kind == 'e') {
+      if (*d == kDepth) {  /* the oldest goes */
+        memmove(entered, entered + 1, (kDepth - 1) * sizeof *entered);
+        --*d;
+      }
+      entered[*d].region = m->number;
+      entered[*d].from = region[thread];
+      ++*d;
       region[thread] = m->number;
+    } else {
+      int i = *d - 1;
+      while (i >= 0 && entered[i].region != m->number) --i;
+      if (i >= 0) {
+        region[thread] = entered[i].from;
+        *d = i;
+      }
+    }
   }
   insns[thread][region[thread]] += step->insns;
 }

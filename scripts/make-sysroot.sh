@@ -19,14 +19,14 @@ set -eu -o pipefail
 TARGET=mipsel-linux-musl
 CLANG=clang-14
 SOURCES=(musl llvm-toolchain-14 zlib minizip libpng1.6 libsdl1.2 googletest)
-# Built where the mirror serves it; otherwise the PNG loader in scripts/sdl-image/.
+# Built where the mirror serves it; otherwise the PNG loader in host/handheld-png-loader/.
 OPTIONAL_SOURCES=(sdl-image1.2)
 
 dest=$MIPSEL_TOOLCHAIN
 parent=$(dirname "$dest")
 mkdir -p "$parent"
 stamp=$dest/.tavoro-toolchain
-wanted="$(cat "$0" "$TAVORO_ROOT"/scripts/sdl-image/* | sha256sum | cut -d " " -f 1) $($CLANG --version 2>/dev/null | head -n 1)"
+wanted="$(cat "$0" "$TAVORO_ROOT"/host/handheld-png-loader/* | sha256sum | cut -d " " -f 1) $($CLANG --version 2>/dev/null | head -n 1)"
 
 # One maker at a time: test runs of several clones share the toolchain.
 exec 9>"$dest.lock"
@@ -389,9 +389,9 @@ sdl_image() {
   else
     mkdir -p "$b"
     "$CC" -O2 -Wall -Wextra -I"$sys/usr/include/SDL" -I"$sys/usr/include/libpng16" \
-        -c "$TAVORO_ROOT/scripts/sdl-image/SDL_image.c" -o "$b/SDL_image.o" &&
+        -c "$TAVORO_ROOT/host/handheld-png-loader/SDL_image.c" -o "$b/SDL_image.o" &&
       "$AR" rcs "$sys/usr/lib/libSDL_image.a" "$b/SDL_image.o" &&
-      cp "$TAVORO_ROOT/scripts/sdl-image/SDL_image.h" "$sys/usr/include/SDL/" &&
+      cp "$TAVORO_ROOT/host/handheld-png-loader/SDL_image.h" "$sys/usr/include/SDL/" &&
       cat >"$sys/usr/lib/pkgconfig/SDL_image.pc" <<EOF
 prefix=/usr
 libdir=\${prefix}/lib

@@ -184,8 +184,8 @@ Cheat* SelectedCheat() {
 }
 
 void ResetCheat() {
-  Message("Reset cheat !", false);
   std::memset(Table(), 0, sizeof(Cheat) * HostSettings::kCheats);
+  Message("Reset cheat !", false);  // over the emptied list
 }
 
 // "ADDRESS-VALUE comment": true when both numbers read.

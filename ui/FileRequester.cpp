@@ -39,6 +39,8 @@ constexpr int kPreviewX = 170, kPreviewY = 125;
 constexpr int kKeyboardDx = 0, kKeyboardDy = -90;
 constexpr int kParentLinesAbove = 3;
 constexpr int kConfirmX = 190, kConfirmY = 70, kConfirmHintX = 170, kConfirmHintY = 80;
+constexpr int kFolderY = 4, kFolderChars = 66;
+const char kCutMark = '\xBB';  // the font's guillemet: a name or folder goes on
 
 const char* const kSuffixes[kKinds] = {"/roms/", "/kbd/", "/joy/", "/cht/", "/set/"};
 const FileKind kFileKinds[kKinds] = {kGameImage, kKeyMapFile, kJoystickFile, kCheatFile,
@@ -63,6 +65,8 @@ struct State {
   std::vector<Entry> entries;
   std::vector<int> order;
   int count = 0;
+  int found = 0;  // names of the folder listed, shown or not (".." too)
+  std::string directory;  // the folder shown
   int cursor = 0;
   int top = 0;
   int lastLetter = 0;
@@ -152,28 +156,50 @@ void Add(const std::string& name, bool directory) {
 // Adds the directory's entries behind what the list already holds (the
 // leading ".."), up to limit, and sorts what it added. A kind below 0 keeps
 // directories only.
+// A folder of more names than the table holds keeps the first ones in list
+// order: once the table is full it is a heap whose top is the last name kept,
+// which a name that lists before it replaces.
 void ReadDirectory(const std::string& directory, int kind, int limit) {
   const int first = state.count;
+  state.found = 0;
+  const auto after = [](int a, int b) { return Before(state.entries[a], state.entries[b]); };
+  bool heap = false;
   if (DIR* dir = opendir(directory.c_str())) {
-    while (state.count < limit) {
-      dirent* entry = readdir(dir);
-      if (!entry) break;
+    Entry candidate;
+    while (dirent* entry = readdir(dir)) {
       if (Hidden(entry->d_name)) continue;
       const bool isDir = IsDirectory(directory, entry);
-      if (isDir) {
-        Add(std::string(entry->d_name) + "/", true);
+      if (!isDir) {
+        if (kind < 0) continue;
+        const FileKind fileKind = Classify(entry->d_name);
+        if (fileKind != kFileKinds[kind] &&
+            !(fileKind == kArchive && kind != kKeyMaps && kind != kJoystick))
+          continue;
+      }
+      ++state.found;
+      const std::string name = isDir ? std::string(entry->d_name) + "/" : entry->d_name;
+      if (state.count < limit) {
+        Add(name, isDir);
         continue;
       }
-      if (kind < 0) continue;
-      const FileKind fileKind = Classify(entry->d_name);
-      if (fileKind == kFileKinds[kind] ||
-          (fileKind == kArchive && kind != kKeyMaps && kind != kJoystick))
-        Add(entry->d_name, false);
+      if (state.count == first) continue;  // no room at all
+      if (!heap) {
+        std::make_heap(state.order.begin() + first, state.order.begin() + state.count, after);
+        heap = true;
+      }
+      candidate.name = name;
+      candidate.directory = isDir;
+      Fold(candidate.name, candidate.folded);
+      const int top = state.order[first];
+      if (!Before(candidate, state.entries[top])) continue;
+      std::pop_heap(state.order.begin() + first, state.order.begin() + state.count, after);
+      std::swap(state.entries[top], candidate);
+      std::push_heap(state.order.begin() + first, state.order.begin() + state.count, after);
     }
     closedir(dir);
   }
-  std::sort(state.order.begin() + first, state.order.begin() + state.count,
-            [](int a, int b) { return Before(state.entries[a], state.entries[b]); });
+  std::sort(state.order.begin() + first, state.order.begin() + state.count, after);
+  state.found += first;
 }
 
 const Entry& At(int index) { return state.entries[state.order[index]]; }
@@ -273,6 +299,32 @@ void UpdatePreviews() {
 
 // ---- The screen ---------------------------------------------------------
 
+// A name cut to the row, its last cell the cut mark when it is longer (a
+// two-byte character is never split).
+std::string ListLine(const std::string& name) {
+  std::string line = name;
+  if (line.size() > size_t(kNameChars)) {
+    size_t keep = kNameChars - 1;
+    if (keep > 0 && TwoByteLead(uint8_t(line[keep - 1]))) --keep;
+    line.resize(keep);
+    line += kCutMark;
+  }
+  line.resize(kNameChars, ' ');
+  return line;
+}
+
+// The folder shown, its start cut (with the mark) to leave room for what
+// the list holds when that is not all of it: "first 2048 of 3000".
+std::string FolderLine() {
+  char more[48] = "";
+  if (state.found > state.count)
+    std::snprintf(more, sizeof more, "  first %d of %d", state.count, state.found);
+  const size_t room = kFolderChars - std::strlen(more);
+  std::string folder = state.directory;
+  if (folder.size() > room) folder = kCutMark + folder.substr(folder.size() - (room - 1));
+  return folder + more;
+}
+
 void Draw(bool keyboardShown) {
   DrawKit::HelpBackground();
   DrawKit::RestoreRect(kListX, kListY, kListWidth, kListHeight);
@@ -286,11 +338,9 @@ void Draw(bool keyboardShown) {
   }
   const uint16_t cursorColour = MenuKit::Highlight();
   const uint16_t plain = MenuKit::Plain();
+  DrawKit::Text(kListX, kFolderY, FolderLine().c_str(), DrawKit::MapColor(255, 255, 255));
   for (int i = 0; i < kLines && state.top + i < state.count; ++i) {
-    char line[kNameChars + 1];
-    std::snprintf(line, sizeof line, "%-*.*s", kNameChars, kNameChars,
-                  At(state.top + i).name.c_str());
-    DrawKit::Text(kListX, kListY + 10 * i, line,
+    DrawKit::Text(kListX, kListY + 10 * i, ListLine(At(state.top + i).name).c_str(),
                   state.top + i == state.cursor ? cursorColour : plain);
   }
   if (keyboardShown) {
@@ -298,6 +348,8 @@ void Draw(bool keyboardShown) {
     VirtualKeyboard::Draw(HostSettings::Get().tapboardTrans);
   }
 }
+
+void DrawWithoutKeyboard() { Draw(false); }
 
 // The cursor within the list, and the first line so that it shows.
 void Clamp() {
@@ -308,9 +360,23 @@ void Clamp() {
   if (state.cursor < state.top) state.top = state.cursor;
 }
 
+// A folder that cannot be entered says why, and the list stays.
 void Enter(std::string& directory, int kind, const std::string& name) {
-  if (directory.size() + name.size() > size_t(kPathChars)) return;  // too deep to name
-  directory += name;
+  const std::string inner = directory + name;
+  const char* refusal = nullptr;
+  if (inner.size() > size_t(kPathChars)) {
+    refusal = "Path too long !";
+  } else if (DIR* dir = opendir(inner.c_str())) {
+    closedir(dir);
+  } else {
+    refusal = "Can't open folder !";
+  }
+  if (refusal) {
+    WaitRelease();
+    MenuKit::Message(DrawWithoutKeyboard, kConfirmX, kConfirmY, refusal, MenuKit::Red());
+    return;
+  }
+  directory = inner;
   ListDirectory(directory, Kind(kind));
   state.cursor = 0;
 }
@@ -361,10 +427,16 @@ void Delete(const std::string& directory) {
   ButtonState b;
   WaitAny(b);
   if (b.buttons & B) {
-    std::remove(path.c_str());
-    std::copy(state.order.begin() + state.cursor + 1, state.order.begin() + state.count,
-              state.order.begin() + state.cursor);
-    --state.count;
+    if (std::remove(path.c_str()) == 0) {
+      std::copy(state.order.begin() + state.cursor + 1, state.order.begin() + state.count,
+                state.order.begin() + state.cursor);
+      --state.count;
+    } else {
+      // The card kept it (a read-only folder): the name stays, and says so.
+      WaitRelease();
+      MenuKit::Message(DrawWithoutKeyboard, kConfirmHintX, kConfirmHintY, "Can't delete file !",
+                       red);
+    }
   }
   WaitRelease();
 }
@@ -401,6 +473,7 @@ bool SetStartDirectory(Kind kind, const std::string& directory) {
 int ListDirectory(const std::string& directory, Kind kind) {
   MakeTable();
   state.count = 0;
+  state.directory = directory;
   if (directory != "./") Add("..", true);
   ReadDirectory(directory, kind, kMaxEntries);
   return state.count;

@@ -12,7 +12,6 @@
 #include "JoystickOptions.h"
 #include "MenuKit.h"
 #include "SaveSlots.h"
-#include "SettingsMenu.h"
 
 namespace JoystickMenu {
 namespace {
@@ -54,6 +53,12 @@ void Apply() {
 }
 
 // Changes the item under the cursor; true when the menu is to be left.
+void ResetWithMessage() {
+  JoystickOptions::SetDefaults();
+  state.work = FromLive();
+  MenuKit::Message(Draw, kMessageX, kMessageY, "Reset joystick !", MenuKit::Red());
+}
+
 bool Change(int d) {
   Values& w = state.work;
   switch (state.cursor) {
@@ -70,9 +75,10 @@ bool Change(int d) {
       }
       break;
     case kLoad:
-      if (MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kJoystick, state.repeat) ==
-          FileRequester::kLoaded)
-        state.work = FromLive();
+      MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kJoystick, state.repeat,
+                    [](int result) {
+                      if (result == FileRequester::kLoaded) state.work = FromLive();
+                    });
       break;
     case kSave:
       Apply();
@@ -80,11 +86,7 @@ bool Change(int d) {
                            JoystickOptions::Save(SaveSlots::GameFile("joy", "joy")));
       state.repeat.lastWord = 0;
       break;
-    case kReset:
-      MenuKit::Message(Draw, kMessageX, kMessageY, "Reset joystick !", MenuKit::Red());
-      JoystickOptions::SetDefaults();
-      state.work = FromLive();
-      break;
+    case kReset: ResetWithMessage(); break;
     case kBack: return true;
     default: break;
   }
@@ -134,9 +136,8 @@ void Run() {
   WaitRelease();
   state.work = FromLive();
   state.repeat.lastWord = 0;
-  // The R trigger resets the settings, as their menu's "Reset settings" does.
-  Leave(MenuKit::EditLoop(Draw, state.repeat, state.cursor, kItems, Change,
-                          SettingsMenu::ResetWithMessage));
+  // The R trigger is the menu's "Reset joystick".
+  Leave(MenuKit::EditLoop(Draw, state.repeat, state.cursor, kItems, Change, ResetWithMessage));
 }
 
 int Cursor() { return state.cursor; }

@@ -113,10 +113,11 @@ bool Activate(int d) {
       Synchronise();
       break;
     case kLoad:
-      MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kKeyMaps, state.repeat);
       // Loaded or not, what the menu shows is the live key map again.
-      FromLive();
-      state.shown = kStandard;
+      MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kKeyMaps, state.repeat, [](int) {
+        FromLive();
+        state.shown = kStandard;
+      });
       break;
     case kSave:
       ToLive();
@@ -124,14 +125,15 @@ bool Activate(int d) {
                            KeyMapping::Save(SaveSlots::GameFile("kbd", "kbd")));
       break;
     case kHotkeys:
-      Message("Set Hotkeys !", Red());
+      // The message is shown over what the change made.
       KeyMapping::RestoreHotkeys();
       FromLive();
+      Message("Set Hotkeys !", Red());
       break;
     case kReset:
-      Message("Reset Keyboard !", Red());
       KeyMapping::Reset();
       FromLive();
+      Message("Reset Keyboard !", Red());
       break;
     case kBack: return true;
     default: break;

@@ -16,7 +16,9 @@
 #include "JoystickMenu.h"
 #include "KeyboardMenu.h"
 #include "MenuKit.h"
+#include "Recording.h"
 #include "Platform.h"
+#include "ProgramSettings.h"
 #include "SaveSlots.h"
 #include "SettingsMenu.h"
 #include "Shutdown.h"
@@ -32,11 +34,12 @@ constexpr int kSlotLineChars = 32;
 const char* const kLabels[kItems] = {
     "Save Screenshot :", "Volume          :", "Load Slot", "Save Slot", "Delete Slot",
     "Help", "Load Rom", nullptr, "Cheats", "Keyboard", "Joystick", "Settings",
-    "Reset Atari", "Back to Atari", "Exit"};
+    nullptr, "Reset Atari", "Back to Atari", "Exit"};
 
 struct State {
   int cursor = kLoadRom;
   MenuKit::Repeat repeat;
+  const char* notice = nullptr;
 };
 State state;
 
@@ -45,6 +48,21 @@ using MenuKit::Yellow;
 
 void Message(const char* text, uint16_t colour) {
   MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
+}
+
+// "press B to confirm !" over the menu; true when the next button is B.
+// Every button is released when it returns.
+bool ConfirmWithB() {
+  MenuKit::ShowText(Draw, kMessageX, kMessageY, "press B to confirm !", Red());
+  WaitRelease();
+  ButtonState b;
+  WaitAny(b);
+  if (b.buttons & B) {
+    WaitRelease();
+    return true;
+  }
+  WaitRelease();
+  return false;
 }
 
 void ChangeSlot(int d) {
@@ -58,6 +76,16 @@ bool ResetAtari() {
   Tavoro::Reset();
   Platform::Delay(MenuKit::kMessageMs);
   return true;
+}
+
+// "press B to confirm !" over the menu; true when B answers it.
+bool Confirm() {
+  MenuKit::ShowText(Draw, kMessageX, kMessageY, "press B to confirm !", Red());
+  WaitRelease();
+  ButtonState b;
+  WaitAny(b);
+  WaitRelease();
+  return b.buttons & B;
 }
 
 // Performs the item under the cursor; true when the menu is to be left.
@@ -89,7 +117,7 @@ bool Perform(int d) {
     case kSaveSlot:
       if (d != 0)
         ChangeSlot(d);
-      else
+      else if (!SaveSlots::HoldsOtherGame(slot) || Confirm())
         MenuKit::SaveMessage(Draw, kMessageX, kMessageY, SaveSlots::Save(slot));
       return false;
     case kDeleteSlot:
@@ -97,6 +125,8 @@ bool Perform(int d) {
         ChangeSlot(d);
       else if (!s.slots[slot].used)
         Message("Slot is empty !", Yellow());
+      else if (!ConfirmWithB())
+        return false;
       else if (SaveSlots::Delete(slot))
         Message("File deleted !", Yellow());
       else
@@ -129,6 +159,18 @@ bool Perform(int d) {
     case kLoadRom:
       return MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kGames, state.repeat) ==
              FileRequester::kLoaded;
+    case kRecord:
+      if (d != 0) return false;
+      if (Recording::IsRecording()) {
+        MenuKit::SaveMessage(Draw, kMessageX, kMessageY, Recording::Stop());
+        return false;
+      }
+      if (!Recording::Start()) {
+        Message("Can't save file !", Red());
+        return false;
+      }
+      Message("Recording !", Yellow());
+      return true;
     case kResetAtari:
       return ResetAtari();
     case kBackToAtari:
@@ -142,6 +184,7 @@ bool Perform(int d) {
 }
 
 void Leave() {
+  ProgramSettings::Save();  // the volume is the program's, kept across starts
   WaitRelease();
   DrawKit::ClearPages();
   DrawKit::FillPicture(0);
@@ -163,6 +206,7 @@ void Draw() {
                                         : plain;
     const char* label = kLabels[i];
     if (i == kComment) label = s.commentPresent ? "View comment" : "New comment";
+    if (i == kRecord) label = Recording::IsRecording() ? "Stop recording" : "Start recording";
     text[0] = 0;
     if (i == kScreenshot || i == kVolume)
       std::snprintf(text, sizeof text, "%-4d",
@@ -171,20 +215,34 @@ void Draw() {
   }
   const int current = SaveSlots::CurrentSlot();
   for (int n = 0; n < SaveSlots::kSlots; ++n) {
-    std::snprintf(text, sizeof text, "%-*s", kSlotLineChars, s.slots[n].used ? "- used" : "- empty");
+    const char* held = !s.slots[n].used              ? "- empty"
+                       : SaveSlots::HoldsOtherGame(n) ? "- other game"
+                                                      : "- used";
+    std::snprintf(text, sizeof text, "%-*s", kSlotLineChars, held);
     DrawKit::Text(kValueX, kSlotLineY + 10 * n, text,
                   n == current ? DrawKit::MapColor(255, 0, 128) : plain);
   }
+  // Where the console's difficulty switches stand (X and Y flip them).
+  std::snprintf(text, sizeof text, "Difficulty: left %c  right %c",
+                s.consoleInput[ConsoleInput::LeftDifficulty] ? 'B' : 'A',
+                s.consoleInput[ConsoleInput::RightDifficulty] ? 'B' : 'A');
+  DrawKit::Text(kValueX, kDifficultyY, text, plain);
   const HostSettings::Slot& slot = s.slots[current];
   DrawKit::Blit(kThumbX, kThumbY,
                 slot.hasThumbnail && slot.thumbnail ? slot.thumbnail : DrawKit::DefaultThumbnail());
   MenuKit::DrawGameName();
 }
 
+void NoticeAtOpening(const char* text) { state.notice = text; }
+
 void Run() {
   AudioOut::Pause();
   WaitRelease();
   state.repeat.lastWord = 0;
+  if (const char* notice = state.notice) {
+    state.notice = nullptr;
+    Message(notice, Red());
+  }
   for (;;) {
     const uint32_t word = MenuKit::NextWord(Draw, state.repeat);
     bool leave = false;
@@ -209,15 +267,9 @@ void Run() {
 }
 
 void ConfirmExit() {
-  MenuKit::ShowText(Draw, kMessageX, kMessageY, "press B to confirm !", Red());
-  WaitRelease();
-  ButtonState b;
-  WaitAny(b);
-  if (b.buttons & B) {
-    DrawKit::ClearPages();
-    Shutdown::Stop(0);
-  }
-  WaitRelease();
+  if (!ConfirmWithB()) return;
+  DrawKit::ClearPages();
+  Shutdown::Stop(0);
 }
 
 int Cursor() { return state.cursor; }

@@ -61,8 +61,7 @@ bool EditLoop(void (*draw)(), Repeat& repeat, int& cursor, int count, bool (*cha
     const uint32_t word = NextWord(draw, repeat);
     int d = 0;
     if (word & RTRIGGER) {
-      reset();
-      return true;
+      reset();  // as the menu's own reset item: the menu stays open
     } else if (ItemAction(word, d)) {
       if (change(d)) return true;
     } else if (Move(word, cursor, count)) {
@@ -103,9 +102,11 @@ void LoadMessage(void (*draw)(), int x, int y, int result) {
   if (result == FileRequester::kFailed) Message(draw, x, y, "Can't load file !", Red());
 }
 
-int Load(void (*draw)(), int x, int y, FileRequester::Kind kind, Repeat& repeat) {
+int Load(void (*draw)(), int x, int y, FileRequester::Kind kind, Repeat& repeat,
+         void (*shown)(int result)) {
   const int result = FileRequester::Open(kind);
   repeat.lastWord = 0;
+  if (shown) shown(result);
   LoadMessage(draw, x, y, result);
   return result;
 }

@@ -35,9 +35,9 @@ bool ItemAction(uint32_t word, int& d);
 bool Move(uint32_t word, int& cursor, int count);
 // The key loop of a menu that edits a working copy of settings: Left,
 // Right, A and B go to change (which returns true to leave), Up and Down
-// move the cursor, the R trigger runs reset and leaves. True when the menu
-// is left to apply its copy (Select, an item, the R trigger), false for Y,
-// which drops it.
+// move the cursor, the R trigger runs reset (the menu's own "Reset" item) and
+// stays. True when the menu is left to apply its copy (Select, an item),
+// false for Y, which drops it.
 bool EditLoop(void (*draw)(), Repeat& repeat, int& cursor, int count, bool (*change)(int d),
               void (*reset)());
 // A yes/no setting flipped.
@@ -58,10 +58,12 @@ void SaveMessage(void (*draw)(), int x, int y, bool saved);
 // The message for a file requester's result: "File loaded !" in yellow,
 // "Can't load file !" in red, none when it was cancelled.
 void LoadMessage(void (*draw)(), int x, int y, int result);
-// The file requester of kind and then its LoadMessage;
-// the requester read the buttons meanwhile, so the next word always acts.
+// The file requester of kind and then its LoadMessage, over the screen that
+// shown (when given) has brought up to date with what was loaded; the
+// requester read the buttons meanwhile, so the next word always acts.
 // Returns the requester's result.
-int Load(void (*draw)(), int x, int y, FileRequester::Kind kind, Repeat& repeat);
+int Load(void (*draw)(), int x, int y, FileRequester::Kind kind, Repeat& repeat,
+         void (*shown)(int result) = nullptr);
 
 // An item's label at labelX and, when value is not empty, its value at
 // valueX, both at height y.

@@ -9,6 +9,7 @@
 #include "HostSettings.h"
 #include "HwControl.h"
 #include "MenuKit.h"
+#include "ProgramSettings.h"
 #include "SettingsFile.h"
 
 namespace SettingsMenu {
@@ -24,27 +25,28 @@ using SettingsFile::kSpeedMax;
 const char* const kLabels[kItems] = {
     "Sound enable       :", "Display fps        :", "Speed limiter      :",
     "Skip frame         :", "Render mode        :", "Virtual keyboard   :",
-    "Vsync              :", "Clock frequency    :", "Load settings",
-    "Save settings",        "Reset settings",       "Back to Menu"};
+    "Vsync              :", "Clock frequency    :", "Resume last game   :",
+    "Load settings",        "Save settings",        "Reset settings",
+    "Back to Menu"};
 
-// The eight settings as the menu edits them.
+// The eight settings and the program's resume as the menu edits them.
 struct Values {
   int32_t cpuClock, tapboardTrans, skipMaxFrame, viewFps, sndEnable, renderMode, vsync,
-      speedLimiter;
+      speedLimiter, resume;
 };
 
 struct State {
   int cursor = kLoad;
   Values work = {};
   MenuKit::Repeat repeat;
-  bool running = false;
 };
 State state;
 
 Values FromLive() {
   const Record& s = HostSettings::Get();
-  return {s.cpuClock, s.tapboardTrans, s.skipMaxFrame, s.viewFps,
-          s.sndEnable, s.renderMode,   s.vsync,        s.speedLimiter};
+  return {s.cpuClock,   s.tapboardTrans, s.skipMaxFrame, s.viewFps,
+          s.sndEnable,  s.renderMode,    s.vsync,        s.speedLimiter,
+          ProgramSettings::Resume()};
 }
 
 void ApplyClock() {
@@ -66,6 +68,7 @@ void Apply() {
   s.renderMode = w.renderMode;
   s.vsync = w.vsync;
   s.speedLimiter = w.speedLimiter;
+  ProgramSettings::SetResume(w.resume);
   s.skipCountdown = 0;
   ApplyClock();
 }
@@ -78,6 +81,7 @@ bool Change(int d) {
     case kFps: w.viewFps = Toggle(w.viewFps); break;
     case kKeyboard: w.tapboardTrans = Toggle(w.tapboardTrans); break;
     case kVsync: w.vsync = Toggle(w.vsync); break;
+    case kResume: w.resume = Toggle(w.resume); break;
     case kSpeedLimiter:
       if (d > 0)
         w.speedLimiter = w.speedLimiter >= kSpeedMax ? 0 : w.speedLimiter + 1;
@@ -101,9 +105,10 @@ bool Change(int d) {
                                                                     : w.cpuClock - kClockStep;
       break;
     case kLoad:
-      if (MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kSettings, state.repeat) ==
-          FileRequester::kLoaded)
-        state.work = FromLive();
+      MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kSettings, state.repeat,
+                    [](int result) {
+                      if (result == FileRequester::kLoaded) state.work = FromLive();
+                    });
       break;
     case kSave:
       Apply();
@@ -139,6 +144,7 @@ void Draw() {
       case kSound: std::snprintf(text, sizeof text, "%-4s", w.sndEnable ? "yes" : "no"); break;
       case kFps: std::snprintf(text, sizeof text, "%-4s", w.viewFps ? "yes" : "no"); break;
       case kVsync: std::snprintf(text, sizeof text, "%-4s", w.vsync ? "yes" : "no"); break;
+      case kResume: std::snprintf(text, sizeof text, "%-4s", w.resume ? "yes" : "no"); break;
       case kSpeedLimiter: {
         char fps[16] = "no";
         if (w.speedLimiter) std::snprintf(fps, sizeof fps, "%d fps", int(w.speedLimiter));
@@ -158,22 +164,17 @@ void Draw() {
 }
 
 void ResetWithMessage() {
-  // From another menu the screen shows the settings in force.
-  if (!state.running) state.work = FromLive();
-  MenuKit::Message(Draw, kMessageX, kMessageY, "Reset Settings !", MenuKit::Red());
   SettingsFile::ResetDefaults();
   state.work = FromLive();
+  MenuKit::Message(Draw, kMessageX, kMessageY, "Reset Settings !", MenuKit::Red());
 }
 
 void Run() {
   WaitRelease();
   state.work = FromLive();
   state.repeat.lastWord = 0;
-  state.running = true;
-  // The R trigger's message is drawn before the reset; leaving then applies
-  // the working copy, which holds the defaults now.
+  // The R trigger is the menu's "Reset settings".
   Leave(MenuKit::EditLoop(Draw, state.repeat, state.cursor, kItems, Change, ResetWithMessage));
-  state.running = false;
 }
 
 int Cursor() { return state.cursor; }

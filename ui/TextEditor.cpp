@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "AtomicFile.h"
+#include "SaveFolders.h"
 #include "ButtonInput.h"
 #include "DrawKit.h"
 #include "HostSettings.h"
@@ -63,6 +64,30 @@ struct Paragraph {
   Eol eol;
 };
 
+// What tells a file changed on the card since: whether it is there, its
+// size and its modification time.
+struct FileStamp {
+  bool present = false;
+  off_t size = 0;
+  time_t seconds = 0;
+  long nanoseconds = 0;
+  bool operator==(const FileStamp& o) const {
+    return present == o.present && size == o.size && seconds == o.seconds &&
+           nanoseconds == o.nanoseconds;
+  }
+};
+
+FileStamp StampOf(const std::string& path) {
+  FileStamp stamp;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return stamp;
+  stamp.present = true;
+  stamp.size = st.st_size;
+  stamp.seconds = st.st_mtim.tv_sec;
+  stamp.nanoseconds = st.st_mtim.tv_nsec;
+  return stamp;
+}
+
 struct State {
   bool started = false;
   std::vector<Line> lines;
@@ -76,6 +101,7 @@ struct State {
   bool modified = false;
   bool loaded = false;
   std::string path;
+  FileStamp stamp;  // the file as it was read or last written
   Eol newEol = Eol::CrLf;  // line ends the player makes: as the file's first
   ReadOnlyReason readOnly = kEditable;
   bool blinkOn = true;
@@ -442,6 +468,7 @@ void Load(const std::string& path) {
   Clear();
   state.path = path;
   state.modified = false;
+  state.stamp = StampOf(path);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     // A file that is there but cannot be read must not be saved over.
@@ -505,12 +532,13 @@ void Save() {
     if (!ok) Message("Can't delete file !");
   } else {
     const std::string data = Contents();
-    ok = AtomicFile::Write(state.path, data.data(), data.size());
+    ok = SaveFolders::Ensure(state.path) && AtomicFile::Write(state.path, data.data(), data.size());
     if (!ok) Message("Can't save file !");
   }
   if (ok) {
     state.modified = false;
     state.saved = true;
+    state.stamp = StampOf(state.path);
   }
   RefreshCommentFlag();
 }
@@ -612,7 +640,8 @@ void Edit(const std::string& path) {
     state.lines.reserve(kMaxLines);
   }
   state.saved = false;
-  if (!state.loaded || path != state.path) Load(path);
+  // The text held is kept only for the same file, unchanged since.
+  if (!state.loaded || path != state.path || !(StampOf(path) == state.stamp)) Load(path);
   state.loaded = true;
   state.keyboardShown = false;
   state.blinkOn = true;

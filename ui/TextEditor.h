@@ -5,7 +5,9 @@
 // screen lines; each screen line keeps the spaces it broke at, so the lines
 // of a paragraph put together are the file's line exactly, and saving writes
 // back what was read wherever the player changed nothing. The text, cursor
-// and selection stay loaded between calls until another file is edited.
+// and selection stay loaded between calls until another file is edited, or
+// the file changed on the card since it was read or written (its size or
+// modification time): then it is read afresh.
 //
 // A file the editor cannot hold whole (more than kMaxLines screen lines, a
 // line longer than kMaxLineChars, a read error) is shown read-only: it can be

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "SaveFolders.h"
 #include "ErrorLog.h"
 
 namespace KeyValueFile {
@@ -105,7 +106,7 @@ std::string Text(const Key* keys, size_t count) {
 
 bool Save(const std::string& path, const Key* keys, size_t count) {
   const std::string text = Text(keys, count);
-  return AtomicFile::Write(path, text.data(), text.size());
+  return SaveFolders::Ensure(path) && AtomicFile::Write(path, text.data(), text.size());
 }
 
 }  // namespace KeyValueFile

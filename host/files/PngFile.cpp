@@ -39,6 +39,12 @@ bool Read(const std::string& path, uint32_t maxWidth, uint32_t maxHeight, Image&
   Image image;
   std::vector<png_bytep> rows;
   if (setjmp(png_jmpbuf(png)) == 0) {
+#ifdef TAVORO_FUZZING
+    // Mutated inputs nearly all break a chunk's checksum, which would stop
+    // them at the first chunk: the fuzz build takes the chunks as they are,
+    // so that the inputs reach the decoding and this reader behind it.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
     png_init_io(png, file);
     png_set_sig_bytes(png, kSignatureSize);
     png_read_info(png, info);

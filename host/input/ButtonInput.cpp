@@ -9,6 +9,7 @@
 #include "HostSettings.h"
 #include "JoystickOptions.h"
 #include "KeyMapping.h"
+#include "MemoryMap.h"
 #include "Platform.h"
 #include "Tavoro.h"
 #include "VirtualKeyboard.h"
@@ -30,6 +31,7 @@ struct State {
   ButtonState previous = {0, 0};
   int leftShift = 0, rightShift = 0;
   int32_t lastCode[KeyMapping::kEntries] = {};
+  bool switchHeld[2] = {};  // a press of LDIFF, RDIFF not yet released
   bool hotkeyRan = false;
   uint32_t lastHotkeyUs = 0;
   bool menuAtStart = true;
@@ -60,6 +62,7 @@ void RunHotkey(int32_t code) {
       if (s.autoFirePeriod > 0) --s.autoFirePeriod;
       break;
     case KeyMapping::C_SCREEN: FrameOutput::RequestScreenshot(FrameOutput::kScreenshotDelay); break;
+    case KeyMapping::C_RECORD: Perform(Action::ToggleRecording); break;
     default: break;
   }
 }
@@ -183,9 +186,13 @@ void Step() {
 void ApplyKey(int32_t code, bool down) {
   HostSettings::Record& s = HostSettings::Get();
   if (s.activeJoystick && code >= 0 && code <= 5) code += 6;
-  if (code >= 0 && code < ConsoleInput::Count) {
+  if (IsDifficulty(code)) {
+    bool& held = state.switchHeld[code - ConsoleInput::LeftDifficulty];
+    if (down && !held) s.consoleInput[code] = !s.consoleInput[code];
+    held = down;
+  } else if (code >= 0 && code < ConsoleInput::Count) {
     s.consoleInput[code] = down ? 1 : 0;
-  } else if (code >= KeyMapping::C_FPS && code <= KeyMapping::C_SCREEN && down) {
+  } else if (((code >= KeyMapping::C_FPS && code <= KeyMapping::C_SCREEN) || code == KeyMapping::C_RECORD) && down) {
     Hotkey(code);
   }
 }
@@ -199,8 +206,21 @@ void Hotkey(int32_t code) {
   RunHotkey(code);
 }
 
+bool IsDifficulty(int32_t code) {
+  return code == ConsoleInput::LeftDifficulty || code == ConsoleInput::RightDifficulty;
+}
+
+void TakeDifficultyFromConsole() {
+  const uint8_t swchb = MemoryMap::Ram()[MemoryMap::SWCHB];
+  uint8_t* input = HostSettings::Get().consoleInput;
+  input[ConsoleInput::LeftDifficulty] = (swchb & 0x40) ? 0 : 1;
+  input[ConsoleInput::RightDifficulty] = (swchb & 0x80) ? 0 : 1;
+}
+
 void ClearConsoleInput() {
-  std::memset(HostSettings::Get().consoleInput, 0, ConsoleInput::Count);
+  uint8_t* input = HostSettings::Get().consoleInput;
+  std::memset(input, 0, ConsoleInput::LeftDifficulty);
+  state.switchHeld[0] = state.switchHeld[1] = false;
   ClearShifts();
 }
 

@@ -31,6 +31,7 @@ enum class Action {
   OpenMainMenu,     // the first pass, SELECT, or SELECT on the on-screen keyboard
   SaveCurrentSlot,  // hotkey C_SAVE
   LoadCurrentSlot,  // hotkey C_LOAD
+  ToggleRecording,  // hotkey C_RECORD
 };
 using ActionHook = void (*)(Action action);
 // The application's hook; kept by Reset. Without one, actions do nothing.
@@ -50,9 +51,19 @@ void WaitAny(ButtonState& out);
 void WaitRelease();
 
 void Step();
+// The single place where a mapped code takes effect. The difficulty switches
+// (LDIFF, RDIFF) are switches on the console: a press flips one between A
+// (byte 0) and B (byte 1), a held press flips it once, and a release leaves
+// it where it is.
 void ApplyKey(int32_t code, bool down);
-// Runs hotkey code (17..26) unless one ran less than a second ago.
+bool IsDifficulty(int32_t code);
+// The switches as a save state left them in the console's SWCHB (bit 6 the
+// left switch, bit 7 the right, 0 for B): after a state has loaded.
+void TakeDifficultyFromConsole();
+// Runs hotkey code (17..26, 28) unless one ran less than a second ago.
 void Hotkey(int32_t code);
+// Every key released and the shifts cleared; the difficulty switches stay
+// where they are.
 void ClearConsoleInput();
 void ClearShifts();
 bool LeftShift();

@@ -14,7 +14,8 @@ const char* const kCodeNames[kCodes] = {
     "J1 RIGHT", "J1 LEFT",  "J1 DOWN",  "J1 UP",     "J1 FIRE1",   "J1 FIRE2",  "J2 RIGHT",
     "J2 LEFT",  "J2 DOWN",  "J2 UP",    "J2 FIRE1",  "J2 FIRE2",   "RESET",     "SELECT",
     "PAUSE",    "LDIFF",    "RDIFF",    "C_FPS",     "C_JOY",      "C_RENDER",  "C_LOAD",
-    "C_SAVE",   "C_RESET",  "C_AUTOFIRE", "C_INCFIRE", "C_DECFIRE", "C_SCREEN", "C_AUTOFIREB"};
+    "C_SAVE",   "C_RESET",  "C_AUTOFIRE", "C_INCFIRE", "C_DECFIRE", "C_SCREEN", "C_AUTOFIREB",
+    "C_RECORD"};
 
 const char* const kEntryNames[kEntries] = {
     "UP", "RIGHT", "DOWN", "LEFT", "X", "A", "B", "Y", "SELECT", "START", "LTRIGGER",
@@ -57,15 +58,15 @@ struct FileNames {
 const FileNames fileNames;
 
 // The file's keys over the given tables, in file order. Codes index name
-// tables and pick actions: a value is held to -3..27 as it is read.
+// tables and pick actions: a value is held to -3..28 as it is read.
 KeyValueFile::Key* FileKeys(KeyValueFile::Key* keys, int32_t (&over)[kTables][kEntries]) {
   for (int t = 0; t < kTables; ++t)
     for (int i = 0; i < kEntries; ++i)
-      keys[t * kEntries + i] = {fileNames.text[t][i], &over[t][i], kRightShift, C_AUTOFIREB};
+      keys[t * kEntries + i] = {fileNames.text[t][i], &over[t][i], kRightShift, kCodes - 1};
   return keys;
 }
 
-bool IsHotkey(int32_t code) { return code >= C_FPS && code <= C_SCREEN; }
+bool IsHotkey(int32_t code) { return (code >= C_FPS && code <= C_SCREEN) || code == C_RECORD; }
 
 }  // namespace
 

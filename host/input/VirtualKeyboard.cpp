@@ -206,6 +206,17 @@ void NoteTap(uint32_t buttons) {
     state.tapWord = buttons;
 }
 
+// A typed key is held about 300 ms: a console key's byte stays set, a
+// difficulty switch flips once, a hotkey repeats at most once a second.
+void Hold(int32_t code) {
+  if (ButtonInput::IsDifficulty(code))
+    ButtonInput::ApplyKey(code, true);
+  else if (code < ConsoleInput::Count)
+    HostSettings::Get().consoleInput[code] = 1;
+  else
+    ButtonInput::Hotkey(code);
+}
+
 }  // namespace
 
 void Step() {
@@ -235,10 +246,7 @@ void Step() {
           state.holding = true;
           if (s.activeJoystick && code <= 5) code += 6;
           state.heldCode = code;
-          if (code < ConsoleInput::Count)
-            s.consoleInput[code] = 1;
-          else
-            ButtonInput::Hotkey(code);
+          Hold(code);
         }
       } else if (key == 2) {
         state.open = false;
@@ -253,10 +261,7 @@ void Step() {
     }
   }
   if (state.holding) {
-    if (state.heldCode < ConsoleInput::Count)
-      s.consoleInput[state.heldCode] = 1;
-    else
-      ButtonInput::Hotkey(state.heldCode);
+    Hold(state.heldCode);
     if (b.timeUs - state.lastReadUs > kHoldUs) {
       state.lastReadUs = b.timeUs;
       ButtonInput::ApplyKey(state.heldCode, false);

@@ -4,6 +4,10 @@
 // console's own output is a stepped wave, so holding is what the chip does).
 // The position is kept exactly as a fraction: phase counts in units of
 // 1 / deviceRate source samples and advances by sourceRate per output sample.
+// Within a frame it is walked as a source index and a remainder below
+// deviceRate, so an output sample costs an addition and a compare, not a
+// division; every value fits 32 bits (a frame is at most a few thousand
+// samples, a rate at most some 100 000).
 #include "AudioOut.h"
 
 #include <SDL.h>
@@ -26,7 +30,7 @@ struct State {
   int deviceSamples = kRequestedSamples;
   int deviceChannels = 1;
   uint32_t sourceRate = 60 * 524;
-  uint64_t phase = 0;           // in 1/deviceRate source samples, within this frame
+  uint32_t phase = 0;           // in 1/deviceRate source samples, within this frame
   std::vector<int16_t> ring;    // capacity values
   uint32_t readPos = 0;         // reader's position (audio thread)
   uint32_t fill = 0;            // values waiting
@@ -106,16 +110,22 @@ void QueueFrame(const Frame::Sound& sound) {
 void QueueSamples(const uint8_t* levels, uint32_t count) {
   if (state.ring.empty() || count == 0) return;
   // Resample outside the lock: only the copy into the ring is shared.
-  const uint64_t src = state.sourceRate, dst = uint64_t(state.deviceRate);
-  const uint64_t end = uint64_t(count) * dst;
+  const uint32_t src = state.sourceRate, dst = uint32_t(state.deviceRate);
+  const uint32_t whole = src / dst, part = src % dst;  // the step, as index and remainder
   const size_t room = state.frame.size();
+  int16_t* out = state.frame.data();
   size_t n = 0;
-  uint64_t phase = state.phase;
-  while (phase < end && n < room) {
-    state.frame[n++] = LevelToSample(levels[phase / dst]);
-    phase += src;
+  uint32_t index = state.phase / dst, rest = state.phase % dst;
+  while (index < count && n < room) {
+    out[n++] = LevelToSample(levels[index]);
+    index += whole;
+    rest += part;
+    if (rest >= dst) {
+      rest -= dst;
+      ++index;
+    }
   }
-  state.phase = phase >= end ? phase - end : 0;
+  state.phase = index >= count ? (index - count) * dst + rest : 0;
 
   SDL_LockAudio();
   const uint32_t capacity = uint32_t(state.ring.size());
@@ -126,11 +136,11 @@ void QueueSamples(const uint8_t* levels, uint32_t count) {
     state.fill -= drop;
     state.stats.dropped += drop;
   }
-  uint32_t writePos = (state.readPos + state.fill) % capacity;
-  for (size_t k = 0; k < n; ++k) {
-    state.ring[writePos] = state.frame[k];
-    if (++writePos == capacity) writePos = 0;
-  }
+  // Up to the ring's end, and the rest from its start.
+  const uint32_t writePos = (state.readPos + state.fill) % capacity;
+  const size_t first = n < capacity - writePos ? n : capacity - writePos;
+  std::memcpy(&state.ring[writePos], state.frame.data(), first * sizeof(int16_t));
+  std::memcpy(state.ring.data(), state.frame.data() + first, (n - first) * sizeof(int16_t));
   state.fill += uint32_t(n);
   state.stats.written += n;
   SDL_UnlockAudio();

@@ -158,6 +158,11 @@ void VolumeDown() {
   WriteMixer();
 }
 
+void SetVolume(int32_t volume) {
+  state.volume = volume < 0 ? 0 : volume > 100 ? 100 : volume - volume % kVolumeStep;
+  WriteMixer();
+}
+
 int32_t Volume() { return state.volume; }
 
 const uint8_t* ClockBlock() { return const_cast<const uint8_t*>(state.clockRegs); }

@@ -46,6 +46,9 @@ int32_t Clock();
 
 void VolumeUp();
 void VolumeDown();
+// A kept volume given back: brought into 0..100 and to its step of 2, and
+// written to the mixer.
+void SetVolume(int32_t volume);
 int32_t Volume();
 
 // Test access: the plain blocks, the mixer device path and the last value

@@ -13,9 +13,17 @@
 namespace Shutdown {
 namespace {
 constexpr uint32_t kStopPauseMs = 1000;
+StopHook stopHook = nullptr;
 }
 
+void SetStopHook(StopHook hook) { stopHook = hook; }
+
 void Stop(int status) {
+  // Once only: a stop from within the hook goes straight on.
+  if (StopHook hook = stopHook) {
+    stopHook = nullptr;
+    hook(status);
+  }
   // What the save devices hold goes to their files before anything stops.
   DeviceFiles::Flush();
   AudioOut::Close();

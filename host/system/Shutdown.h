@@ -5,8 +5,12 @@
 
 namespace Shutdown {
 
-// The save devices' files written, audio closed, SDL shut down, 1 s, exit
-// with status.
+// What the application keeps before the program ends (the game to resume,
+// its own settings), called by Stop with the status first; none by default.
+using StopHook = void (*)(int status);
+void SetStopHook(StopHook hook);
+// The stop hook, the save devices' files written, audio closed, SDL shut
+// down, 1 s, exit with status.
 [[noreturn]] void Stop(int status);
 // At every process exit: clock back to 336 MHz, registers released, streams
 // closed, file systems flushed.

@@ -3,7 +3,8 @@
 // the screen: NTSC's 320 by 223 at (40, 8), the middle 240 of PAL's 273 rows
 // at (40, 0). Around the copy: frame skipping, the speed limit at the
 // cartridge's frame rate, the clock and frame-rate overlay, the on-screen
-// keyboard, the flip and the delayed screenshot.
+// keyboard, the flip and the delayed screenshot. What the overlays drew over
+// the border is cleared once they no longer draw it there.
 #pragma once
 #include <cstdint>
 
@@ -43,9 +44,21 @@ int PacedRate();
 
 void PresentFrame(const Frame::Picture& picture);
 void RequestScreenshot(int frames);
-// The next of the ten rotating screenshots; false when it cannot be written
-// (the number moves on either way).
+// The next of the ten rotating screenshots, in "%s/scr/" (made when
+// missing); false when it cannot be written (the number moves on either
+// way). A requested screenshot shows its outcome as a notice.
 bool SaveScreenshot();
+// The screenshot number after the newest screenshot in the home directory's
+// "scr" folder, so that a new run overwrites the oldest one; 0 without any.
+void ContinueScreenshots();
+
+// A short outcome over the game ("File saved !"), in yellow or, failed, in
+// red, at the bottom of the screen for kNoticeFrames presented frames. text
+// must stay valid meanwhile (the messages are literals).
+constexpr int kNoticeFrames = 60;
+void ShowNotice(const char* text, bool failed);
+// The notice being shown; null when none.
+const char* Notice();
 
 // Back to the state of a fresh process (tests).
 void Reset();

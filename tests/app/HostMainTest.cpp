@@ -11,6 +11,7 @@
 #include "Cartridge.h"
 #include "DrawKit.h"
 #include "FileRequester.h"
+#include "FrameOutput.h"
 #include "HostFixture.h"
 #include "HostSettings.h"
 #include "KeyMapping.h"
@@ -65,16 +66,53 @@ TEST_F(HostMainTest, APausedMachineMakesNoFrameButTheButtonsAreStillRead) {
   EXPECT_NE(ScreenPixel(200, 120), 0x1234);
 }
 
+// Each slot hotkey says over the game what became of it.
 TEST_F(HostMainTest, HotkeysSaveAndLoadTheCurrentSlot) {
   if (!LoadProjectCartridge("tones")) GTEST_SKIP() << "roms/tones.a78 is not built";
   MakeRunFolders();
   SaveSlots::SetCurrentGame("tones");
   SaveSlots::SetCurrentSlot(4);
-  ButtonInput::ApplyKey(KeyMapping::C_SAVE, true);
+  auto hotkey = [](int32_t code) {
+    FrameOutput::ShowNotice(nullptr, false);
+    Platform::Delay(1100);  // hotkeys repeat at most once a second
+    ButtonInput::ApplyKey(code, true);
+    ButtonInput::ApplyKey(code, false);
+    return std::string(FrameOutput::Notice() ? FrameOutput::Notice() : "");
+  };
+  EXPECT_EQ(hotkey(KeyMapping::C_LOAD), "Slot is empty !");
+  EXPECT_EQ(hotkey(KeyMapping::C_SAVE), "File saved !");
   EXPECT_TRUE(FileExists("save/sav_tones_4.sta"));
-  Platform::Delay(1100);  // hotkeys repeat at most once a second
-  ButtonInput::ApplyKey(KeyMapping::C_LOAD, true);
   EXPECT_TRUE(HostSettings::Get().slots[4].used);
+  EXPECT_EQ(hotkey(KeyMapping::C_LOAD), "File loaded !");
+  WriteFile("save/sav_tones_4.sta", "damaged");
+  EXPECT_EQ(hotkey(KeyMapping::C_LOAD), "Can't load file !");
+  // A full or write-protected card: here a file where the folder belongs.
+  ASSERT_EQ(std::system("rm -rf save && echo x > save"), 0);
+  EXPECT_EQ(hotkey(KeyMapping::C_SAVE), "Can't save file !");
+  // Another cartridge's state in the slot is saved over only from the menu.
+  ASSERT_EQ(std::system("rm -f save && mkdir save"), 0);
+  ASSERT_TRUE(LoadProjectCartridge("default"));
+  ASSERT_TRUE(SaveSlots::Save(4));
+  ASSERT_TRUE(LoadProjectCartridge("tones"));
+  EXPECT_EQ(hotkey(KeyMapping::C_SAVE), "Slot holds another game !");
+  EXPECT_TRUE(SaveSlots::HoldsOtherGame(4));
+}
+
+// A power cut in the middle of a save leaves the writer's temporary file;
+// the next start removes those (and only those) from the folders it writes.
+TEST_F(HostMainTest, StartUpRemovesWhatInterruptedSavesLeft) {
+  MakeRunFolders();
+  const char* const stale[] = {"save/sav_x_1.sta.tavoro-tmp-a1B2c3", "set/x.set.tavoro-tmp-Zz0099",
+                               "scr/screenshot_3.png.tavoro-tmp-qqqqqq", "x.txt.tavoro-tmp-000000"};
+  for (const char* name : stale) WriteFile(name, "half a save");
+  WriteFile("save/sav_x_1.sta", "the state");
+  WriteFile("roms/game.a78.tavoro-tmp-a1B2c3", "not a folder the program writes");
+  mkdir("txt/folder.tavoro-tmp-a1B2c3", 0755);
+  HostMain::PrepareFolders();
+  for (const char* name : stale) EXPECT_FALSE(FileExists(name)) << name;
+  EXPECT_TRUE(FileExists("save/sav_x_1.sta"));
+  EXPECT_TRUE(FileExists("roms/game.a78.tavoro-tmp-a1B2c3"));
+  EXPECT_TRUE(FileExists("txt/folder.tavoro-tmp-a1B2c3"));
 }
 
 TEST_F(HostMainTest, WithoutTheDefaultCartridgeTheProgramStopsWithOne) {

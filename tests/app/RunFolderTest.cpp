@@ -24,7 +24,7 @@ TEST_F(RunFolderTest, HoldsEveryFileAndFolderTheProgramOpens) {
   if (!FileExists(run_ + "/tavoro")) GTEST_SKIP() << "the run folder is not staged";
   for (const char* f : {"default.a78", "tavoro.dat", "help.txt", "menu.png", "help.png",
                         "thumb.png", "splash.png", "set", "kbd", "joy", "cht", "txt", "save",
-                        "scr", "roms", "roms/default.a78", "graphics/default"})
+                        "scr", "rec", "roms", "roms/default.a78", "graphics/default"})
     EXPECT_TRUE(FileExists(run_ + "/" + f)) << f;
 }
 

@@ -329,4 +329,71 @@ TEST_F(ArchiveTest, ReadEntryByName) {
   EXPECT_EQ(ZipReadEntry(plain, "readme.txt", &size), nullptr);
 }
 
+// ------------------------------------------------------------ damaged data
+
+// Patches the entry's 32-bit field at the given offsets of its local header
+// and of its directory record (the archive's only entry).
+void Patch(std::vector<uint8_t>& zip, size_t localOffset, size_t centralOffset, uint32_t value) {
+  const uint8_t central[] = {'P', 'K', 1, 2};
+  const size_t at = size_t(std::search(zip.begin(), zip.end(), central, central + 4) - zip.begin());
+  ASSERT_LT(at, zip.size());
+  for (size_t offset : {localOffset, at + centralOffset})
+    for (int i = 0; i < 4; ++i) zip[offset + i] = uint8_t(value >> (8 * i));
+}
+constexpr size_t kLocalCrc = 14, kCentralCrc = 16, kLocalSize = 22, kCentralSize = 24;
+
+// An archive whose data does not match its directory is damaged, and every
+// read says so: a wrong checksum, data longer than the size it claims (a
+// gigabyte of zeros claiming 48 KB inflated only to 48 KB, and refused), or
+// data shorter than that.
+TEST_F(ArchiveTest, DataThatDoesNotMatchItsDirectoryIsRefusedAsDamaged) {
+  const std::vector<uint8_t> image = TestCartridge::Pattern(4096);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> data;
+    size_t localOffset, centralOffset;
+    uint32_t value;
+    uint32_t claimed;
+    std::string reason;
+  } const cases[] = {
+      {"checksum.zip", image, kLocalCrc, kCentralCrc, 0x12345678, 4096,
+       "does not match its checksum."},
+      {"longer.zip", std::vector<uint8_t>(1 << 20, 0), kLocalSize, kCentralSize, 48 * 1024, 48 * 1024,
+       "does not match its checksum."},
+      {"shorter.zip", std::vector<uint8_t>(100, 7), kLocalSize, kCentralSize, 16445, 16445,
+       "holds 100 of the 16445 bytes it claims."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string good = WriteZip(c.name, {{"game.a78", c.data}});
+    std::vector<uint8_t> bytes = TestFiles::ReadFile(good);
+    Patch(bytes, c.localOffset, c.centralOffset, c.value);
+    const std::string path = dir.Write(c.name, bytes);
+    ASSERT_EQ(Archive::FirstEntrySize(path), c.claimed);
+
+    std::vector<uint8_t> buffer(c.claimed);
+    ErrorLog::Clear();
+    EXPECT_FALSE(Archive::ReadFirstEntry(path, buffer.data(), c.claimed));
+    const std::string damaged = "The zip file " + path + " is damaged: ";
+    EXPECT_EQ(ErrorLog::LastMessage(), damaged + (c.reason[0] == 'h' ? "its first file " : "the data of its first file ") + c.reason);
+
+    ErrorLog::Clear();
+    EXPECT_FALSE(Archive::ReadEntry(path, "game.a78", [&](uint32_t size) {
+      EXPECT_EQ(size, c.claimed);
+      return buffer.data();
+    }));
+    EXPECT_EQ(ErrorLog::LastMessage().rfind(damaged, 0), 0u) << ErrorLog::LastMessage();
+    uint32_t size = 0;
+    EXPECT_EQ(ZipReadEntry(path, "game.a78", &size), nullptr);
+  }
+  // The same archive undamaged reads whole, into the caller's buffer.
+  const std::string good = WriteZip("good.zip", {{"game.a78", image}});
+  std::vector<uint8_t> buffer(image.size());
+  EXPECT_TRUE(Archive::ReadEntry(good, "game.a78", [&](uint32_t size) {
+    return size == image.size() ? buffer.data() : nullptr;
+  }));
+  EXPECT_EQ(buffer, image);
+  EXPECT_FALSE(Archive::ReadEntry(good, "game.a78", [](uint32_t) -> uint8_t* { return nullptr; }));
+}
+
 }  // namespace

@@ -109,42 +109,66 @@ TEST_F(BiosTest, AZippedBiosLoadsItsEntryWhateverItsSize) {
   }
 }
 
-// With the BIOS enabled a reset stores the BIOS only; the BIOS hands over to
-// the cartridge with the first INPTCTRL value that has bit 2 set, and no
-// later write brings the BIOS back or stores the cartridge again.
-TEST_F(BiosTest, ResetStoresTheBiosAndTheBusSwitchesToTheCartridge) {
+// With the BIOS enabled a reset stores the BIOS only. Until the lock bit
+// (bit 0) is written, every INPTCTRL write selects the cartridge (bit 2
+// set) or the BIOS (bit 2 clear); a write that keeps the selection stores
+// nothing, and after the lock no write has any effect until the next reset.
+TEST_F(BiosTest, InptctrlSwitchesBetweenBiosAndCartridgeUntilLocked) {
   const std::vector<uint8_t> cart = Pattern(16384);  // headerless, flat: 0xC000-0xFFFF
   Cartridge::SetType(Cartridge::Flat);
   ASSERT_TRUE(Cartridge::LoadBuffer(cart.data(), uint32_t(cart.size())));
   const std::vector<uint8_t> bios(4096, 0xB1);
   ASSERT_TRUE(Bios::Load(WriteFile("bios.rom", bios)));
   Bios::SetEnabled(true);
+  const auto biosMapped = [&] {
+    return std::memcmp(ram + 0xF000, bios.data(), bios.size()) == 0 && !MemoryMap::IsCartridgeMapped();
+  };
+  const auto cartMapped = [&] {
+    return std::memcmp(ram + 0xC000, cart.data(), cart.size()) == 0 && MemoryMap::IsCartridgeMapped();
+  };
   Tavoro::Reset();
   EXPECT_EQ(ram[0xC000], 0);
-  EXPECT_EQ(0, std::memcmp(ram + 0xF000, bios.data(), bios.size()));
-  for (uint8_t value : {0x00, 0x02, 0x03, 0x13, 0xFB}) {  // bit 2 clear: the BIOS stays
-    MemoryMap::Write(MemoryMap::INPTCTRL, value);
-    ASSERT_EQ(0, std::memcmp(ram + 0xF000, bios.data(), bios.size())) << int(value);
-    EXPECT_FALSE(MemoryMap::IsCartridgeMapped());
-  }
-  MemoryMap::Write(MemoryMap::INPTCTRL, 0x16);
-  EXPECT_EQ(0, std::memcmp(ram + 0xC000, cart.data(), cart.size()));
-  EXPECT_TRUE(MemoryMap::IsCartridgeMapped());
-  MemoryMap::Write(MemoryMap::INPTCTRL, 0x02);
-  EXPECT_EQ(0, std::memcmp(ram + 0xC000, cart.data(), cart.size()));
+  EXPECT_TRUE(biosMapped());
+  EXPECT_FALSE(MemoryMap::IsLocked());
 
-  // The freely licensed BIOS's value, 0x06, and 0x04 alone hand over as well.
-  for (uint8_t value : {0x06, 0x04, 0xFF}) {
-    Tavoro::Reset();
-    ASSERT_EQ(0, std::memcmp(ram + 0xF000, bios.data(), bios.size()));
-    MemoryMap::Write(MemoryMap::INPTCTRL, value);
-    EXPECT_EQ(0, std::memcmp(ram + 0xC000, cart.data(), cart.size())) << int(value);
+  struct Step {
+    uint8_t value;
+    bool cartridge, locked;
+  } steps[] = {
+      {0x02, false, false}, {0x12, false, false},  // bit 2 clear: the BIOS stays
+      {0x06, true, false},  {0x16, true, false},   // the cartridge in, to be checked
+      {0x02, false, false}, {0xFA, false, false},  // and out again
+      {0x04, true, false},  {0x00, false, false},
+      {0x07, true, true},                          // handed over and locked
+      {0x02, true, true},   {0x00, true, true},   {0x06, true, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "INPTCTRL 0x" << std::hex << int(step.value));
+    MemoryMap::Write(MemoryMap::INPTCTRL, step.value);
+    EXPECT_TRUE(step.cartridge ? cartMapped() : biosMapped());
+    EXPECT_EQ(MemoryMap::IsLocked(), step.locked);
+    EXPECT_EQ(ram[MemoryMap::INPTCTRL], 0);  // never stored
   }
-  // Once mapped, a program's own 0x07 at its start does not store the image
-  // again: a byte the bus could not change stays changed.
+  // A write that keeps the cartridge in stores nothing: a byte the bus could
+  // not change stays changed.
+  Tavoro::Reset();
+  MemoryMap::Write(MemoryMap::INPTCTRL, 0x06);
   MemoryMap::Ram()[0xC000] ^= 0xFF;
   MemoryMap::Write(MemoryMap::INPTCTRL, 0x07);
   EXPECT_EQ(ram[0xC000], uint8_t(cart[0] ^ 0xFF));
+  // The BIOS locked out with its own image in (bit 2 clear with the lock).
+  Tavoro::Reset();
+  MemoryMap::Write(MemoryMap::INPTCTRL, 0x03);
+  MemoryMap::Write(MemoryMap::INPTCTRL, 0x06);
+  EXPECT_TRUE(biosMapped());
+
+  // Without a BIOS the cartridge is in from the reset on, and a write with
+  // bit 2 clear has nothing to bring in.
+  Bios::SetEnabled(false);
+  Tavoro::Reset();
+  MemoryMap::Write(MemoryMap::INPTCTRL, 0x02);
+  EXPECT_TRUE(cartMapped());
+  Bios::SetEnabled(true);
 
   // A BIOS file of 64 KB holds nothing to store, and the cartridge waits for
   // the switch: the reset stores neither.

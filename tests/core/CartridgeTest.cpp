@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <minizip/zip.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <random>
@@ -167,11 +168,12 @@ TEST_F(CartridgeTest, HeaderFieldsAndTheirLifetime) {
   EXPECT_EQ(r.controller1, 2);
   EXPECT_EQ(r.controller2, 3);
   EXPECT_EQ(r.tvStandard, 1);
-  EXPECT_EQ(r.flags, 0u);  // a header clears the flags
+  // A load gives the console's timing, whatever came before.
+  EXPECT_EQ(r.flags, uint32_t(Cartridge::FlagCycleStealing));
   EXPECT_TRUE(r.fileName.empty());
 
   // A headerless image takes nothing from the one before: no title, no
-  // POKEY at either place, joysticks, NTSC, no flags, and its size alone
+  // POKEY at either place, joysticks, NTSC, the console's timing, and its size alone
   // gives the type (128 KB SuperGame, 144 KB the 144 KB layout, any other
   // size flat).
   struct Plain {
@@ -196,7 +198,7 @@ TEST_F(CartridgeTest, HeaderFieldsAndTheirLifetime) {
     EXPECT_EQ(r.controller1, 1);
     EXPECT_EQ(r.controller2, 1);
     EXPECT_EQ(r.tvStandard, 0);
-    EXPECT_EQ(r.flags, 0u);
+    EXPECT_EQ(r.flags, uint32_t(Cartridge::FlagCycleStealing));
     EXPECT_EQ(r.headerType, 0);
   }
 
@@ -687,11 +689,26 @@ TEST_F(CartridgeFileTest, FailedLoads) {
   EXPECT_EQ(ErrorLog::LastSource(), "Cartridge");
   EXPECT_FALSE(Cartridge::IsLoaded());
 
-  // A file of 128 bytes or less.
+  // A file of 128 bytes or less, and one above the largest image: the last
+  // report says why.
   std::string tiny = dir.Write("tiny.bin", Pattern(128));
   ErrorLog::Clear();
   EXPECT_FALSE(Cartridge::Load(tiny));
-  ExpectReport("Failed to load the cartridge data into memory.");
+  EXPECT_EQ(ErrorLog::Message(1), "Failed to load the cartridge data into memory.");
+  ExpectReport("The cartridge file " + tiny + " holds 128 bytes: too few for a cartridge image.");
+  std::string huge = dir.File("huge.bin");
+  ASSERT_EQ(truncate(dir.Write("huge.bin", {}).c_str(), (8 << 20) + 1), 0);
+  ErrorLog::Clear();
+  EXPECT_FALSE(Cartridge::Load(huge));
+  ExpectReport("The cartridge file " + huge +
+               " holds 8388609 bytes: more than the 8388608 of the largest cartridge image.");
+  std::vector<uint8_t> large((8 << 20) + 1, 0);
+  std::string zipped = dir.File("huge.zip");
+  ASSERT_TRUE(Archive::WriteEntry(zipped, "huge.a78", large.data(), uint32_t(large.size())));
+  ErrorLog::Clear();
+  EXPECT_FALSE(Cartridge::Load(zipped));
+  ExpectReport("The first file within the zip file " + zipped +
+               " holds 8388609 bytes: more than the 8388608 of the largest cartridge image.");
 }
 
 // Every file size from 0 to 300 KB (densely where types change): up to 128
@@ -712,7 +729,8 @@ TEST_F(CartridgeFileTest, EverySize) {
     bool loaded = Cartridge::Load(file);
     ASSERT_EQ(loaded, size > 128);
     if (!loaded) {
-      ExpectReport("Failed to load the cartridge data into memory.");
+      ExpectReport("The cartridge file " + file + " holds " + std::to_string(size) +
+                   " bytes: too few for a cartridge image.");
       continue;
     }
     ASSERT_EQ(Cartridge::Info().imageSize, size);
@@ -769,7 +787,8 @@ TEST_F(CartridgeFileTest, BrokenArchives) {
   for (const std::string& file : {dir.Write("empty.zip", {}), noEntries}) {
     ErrorLog::Clear();
     EXPECT_FALSE(Cartridge::Load(file)) << file;
-    ExpectReport("Failed to load the cartridge data into memory.");
+    EXPECT_EQ(ErrorLog::Message(1), "Failed to load the cartridge data into memory.");
+    EXPECT_NE(ErrorLog::LastMessage().find("bytes: too few for a cartridge image."), std::string::npos);
   }
 
   // A truncated archive is no archive; what is left loads as a plain image.
@@ -841,6 +860,9 @@ TEST_F(CartridgeTest, PokeyRegistersThroughTheBus) {
                {0x04, 0x00, false, false, true, false},  {0x80, 0x00, false, false, false, true},
                {0x8C, 0x40, false, true, true, true},
                {0x00, 0x05, false, false, false, false}};  // RAM at 0x4000 (128 KB SuperGame): out of reach
+  // No machine runs: the SKCTL writes come at cycle 0 of the line, before
+  // the reads below.
+  MemoryMap::SetLineClock(nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "bytes 53, 54: 0x" << std::hex << int(c.typeHigh) << " 0x" << int(c.typeLow));
     Header h;

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "Maria.h"
 #include "MemoryMap.h"
@@ -68,42 +69,84 @@ class MariaTest : public ::testing::Test {
   uint8_t* ram = MemoryMap::Ram();
 };
 
-TEST_F(MariaTest, HeaderWidthsAndCosts) {
+TEST_F(MariaTest, HeaderWidths) {
   // Byte 0xFF is four pixels of value 3, so width w covers 4w positions.
-  struct Case { std::initializer_list<uint8_t> header; int width; uint8_t value; int32_t cost; } cases[] = {
-      {{kGfx & 0xFF, 0x1F, kGfx >> 8, 0}, 1, 0x03, 38 + 8 + 3},             // palette 0, width 1
-      {{kGfx & 0xFF, 0x01, kGfx >> 8, 0}, 31, 0x03, 38 + 8 + 3 * 31},       // width 31
-      {{kGfx & 0xFF, 0xA1, kGfx >> 8, 0}, 31, 0x17, 38 + 8 + 3 * 31},       // palette 5
-      {{kGfx & 0xFF, 0x40, kGfx >> 8, 0x60, 0}, 32, 0x0F, 38 + 10 + 3 * 32},  // five bytes, w 0: 32
-      {{kGfx & 0xFF, 0x40, kGfx >> 8, 0x1E, 0}, 2, 0x03, 38 + 10 + 3 * 2},
+  struct Case { std::initializer_list<uint8_t> header; int width; uint8_t value; } cases[] = {
+      {{kGfx & 0xFF, 0x1F, kGfx >> 8, 0}, 1, 0x03},             // palette 0, width 1
+      {{kGfx & 0xFF, 0x01, kGfx >> 8, 0}, 31, 0x03},            // width 31
+      {{kGfx & 0xFF, 0xA1, kGfx >> 8, 0}, 31, 0x17},            // palette 5
+      {{kGfx & 0xFF, 0x40, kGfx >> 8, 0x60, 0}, 32, 0x0F},      // five bytes, w 0: 32
+      {{kGfx & 0xFF, 0x40, kGfx >> 8, 0x1E, 0}, 2, 0x03},
   };
   for (const Case& c : cases) {
     MemoryMap::Reset();
     SetUp();
     for (uint32_t a = kGfx; a < kGfx + 64; ++a) ram[a] = 0xFF;
     Put(kList, c.header);
-    Entry(0, 0x00, kList);
-    EXPECT_EQ(Render(16), c.cost) << c.width;
-    Render(26);
-    ExpectPixel(Row(26), 4 * c.width - 1, Colour(c.value));
-    ExpectPixel(Row(26), 4 * c.width, kBackground);
+    const uint8_t* row = Draw();
+    ExpectPixel(row, 4 * c.width - 1, Colour(c.value));
+    ExpectPixel(row, 4 * c.width, kBackground);
   }
 }
 
-TEST_F(MariaTest, EveryLineCostsItsHeadersAndGraphics) {
+// DMA time in clock units: the walk starts 12 in and ends in 9, or in 23 on
+// a zone's last line (which fetches the next DLL entry); line 16 fetches the
+// first entry (14) before it walks. The walk reads each byte in 2 from RAM
+// (below 0x4000) and in 3 from the cartridge, and has 417 in all.
+constexpr int32_t kStart = 12, kEnd = 9, kZoneEnd = 23, kFirstEntry = 14, kBudget = 417;
+constexpr uint16_t kCartGfx = 0x8000;  // graphics in cartridge space
+constexpr uint16_t kCartList = 0x9000;
+
+TEST_F(MariaTest, EachReadCostsTheTimeOfItsPlace) {
+  for (uint32_t a = 0; a < 64; ++a) ram[kGfx + a] = ram[kCartGfx + a] = ram[0x3FC0 + a] = 0xFF;
+  for (uint32_t a = 0; a < 4; ++a) ram[kCartList + 0x80 + a] = ram[kGfx + 0x80 + a] = uint8_t(a);  // codes
+  ram[MemoryMap::CHARBASE] = kCartGfx >> 8;
+  struct Case {
+    const char* what;
+    uint16_t list;
+    std::initializer_list<uint8_t> header;
+    uint8_t ctrl;
+    int32_t walk;
+  } cases[] = {
+      {"4 bytes from RAM, 3 graphics bytes from RAM", kList, {kGfx & 0xFF, 0x1D, kGfx >> 8, 0}, kDmaOn, 8 + 3 * 2},
+      {"... graphics from the cartridge", kList, {0x00, 0x1D, kCartGfx >> 8, 0}, kDmaOn, 8 + 3 * 3},
+      {"header from the cartridge too", kCartList, {0x00, 0x1D, kCartGfx >> 8, 0}, kDmaOn, 12 + 3 * 3},
+      {"5 bytes from RAM, 2 graphics bytes", kList, {0x00, 0x40, kCartGfx >> 8, 0x1E, 0}, kDmaOn, 10 + 2 * 3},
+      {"a run from RAM into the cartridge", kList, {0xFE, 0x1D, 0x3F, 0}, kDmaOn, 8 + 2 + 2 + 3},
+      {"two characters, pointers in RAM", kList, {0x80, 0x60, kGfx >> 8, 0x1E, 0}, kDmaOn,
+       10 + 2 * (2 + 3)},
+      {"... two bytes each", kList, {0x80, 0x60, kGfx >> 8, 0x1E, 0}, kDmaOn | kWideChars,
+       10 + 2 * (2 + 3 + 3)},
+      {"... pointers in the cartridge", kList, {0x80, 0x60, kCartList >> 8, 0x1E, 0}, kDmaOn | kWideChars,
+       10 + 2 * (3 + 3 + 3)},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> list(c.header);
+    list.insert(list.end(), {0, 0});
+    for (size_t i = 0; i < list.size(); ++i) ram[c.list + i] = list[i];
+    ram[MemoryMap::CTRL] = c.ctrl;
+    Entry(0, 0x00, c.list);  // a one-line zone: its offset 0 leaves the addresses as they are
+    Maria::Line line = Maria::RenderScanline(16, Tavoro::Ntsc());
+    EXPECT_EQ(line.dmaCycles, kStart + kFirstEntry + c.walk + kZoneEnd) << c.what;
+    EXPECT_EQ(line.objects, 1) << c.what;
+    EXPECT_FALSE(line.overrun) << c.what;
+  }
+}
+
+TEST_F(MariaTest, LinesCostTheirStartWalkAndEnd) {
   Put(kGfx, {0x11, 0x22, 0x33});
-  Put(kGfx + 0x10, {0x00, 0x01});  // character codes
-  Put(kList, {
-      kGfx & 0xFF, 0x1D, kGfx >> 8, 0,                        // 4 bytes, width 3: 8 + 9
-      kGfx & 0xFF, 0x40, kGfx >> 8, 0x1E, 20,                 // 5 bytes, direct, width 2: 10 + 6
-      (kGfx + 0x10) & 0xFF, 0x60, kGfx >> 8, 0x1E, 40,        // 5 bytes, indirect, width 2: 10 + 18
-      0, 0});
-  Entry(0, 0x01, kList);  // two lines, so the second line walks the same list
-  EXPECT_EQ(Render(16), 38 + 17 + 16 + 28);
-  Entry(1, 0x00, kList);
-  EXPECT_EQ(Render(17), 31 + 17 + 16 + 28);
-  ram[MemoryMap::CTRL] = kDmaOn | kWideChars;  // two-byte characters: 12 each
-  EXPECT_EQ(Render(18), 31 + 17 + 16 + 34);
+  Put(kList, {kGfx & 0xFF, 0x1D, kGfx >> 8, 0, 0, 0});  // 8 + 3 x 2
+  const int32_t walk = 8 + 3 * 2;
+  Entry(0, 0x02, kList);  // lines 16-18
+  Entry(1, 0x00, kEmpty);  // line 19
+  Entry(2, 0x0F, kList);
+  EXPECT_EQ(Render(16), kStart + kFirstEntry + walk + kEnd);
+  EXPECT_EQ(Render(17), kStart + walk + kEnd);
+  EXPECT_EQ(Render(18), kStart + walk + kZoneEnd);
+  EXPECT_EQ(Render(19), kStart + kZoneEnd);  // an empty list walks nothing
+  // A one-line first zone: line 16 fetches both entries.
+  Entry(0, 0x00, kList);
+  EXPECT_EQ(Render(16), kStart + kFirstEntry + walk + kZoneEnd);
 }
 
 TEST_F(MariaTest, LinesOutsideTheDisplayOrWithDmaOffCostNothing) {
@@ -112,16 +155,79 @@ TEST_F(MariaTest, LinesOutsideTheDisplayOrWithDmaOffCostNothing) {
   Entry(0, 0x0F, kList);
   for (uint16_t s : {1, 15, 259, 262}) EXPECT_EQ(Render(s), 0) << s;
   Render(16);
-  // The bottom line costs its start only and draws nothing.
-  EXPECT_EQ(Render(258), 31);
+  // The bottom line starts and ends, and draws nothing.
+  EXPECT_EQ(Render(258), kStart + kEnd);
   // PAL's display area goes on to line 308.
   Render(16, Tavoro::Pal());
-  EXPECT_EQ(Render(258, Tavoro::Pal()), 31 + 8 + 3);
-  EXPECT_EQ(Render(308, Tavoro::Pal()), 31);
+  EXPECT_EQ(Render(258, Tavoro::Pal()), kStart + 8 + 2 + kEnd);
+  EXPECT_EQ(Render(308, Tavoro::Pal()), kStart + kEnd);
   for (uint16_t s : {1, 15, 309, 313}) EXPECT_EQ(Render(s, Tavoro::Pal()), 0) << s;
   for (uint8_t ctrl : {0x00, 0x20, 0x60, 0x9F}) {
     ram[MemoryMap::CTRL] = ctrl;
     EXPECT_EQ(Render(30), 0) << int(ctrl);
+  }
+}
+
+// A line whose list needs more than the walk's time: reading stops at the
+// byte that would not end in time, and the headers after it are dropped.
+TEST_F(MariaTest, TheWalkStopsWhereItsTimeRunsOut) {
+  // Fillers: 4-byte headers in RAM with transparent graphics from the
+  // cartridge, 8 + 3w each; then the object under test at position 40, from
+  // 0xFF bytes; then two more headers that would draw at 100 and 120.
+  for (uint32_t a = 0; a < 64; ++a) ram[kCartGfx + 0x100 + a] = 0xFF;
+  for (uint32_t a = 0; a < 4; ++a) ram[kGfx + a] = 0x01;  // character codes: 0x8101
+  ram[MemoryMap::CHARBASE] = (kCartGfx >> 8) + 1;
+  auto filler = [](uint8_t width) {
+    return std::vector<uint8_t>{0x00, uint8_t(32 - width), kCartGfx >> 8, 0};
+  };
+  const std::vector<uint8_t> tail = {0x00, 0x1F, (kCartGfx >> 8) + 1, 100,
+                                     0x00, 0x1F, (kCartGfx >> 8) + 1, 120, 0, 0};
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> fillers;  // widths
+    std::vector<uint8_t> object;
+    uint8_t ctrl;
+    int drawn;  // positions from 40 on
+    int32_t walk;
+    uint16_t objects, dropped;
+  } cases[] = {
+      // 4 x 101 = 404; the header 412; one byte 415, the next would end at 418.
+      {"a direct object cut after its first byte", {31, 31, 31, 31},
+       {0x00, 0x1C, (kCartGfx >> 8) + 1, 40}, kDmaOn, 4, 415, 5, 2},
+      // 101 x 3 + 98 = 401; the header 411, a pointer 413, a byte 416.
+      {"a two-byte character cut after its first byte", {31, 31, 31, 30},
+       {kGfx & 0xFF, 0x60, kGfx >> 8, 0x1E, 40}, kDmaOn | kWideChars, 4, 416, 5, 2},
+      // 404 + 11 = 415: no time for the next header (8).
+      {"a header without time", {31, 31, 31, 31, 1}, {0x00, 0x1F, (kCartGfx >> 8) + 1, 40}, kDmaOn, 0,
+       415, 5, 3},
+      // The fitting case: 101 x 3 + 8 + 3 x 3 = 320, and 11 for each of the two after it.
+      {"everything in time", {31, 31, 31}, {0x00, 0x1D, (kCartGfx >> 8) + 1, 40}, kDmaOn, 12, 320 + 11 + 11,
+       6, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> list;
+    for (uint8_t w : c.fillers) {
+      std::vector<uint8_t> f = filler(w);
+      list.insert(list.end(), f.begin(), f.end());
+    }
+    list.insert(list.end(), c.object.begin(), c.object.end());
+    list.insert(list.end(), tail.begin(), tail.end());
+    for (size_t i = 0; i < list.size(); ++i) ram[kList + i] = list[i];
+    ram[MemoryMap::CTRL] = c.ctrl;
+    Entry(0, 0x00, kList);
+    const Maria::Line line = Maria::RenderScanline(16, Tavoro::Ntsc());
+    EXPECT_EQ(line.dmaCycles, kStart + kFirstEntry + c.walk + kZoneEnd) << c.what;
+    EXPECT_LE(c.walk, kBudget);
+    EXPECT_EQ(line.objects, c.objects) << c.what;
+    EXPECT_EQ(line.dropped, c.dropped) << c.what;
+    EXPECT_EQ(line.overrun, c.dropped != 0) << c.what;
+    Render(26);
+    const uint8_t* row = Row(26);
+    for (int x = 36; x < 130; ++x) {
+      const bool object = x >= 40 && x < 40 + c.drawn;
+      const bool tailObject = c.dropped == 0 && ((x >= 100 && x < 104) || (x >= 120 && x < 124));
+      ExpectPixel(row, x, object || tailObject ? Colour(3) : kBackground, c.what);
+    }
   }
 }
 
@@ -474,18 +580,21 @@ TEST_F(MariaTest, ResetStartsTheChipAfresh) {
   EXPECT_EQ(Row(26)[0], 0);
 }
 
-TEST_F(MariaTest, ListWithoutAnEndStopsOnceTheLineIsFull) {
+TEST_F(MariaTest, ListWithoutAnEndStopsWhenTheWalkTimeRunsOut) {
   // Headers of width 1 from 0x2000 to 0x2FFF, positions 0, 4, ..., 156 again
-  // and again; none ends the list. Each costs 8 + 3: from 38 on line 16 the
-  // 39th header takes the line past 456 units, and the walk stops after it.
+  // and again; none ends the list. Each costs 8 + 2 of the walk's 417: 41 are
+  // drawn, and the 42nd header no longer fits.
   ram[kGfx] = 0xFF;
   for (uint32_t a = 0x2000; a < 0x3000; a += 4)
     Put(uint16_t(a), {kGfx & 0xFF, 0x1F, kGfx >> 8, uint8_t(((a - 0x2000) / 4 % 40) * 4)});
   Entry(0, 0x00, 0x2000);
-  EXPECT_EQ(Render(16), 38 + 39 * 11);
+  const Maria::Line line = Maria::RenderScanline(16, Tavoro::Ntsc());
+  EXPECT_EQ(line.dmaCycles, kStart + kFirstEntry + 41 * 10 + kZoneEnd);
+  EXPECT_EQ(line.objects, 41);
+  EXPECT_EQ(line.dropped, 255);  // counted no further
+  EXPECT_TRUE(line.overrun);
   Render(26);
-  ExpectPixel(Row(26), 38 * 4, Colour(3));
-  ExpectPixel(Row(26), 39 * 4, kBackground);
+  for (int x : {0, 4, 156}) ExpectPixel(Row(26), x, Colour(3));
 }
 
 // Whether a line asks the frame loop for the display-list interrupt.

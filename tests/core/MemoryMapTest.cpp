@@ -123,6 +123,34 @@ TEST_F(MemoryMapTest, WriteRomBoundsAndRounding) {
   EXPECT_EQ(ram[0xC000], 9);
 }
 
+// ROM placed or cleared within a page of RAM (and RAM made of ROM pages)
+// changes where processor writes land, byte by byte, whatever the page held
+// before: the stack and zero page mirrors included.
+TEST_F(MemoryMapTest, RomPlacedOrClearedInRamPagesTakesEffectAtOnce) {
+  static const uint8_t data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  struct Case { uint16_t rom, ramBeside; } cases[] = {
+      {0x1804, 0x1808}, {0x0180, 0x0184}, {0x2044, 0x2048}, {0x3FFC, 0x3FF8}};
+  for (const Case& c : cases) {
+    MemoryMap::Reset();
+    MemoryMap::WriteRom(c.rom, 4, data);
+    MemoryMap::Write(uint16_t(c.rom + 3), 0xEE);
+    MemoryMap::Write(c.ramBeside, 0xEE);
+    EXPECT_EQ(ram[c.rom + 3], 4) << std::hex << c.rom;
+    EXPECT_EQ(ram[c.ramBeside], 0xEE) << std::hex << c.rom;
+    MemoryMap::ClearRom(c.rom, 4);
+    MemoryMap::Write(uint16_t(c.rom + 3), 0xEE);
+    EXPECT_EQ(ram[c.rom + 3], 0xEE) << std::hex << c.rom;
+  }
+  // A 16 KB bank of ROM cleared to RAM, as a cartridge with RAM at 0x4000.
+  MemoryMap::ClearRom(0x4000, 0x4000);
+  MemoryMap::Write(0x40FF, 0x12);
+  MemoryMap::Write(0x7F00, 0x34);
+  EXPECT_EQ(ram[0x40FF], 0x12);
+  EXPECT_EQ(ram[0x7F00], 0x34);
+  MemoryMap::Write(0x8000, 0x56);
+  EXPECT_EQ(ram[0x8000], 0);
+}
+
 TEST_F(MemoryMapTest, PokeyAt0450FollowsTheHeaderFlag) {
   // Header byte 54 bit 6 puts the POKEY at 0x0450-0x045F, registers by the
   // low four bits. Bit 0 alone (the chip at 0x4000) leaves 0x0450 as RAM.

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
+#include "MemoryMap.h"
 #include "Pokey.h"
 
 namespace {
@@ -11,16 +11,35 @@ namespace {
 using namespace Pokey;
 
 constexpr uint32_t kBufferSize = 524;  // an NTSC frame's samples: the buffer wraps there
-constexpr unsigned kSeed = 7800;
 constexpr uint32_t kNoiseSize = 131071;
 // Samples come every 14554/256 machine clocks, the first at clock 0 after a
 // reset. Channel events at the same clock as a sample come before it.
 uint32_t SampleClock(uint32_t k) { return uint32_t(uint64_t(k) * 14554 / 256); }
 uint8_t Level(uint32_t volumes) { return uint8_t(volumes * 4 + 8); }
 
-constexpr uint8_t kPoly4[15] = {1, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0};
-constexpr uint8_t kPoly5[31] = {0, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 0, 1,
-                                0, 1, 1, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 1};
+// The chip's counters from the cleared state of a reset, one bit per clock,
+// each new bit the XNOR of the bit n clocks old and the bit n - k clocks old
+// (x^n + x^k + 1). By hand for the 4-bit counter (n 4, k 3): s1 = XNOR(s-3,
+// s0) = 1, s2 = XNOR(s-2, s1) = 0, s3 = 1, s4 = XNOR(s0, s3) = 0, s5 =
+// XNOR(s1, s4) = 0, ...; the 5-bit (n 5, k 3): s1 = XNOR(s-4, s-1) = 1, s2 =
+// XNOR(s-3, s0) = 1, s3 = XNOR(s-2, s1) = 0, ...
+constexpr uint8_t kPoly4[15] = {0, 1, 0, 1, 0, 0, 1, 1, 0, 1, 1, 1, 0, 0, 0};
+constexpr uint8_t kPoly5[31] = {0, 1, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1,
+                                0, 1, 0, 0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0};
+
+// The longer counters as a row of n cells, for the noise; `length` clocks of
+// new bits from the cleared state.
+std::vector<uint8_t> CounterBits(uint32_t n, uint32_t k, uint32_t length) {
+  std::vector<uint8_t> bits(length, 0);
+  std::vector<uint8_t> cells(n, 0);  // cells[0] newest
+  for (uint32_t t = 1; t < length; ++t) {
+    const uint8_t in = !(cells[n - 1] ^ cells[n - k - 1]);
+    for (uint32_t i = n - 1; i > 0; --i) cells[i] = cells[i - 1];
+    cells[0] = in;
+    bits[t] = in;
+  }
+  return bits;
+}
 
 using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
 
@@ -35,7 +54,7 @@ class PokeyTest : public ::testing::Test {
     while (Buffer()[at] == 0) ++at;
     Process((2 * kBufferSize - at - 1) % kBufferSize, kBufferSize);
     Clear();
-    std::srand(kSeed);
+    MemoryMap::SetLineClock(nullptr);
     Reset();
     position = 0;
   }
@@ -147,10 +166,9 @@ TEST_F(PokeyTest, PatternsAndNoiseFollowTheClock) {
   // At a channel event at clock t the patterns stand at t modulo their
   // lengths: POLY4 at t mod 15, POLY5 at t mod 31, the noise at t mod 131071
   // (511 with AUDCTL bit 7). Without AUDC bit 7 the output changes only where
-  // POLY5 is 1. Noise entries are the low bits of rand() after the reset's seed.
-  std::srand(kSeed);
-  std::vector<uint8_t> noise(kNoiseSize);
-  for (uint8_t& bit : noise) bit = uint8_t(std::rand() & 1);
+  // POLY5 is 1.
+  const std::vector<uint8_t> noise17 = CounterBits(17, 12, kNoiseSize);
+  const std::vector<uint8_t> noise9 = CounterBits(9, 4, 511);
 
   const uint32_t period = 4 * 28;  // AUDF 3: 112 clocks, coprime to 15 and 31
   struct Case { uint8_t audctl, audc; uint32_t noiseSize; } cases[] = {
@@ -175,7 +193,7 @@ TEST_F(PokeyTest, PatternsAndNoiseFollowTheClock) {
         if (!(c.audc & 0x80) && !kPoly5[t % 31]) continue;
         if (c.audc & 0x20) bit ^= 1;
         else if (c.audc & 0x40) bit = kPoly4[t % 15];
-        else bit = noise[t % c.noiseSize];
+        else bit = c.noiseSize == kNoiseSize ? noise17[t % kNoiseSize] : noise9[t % 511];
       }
       ASSERT_EQ(s[k], Level(bit ? 8 : 0)) << "AUDC " << std::hex << int(c.audc) << " sample " << std::dec << k;
     }
@@ -219,11 +237,39 @@ TEST_F(PokeyTest, ParkedChannelStaysSteadyForLongerThanTwentyMinutes) {
 
 namespace {
 
-// RANDOM shows the polynomial counter, which steps once per machine clock:
-// held in reset (0xFF) until SKCTL's low bits are set, then a shift register
-// whose value one clock later is the old one moved up a bit.
-TEST_F(PokeyTest, RandomRunsWithTheClockOnceSkctlLetsIt) {
+// RANDOM shows the 17-bit counter's eight newest bits, inverted, the newest
+// in bit 0: 0xFF while SKCTL holds the counter cleared, then one step per
+// processor cycle from the SKCTL write that lets it run. By hand from the
+// counter's bits (above: s1-s5 = 1, s6-s10 = 0, s11-s15 = 1, s16 s17 = 0,
+// s18-s20 = 1): cycle 1 0xFE, 5 0xE0, 6 0xC1, 8 0x07, 10 0x1F, 11 0x3E, 20
+// 0x18. The 9-bit counter (AUDCTL bit 7: s6-s9 = 0, s10 = 1, s11-s15 = 0,
+// s16 = 1) parts from it at cycle 10: 0x1E, and at 16 reads 0xBE.
+TEST_F(PokeyTest, RandomIsThePolynomialCounter) {
   for (uint32_t clock : {0u, 1u, 113u, 5000u}) EXPECT_EQ(Read(0x400A, clock), 0xFF) << clock;
+  struct Case {
+    uint8_t audctl;
+    std::vector<std::pair<uint32_t, uint8_t>> reads;  // cycles after the write, value
+  } cases[] = {
+      {0x00, {{0, 0xFF}, {1, 0xFE}, {5, 0xE0}, {6, 0xC1}, {8, 0x07}, {10, 0x1F}, {11, 0x3E}, {20, 0x18}}},
+      {0x80, {{0, 0xFF}, {1, 0xFE}, {5, 0xE0}, {10, 0x1E}, {16, 0xBE}}},
+  };
+  // The write at cycle 30 of a scanline; reads in the same line.
+  uint32_t units = 4 * 30;
+  MemoryMap::SetLineClock(&units);
+  for (const Case& c : cases) {
+    Reset();
+    SetRegister(AUDCTL, c.audctl);
+    SetRegister(SKCTL, 0x03);
+    for (const auto& read : c.reads)
+      EXPECT_EQ(Read(RANDOM, 30 + read.first), read.second) << "AUDCTL " << int(c.audctl) << " cycle " << read.first;
+  }
+  MemoryMap::SetLineClock(nullptr);
+}
+
+// The counter runs on from scanline to scanline (two samples, 114 cycles)
+// and shifts up one bit per cycle; SKCTL 0 clears it again, and the next
+// write that lets it run starts it from the cleared state.
+TEST_F(PokeyTest, RandomRunsWithTheClockOnceSkctlLetsIt) {
   SetRegister(SKCTL, 0x03);
   std::vector<uint8_t> values;
   for (uint32_t clock = 0; clock < 200; ++clock) values.push_back(Read(RANDOM, clock));
@@ -233,16 +279,18 @@ TEST_F(PokeyTest, RandomRunsWithTheClockOnceSkctlLetsIt) {
     changes += values[i] != values[i - 1];
   }
   EXPECT_GT(changes, 50u);
-  // Two samples take the chip 56 clocks on: the counter is where clock 56 was.
-  const uint8_t at56 = Read(RANDOM, 56);
   Samples(2);
-  EXPECT_EQ(Read(RANDOM, 0), at56);
-  // Back in reset: 0xFF again. Any register offset reads the same through
-  // the address's low four bits.
+  EXPECT_EQ(Read(RANDOM, 0), values[114]);
+  EXPECT_EQ(Read(RANDOM, 20), values[134]);
+  // Writing SKCTL while it runs changes nothing.
+  SetRegister(SKCTL, 0x03);
+  EXPECT_EQ(Read(RANDOM, 20), values[134]);
+  // Back in reset: 0xFF again; let go, it starts over. Any register offset
+  // reads the same through the address's low four bits.
   SetRegister(SKCTL, 0x00);
   EXPECT_EQ(Read(RANDOM, 7), 0xFF);
   SetRegister(SKCTL, 0x02);
-  EXPECT_NE(Read(0x045A, 0) & Read(0x045A, 9) & Read(0x045A, 30), 0xFF);
+  EXPECT_EQ(Read(0x045A, 5), 0xE0);
 }
 
 // Nothing is wired to the paddle, keyboard and serial lines of a cartridge's

@@ -46,14 +46,15 @@ TEST(ProjectDatabaseTest, EveryProjectCartridgeHasAnEntryMatchingItsHeader) {
         << "\npokey450=" << (header.hasPokey450 ? "true" : "false")
         << "\ncontroller1=" << int(header.controller1)
         << "\ncontroller2=" << int(header.controller2) << "\nregion=" << int(header.tvStandard)
-        << "\nflags=0\n";
+        << "\nflags=1\n";
     EXPECT_EQ(Cartridge::Info().type, header.type);
     EXPECT_EQ(Cartridge::Info().hasPokey, header.hasPokey);
     EXPECT_EQ(Cartridge::Info().hasPokey450, header.hasPokey450);
     EXPECT_EQ(Cartridge::Info().controller1, header.controller1);
     EXPECT_EQ(Cartridge::Info().controller2, header.controller2);
     EXPECT_EQ(Cartridge::Info().tvStandard, header.tvStandard);
-    EXPECT_EQ(Cartridge::Info().flags, 0u);
+    // The console's timing, as without an entry.
+    EXPECT_EQ(Cartridge::Info().flags, uint32_t(Cartridge::FlagCycleStealing));
   }
   GameDatabase::SetFileName("./tavoro.dat");
   Cartridge::Release();

@@ -40,6 +40,15 @@ class TavoroTest : public ::testing::Test {
     ASSERT_TRUE(Tavoro::IsActive());
   }
   void Frame() { Tavoro::ExecuteFrame(input); }
+  // Passes of a loop counting in X (low) and Y (high), in one whole frame, the third.
+  uint32_t PassesInAFrame() {
+    Frame();
+    Frame();
+    const Cpu6502::Registers before = Cpu6502::GetRegisters();
+    Frame();
+    const Cpu6502::Registers after = Cpu6502::GetRegisters();
+    return uint32_t((after.y << 8 | after.x) - (before.y << 8 | before.x)) & 0xFFFF;
+  }
   uint8_t* ram = MemoryMap::Ram();
   uint8_t input[ConsoleInput::Count] = {};
 };
@@ -222,6 +231,114 @@ TEST_F(TavoroTest, TheFrameLoopRaisesTheDisplayListInterrupt) {
   EXPECT_EQ(Cpu6502::GetRegisters().s, stack);  // every interrupt returned
 }
 
+// Waits on a RAM cell the display-list interrupt counts up and on MSTAT, with
+// the RIOT timer running through them and running out inside the last, then
+// counts in a loop: where each wait ends shows in the count to the cycle.
+// `indexed` reads through abs,X with X = 0, which takes the same 4 cycles as
+// abs and the same value, so the two programs run alike on the console.
+std::vector<uint8_t> WaitingProgram(bool indexed) {
+  const uint8_t load = indexed ? 0xBD : 0xAD;  // LDA abs,X : LDA abs
+  std::vector<uint8_t> program = {
+      0xA9, 0x8F, 0x8D, 0x00, 0x1A,  // C000 DLL entry: interrupt, 16 lines,
+      0xA9, 0x1A, 0x8D, 0x01, 0x1A,  //      an empty list at 0x1A10
+      0xA9, 0x10, 0x8D, 0x02, 0x1A,
+      0xA9, 0x1A, 0x85, 0x2C,        // C00F DPPH
+      0xA9, 0x00, 0x85, 0x30,        // C013 DPPL
+      0xA9, 0x40, 0x85, 0x3C,        // C017 CTRL: DMA on
+      0xA2, 0x00,                    // C01B LDX #0
+      0xA9, 0x64, 0x8D, 0x97, 0x02,  // C01D T1024T 100: beyond the waits
+      load, 0x80, 0x00,              // C022 LDA $0080: the interrupts so far
+      0xC9, 0x03, 0xD0, 0xF9,        // C025 CMP #3; BNE C022
+      0xAD, 0x84, 0x02,              // C029 LDA INTIM
+      0x8D, 0x00, 0x18,              // C02C STA $1800
+      load, 0x28, 0x00,              // C02F LDA MSTAT
+      0x10, 0xFB,                    // C032 BPL C02F: to the vertical blank
+      0xAD, 0x84, 0x02,              // C034 LDA INTIM
+      0x8D, 0x01, 0x18,              // C037 STA $1801
+      0xA9, 0x0A, 0x8D, 0x95, 0x02,  // C03A TIM8T 10: runs out in the next wait
+      load, 0x80, 0x00,              // C03F LDA $0080
+      0xC9, 0x04, 0xD0, 0xF9,        // C042 CMP #4; BNE C03F
+      0xAD, 0x85, 0x02,              // C046 LDA TIMINT
+      0x8D, 0x02, 0x18,              // C049 STA $1802
+      0xEE, 0x03, 0x18,              // C04C INC $1803
+      0x4C, 0x4C, 0xC0,              // C04F JMP C04C
+  };
+  program.resize(0x100, 0xEA);
+  program.insert(program.end(), {0xE6, 0x80, 0x40});  // C100 INC $80; RTI
+  program.resize(0x3FFA, 0xEA);
+  program.insert(program.end(), {0x00, 0xC1});  // NMI vector 0xC100
+  return program;
+}
+
+TEST_F(TavoroTest, WaitLoopsKeepTheirTimingToTheCycle) {
+  // The plain reads make wait loops the frame loop counts passes of instead
+  // of running them; the indexed ones are run instruction by instruction.
+  // Both must leave the machine alike after every frame.
+  std::vector<std::vector<uint32_t>> seen[2];
+  for (const bool indexed : {false, true}) {
+    Load(WaitingProgram(indexed));
+    for (int f = 0; f < 6; ++f) {
+      Frame();
+      const Cpu6502::Registers r = Cpu6502::GetRegisters();
+      seen[indexed].push_back({ram[0x1800], ram[0x1801], ram[0x1802], ram[0x1803],
+                               ram[MemoryMap::INTIM], ram[MemoryMap::TIMINT], ram[0x80], r.a,
+                               r.x, r.y, r.p, r.s, r.pc, Tavoro::Cycles()});
+    }
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_NE(seen[0].back()[3], 0u);  // the count ran
+  EXPECT_NE(seen[0].back()[2], 0u);  // the last wait saw the timer run out
+}
+
+// A program that turns DMA on over a DLL at 0xD000 of sixteen 16-line zones,
+// each with the list at 0xD100: two four-byte headers of width 31, all read
+// from the cartridge: 2 x (4 x 3 + 31 x 3) = 210 clock units of walk a line.
+// The loop follows at 0xC00C; X and Y count its passes.
+std::vector<uint8_t> DmaProgram(const std::vector<uint8_t>& loop) {
+  std::vector<uint8_t> program = {
+      0xA9, 0xD0, 0x85, 0x2C,  // C000 LDA #$D0; STA DPPH
+      0xA9, 0x00, 0x85, 0x30,  // C004 LDA #$00; STA DPPL
+      0xA9, 0x40, 0x85, 0x3C,  // C008 LDA #$40; STA CTRL: DMA on
+  };
+  program.insert(program.end(), {0xA2, 0x00, 0xA0, 0x00});  // C00C LDX #0; LDY #0
+  program.insert(program.end(), loop.begin(), loop.end());
+  program.resize(0x1000, 0xEA);
+  for (int zone = 0; zone < 16; ++zone) program.insert(program.end(), {0x0F, 0xD1, 0x00});
+  program.resize(0x1100, 0xEA);
+  program.insert(program.end(), {0x00, 0x01, 0xE0, 0x00, 0x00, 0x01, 0xE0, 0x00, 0x00, 0x00});
+  return program;
+}
+
+TEST_F(TavoroTest, MariasDmaTimeComesOutOfTheProcessorsLine) {
+  // loop: INX; BNE loop; INY; JMP loop: 256 passes take 255 x 5 + 9 cycles,
+  // 5136 clock units. Per frame the DMA takes 12 + 14 + 210 + 9 on line 16,
+  // 12 + 210 + 23 on the 15 zone ends (31, 47, ..., 255), 12 + 210 + 9 on
+  // the other 226 lines to 257, and 12 + 9 on line 258: 56147 of the
+  // frame's 262 x 456 = 119472 units.
+  const std::vector<uint8_t> loop = {0xE8, 0xD0, 0xFD, 0xC8, 0x4C, 0x10, 0xC0};
+  const struct {
+    uint32_t flags;
+    double passes;
+  } cases[] = {{Cartridge::FlagCycleStealing, (119472 - 56147) * 256 / 5136.0},
+               {0, 119472 * 256 / 5136.0}};
+  for (const auto& c : cases) {
+    Load(DmaProgram(loop), c.flags);
+    EXPECT_NEAR(PassesInAFrame(), c.passes, 1.0) << c.flags;
+  }
+}
+
+TEST_F(TavoroTest, AWsyncHaltBeforeTheDmaPointHidesTheDma) {
+  // loop: STA WSYNC; INX; BNE loop; INY; JMP loop. After each halt INX and
+  // BNE end at unit 20 and the next STA WSYNC halts again before the DMA
+  // point; the line's DMA (at most 259 units) ends within the halt, so the
+  // next line starts at 0 again: one pass per line, 262 a frame.
+  const std::vector<uint8_t> loop = {0x85, 0x24, 0xE8, 0xD0, 0xFB, 0xC8, 0x4C, 0x10, 0xC0};
+  for (uint32_t flags : {uint32_t(Cartridge::FlagCycleStealing), 0u}) {
+    Load(DmaProgram(loop), flags);
+    EXPECT_EQ(PassesInAFrame(), 262u) << flags;
+  }
+}
+
 TEST_F(TavoroTest, UndefinedOpcodesCannotFreezeTheFrame) {
   Load({}, 0, 0x02);  // every byte an undefined opcode: 0 cycles each
   const uint16_t before = Cpu6502::GetRegisters().pc;
@@ -250,6 +367,65 @@ TEST_F(TavoroTest, CartridgeThatStoresNothingStartsAtZero) {
   EXPECT_EQ(Cpu6502::GetRegisters().pc, 0x0000);
   Frame();  // runs whatever RAM holds (BRK at 0) without hanging
   Cartridge::SetType(Cartridge::Flat);
+}
+
+}  // namespace
+
+namespace {
+
+// What a watcher heard in one frame.
+struct Heard {
+  uint32_t instructions = 0, lines = 0, interrupts = 0, wsyncs = 0, charged = 0;
+  uint16_t firstLine = 0;
+  uint32_t firstCycles = 0;
+};
+Tavoro::Watcher Listener(Heard& heard) {
+  return {&heard,
+          [](void* c, uint16_t line, uint32_t cycles) {
+            Heard& h = *static_cast<Heard*>(c);
+            if (h.instructions++ == 0) {
+              h.firstLine = line;
+              h.firstCycles = cycles;
+            }
+          },
+          [](void* c, uint16_t, const Maria::Line&, uint32_t charged) {
+            static_cast<Heard*>(c)->lines++;
+            static_cast<Heard*>(c)->charged += charged;
+          },
+          [](void* c, uint16_t, uint32_t) { static_cast<Heard*>(c)->interrupts++; },
+          [](void* c, uint16_t, uint32_t) { static_cast<Heard*>(c)->wsyncs++; }};
+}
+
+// A watched frame is the plain frame told as it runs: the same machine
+// afterwards, every instruction and every line heard.
+TEST_F(TavoroTest, AWatchedFrameRunsExactlyThePlainOne) {
+  Load(kWsyncLoop);
+  Frame();
+  Frame();
+  const std::vector<uint8_t> plain(ram, ram + 0x4000);
+  const Cpu6502::Registers r = Cpu6502::GetRegisters();
+  const uint32_t cycles = Tavoro::Cycles();
+
+  Load(kWsyncLoop);
+  Heard first, second;
+  Tavoro::ExecuteWatchedFrame(input, Listener(first));
+  Tavoro::ExecuteWatchedFrame(input, Listener(second));
+  EXPECT_EQ(std::vector<uint8_t>(ram, ram + 0x4000), plain);
+  const Cpu6502::Registers w = Cpu6502::GetRegisters();
+  EXPECT_EQ(w.pc, r.pc);
+  EXPECT_EQ(w.x, r.x);
+  EXPECT_EQ(Tavoro::Cycles(), cycles);
+  // The reset leaves the processor at clock unit 6 of line 1. LDX and STX
+  // WSYNC end line 1; line 2 runs INX, STX, STA WSYNC, and every later line
+  // the JMP before them too: one halt a line.
+  EXPECT_EQ(first.firstLine, 1);
+  EXPECT_EQ(first.firstCycles, 6u);
+  EXPECT_EQ(first.instructions, 2u + 3u + 260u * 4u);
+  EXPECT_EQ(first.wsyncs, 262u);
+  EXPECT_EQ(second.instructions, 262u * 4u);
+  EXPECT_EQ(first.lines, 262u);
+  EXPECT_EQ(first.interrupts, 0u);
+  EXPECT_EQ(first.charged, 0u);  // DMA stays off
 }
 
 }  // namespace

@@ -26,6 +26,17 @@ namespace {
 
 class PerGameFilesTest : public HostFixture {};
 
+struct Saver {
+  const char* kind;
+  std::function<bool()> save;
+};
+const Saver kSavers[] = {
+    {"set", [] { return SettingsFile::SaveForGame(); }},
+    {"kbd", [] { return KeyMapping::Save(SaveSlots::GameFile("kbd", "kbd")); }},
+    {"joy", [] { return JoystickOptions::Save(SaveSlots::GameFile("joy", "joy")); }},
+    {"cht", [] { return CheatTable::SaveForGame(); }},
+};
+
 TEST_F(PerGameFilesTest, AFailedSaveKeepsTheOldFileWhole) {
   MakeRunFolders();
   HostSettings::Cheat& cheat = HostSettings::Get().cheats[0];
@@ -33,16 +44,7 @@ TEST_F(PerGameFilesTest, AFailedSaveKeepsTheOldFileWhole) {
   cheat.address = 0x1F00;
   cheat.value = 0xFF;
   std::snprintf(cheat.comment, sizeof cheat.comment, "Lives");
-  struct Case {
-    const char* kind;
-    std::function<bool()> save;
-  } cases[] = {
-      {"set", [] { return SettingsFile::SaveForGame(); }},
-      {"kbd", [] { return KeyMapping::Save(SaveSlots::GameFile("kbd", "kbd")); }},
-      {"joy", [] { return JoystickOptions::Save(SaveSlots::GameFile("joy", "joy")); }},
-      {"cht", [] { return CheatTable::SaveForGame(); }},
-  };
-  for (const Case& c : cases) {
+  for (const Saver& c : kSavers) {
     SCOPED_TRACE(c.kind);
     const std::string path = SaveSlots::GameFile(c.kind, c.kind);
     const std::string old = "# the player's old file\n";
@@ -65,6 +67,17 @@ TEST_F(PerGameFilesTest, AFailedSaveKeepsTheOldFileWhole) {
     EXPECT_TRUE(c.save());
     EXPECT_NE(ReadFile(path), old);
   }
+}
+
+// A card without the per-game folders (freshly formatted, or a folder the
+// player removed): each save makes its own folder, and nothing else.
+TEST_F(PerGameFilesTest, ASaveMakesItsMissingFolder) {
+  for (const Saver& c : kSavers) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_TRUE(c.save());
+    EXPECT_EQ(Listing(c.kind), std::vector<std::string>{"default." + std::string(c.kind)});
+  }
+  EXPECT_EQ(Listing("."), (std::vector<std::string>{"cht", "joy", "kbd", "set"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "HostFixture.h"
 #include "HostSettings.h"
 #include "Platform.h"
+#include "Tavoro.h"
 
 using namespace HostTest;
 
@@ -99,10 +100,75 @@ TEST_F(SaveSlotsTest, SaveWritesStateAndThumbnailAndLoadReadsItBack) {
   EXPECT_TRUE(HostSettings::Get().slots[2].used);
   EXPECT_TRUE(HostSettings::Get().slots[2].hasThumbnail);
   EXPECT_TRUE(SaveSlots::Load(2));
-  // Without the save folder the state cannot be written.
+  // A save folder the player never made is made by the first save.
   ASSERT_EQ(std::system("rm -rf save"), 0);
-  EXPECT_FALSE(SaveSlots::Save(3));
-  EXPECT_FALSE(HostSettings::Get().slots[3].used);
+  ASSERT_TRUE(SaveSlots::Save(3));
+  EXPECT_TRUE(FileExists("save/sav_tones_3.sta"));
+  EXPECT_TRUE(FileExists("save/sav_tones_3.png"));
+  // A file in its place is no folder to save into.
+  ASSERT_EQ(std::system("rm -rf save && echo x > save"), 0);
+  EXPECT_FALSE(SaveSlots::Save(4));
+  EXPECT_FALSE(HostSettings::Get().slots[4].used);
+}
+
+// "File saved !" means the state and its picture: a thumbnail that cannot
+// be written fails the save and takes the old state's picture away.
+TEST_F(SaveSlotsTest, ASaveWithoutItsThumbnailFailsAndKeepsNoStalePicture) {
+  if (!LoadCartridge()) GTEST_SKIP() << "roms/tones.a78 is not built";
+  MakeRunFolders();
+  SaveSlots::SetCurrentGame("tones");
+  ASSERT_TRUE(SaveSlots::Save(1));
+  ASSERT_TRUE(FileExists("save/sav_tones_1.png"));
+  WriteFile("save/sav_tones_1.sta", "the old state");
+  HostSettings::Slot& slot = HostSettings::Get().slots[1];
+  SDL_Surface* const surface = slot.thumbnail;
+  slot.thumbnail = nullptr;  // the picture cannot be made
+  const bool saved = SaveSlots::Save(1);
+  slot.thumbnail = surface;
+  EXPECT_FALSE(saved);
+  EXPECT_NE(ReadFile("save/sav_tones_1.sta"), "the old state");  // the new state is in place
+  EXPECT_FALSE(FileExists("save/sav_tones_1.png"));
+  EXPECT_TRUE(slot.used);
+  EXPECT_FALSE(slot.hasThumbnail);
+  EXPECT_TRUE(SaveSlots::Load(1));
+}
+
+// Two cartridges of one image name share the slots: a slot is told apart
+// by the digest its state was saved from.
+TEST_F(SaveSlotsTest, ASlotOfAnotherCartridgeIsToldApart) {
+  if (!LoadCartridge() || !LoadProjectCartridge("default")) GTEST_SKIP() << "roms/ are not built";
+  MakeRunFolders();
+  SaveSlots::SetCurrentGame("X");
+  ASSERT_TRUE(SaveSlots::Save(0));  // roms/default.a78 as X
+  WriteFile("save/sav_X_2.sta", "no state at all");
+  EXPECT_FALSE(SaveSlots::HoldsOtherGame(0));
+  ASSERT_TRUE(LoadCartridge());     // roms/tones.a78 as X
+  SaveSlots::SetCurrentGame("X");
+  EXPECT_TRUE(SaveSlots::HoldsOtherGame(0));
+  EXPECT_FALSE(SaveSlots::HoldsOtherGame(1));  // empty
+  EXPECT_FALSE(SaveSlots::HoldsOtherGame(2));  // no state: nothing of anyone's to keep
+  EXPECT_FALSE(SaveSlots::Load(0));
+  ASSERT_TRUE(SaveSlots::Save(0));
+  EXPECT_FALSE(SaveSlots::HoldsOtherGame(0));  // now it is this cartridge's
+  ASSERT_TRUE(LoadProjectCartridge("default"));
+  EXPECT_TRUE(SaveSlots::HoldsOtherGame(0));   // told at once, without a refresh
+}
+
+TEST_F(SaveSlotsTest, AStateKeepsTheDifficultySwitchesAsTheConsoleHadThem) {
+  if (!LoadCartridge()) GTEST_SKIP() << "roms/tones.a78 is not built";
+  MakeRunFolders();
+  SaveSlots::SetCurrentGame("tones");
+  uint8_t* input = HostSettings::Get().consoleInput;
+  input[ConsoleInput::LeftDifficulty] = 1;  // B
+  input[ConsoleInput::RightDifficulty] = 0;  // A
+  Tavoro::ExecuteFrame(input);              // the console's SWCHB now shows them
+  ASSERT_TRUE(SaveSlots::Save(0));
+  input[ConsoleInput::LeftDifficulty] = 0;
+  input[ConsoleInput::RightDifficulty] = 1;
+  Tavoro::ExecuteFrame(input);
+  ASSERT_TRUE(SaveSlots::Load(0));
+  EXPECT_EQ(input[ConsoleInput::LeftDifficulty], 1);
+  EXPECT_EQ(input[ConsoleInput::RightDifficulty], 0);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST_F(SettingsCheatsTest, SavingWritesTheEightLinesInTheirOrder) {
   EXPECT_EQ(ReadFile("set/default.set"),
             "psp_cpu_clock=336\ntapboard_trans=1\npsp_skip_max_frame=0\natari_view_fps=0\n"
             "atari_snd_enable=1\natari_render_mode=0\natari_vsync=1\natari_speed_limiter=60\n");
-  ASSERT_EQ(std::system("rm -rf set"), 0);
+  // A file where the folder belongs: nothing to save into.
+  ASSERT_EQ(std::system("rm -rf set && echo x > set"), 0);
   EXPECT_FALSE(SettingsFile::SaveForGame());
 }
 

@@ -1,10 +1,17 @@
 // The display cartridges' pictures, worked out from their sources
-// (roms/maria160.asm, roms/maria320.asm): every pixel of every visible row.
+// (roms/maria160.asm, roms/maria320.asm, roms/dmatime.asm): every pixel of
+// every visible row.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+#include <string>
 
+#include "BitRows.h"
+#include "Cartridge.h"
 #include "CartridgeRun.h"
+#include "GameDatabase.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -143,6 +150,60 @@ TEST(DisplayCartridges, Maria320ReadsEachBandInItsMode) {
   // Read mode 1 from the last row of S4 on: rows keep the cleared 0.
   p.Fill(15, kHeight - 1, 0x00);
   ExpectPicture(p);
+}
+
+// roms/dmatime.asm: a line's walk has 417 clock units, each byte read 3 from
+// the cartridge and 2 from RAM; what does not fit is not drawn, and the DMA
+// time comes out of the processor's, which the cartridge counts in bit rows
+// 0 and 1. The picture is MARIA's alone; the count follows from the costs.
+TEST(DisplayCartridges, DmaTimeDrawsWhatTheWalkHasTimeForAndTheProcessorLosesIt) {
+  const uint8_t head = 0x3A, label = 0x86;
+  Picture p(BitRows::kBackground);
+  // 15 heads of 26 units after a label of 22: 412, all drawn.
+  p.Wide(32, 39, 144, 16, label);
+  for (uint32_t k = 0; k < 15; ++k) p.Wide(32, 39, 9 * k, 8, head);
+  // After a label of 28, head 14's last byte would end at unit 418.
+  p.Wide(48, 55, 144, 16, label);
+  for (uint32_t k = 0; k < 14; ++k) p.Wide(48, 55, 9 * k, 8, head);
+  p.Wide(48, 55, 9 * 14, 6, head);
+  // 16 heads of 20 take 416; the 17th header does not fit.
+  for (uint32_t k = 0; k < 16; ++k) p.Wide(64, 127, 9 * k, 8, head);
+
+  TestFiles::ScratchDir scratch;
+  const struct {
+    const char* what;
+    const char* entry;  // the database's flags line, or none
+    double passes;
+  } cases[] = {
+      // 242 x 456 - 40042 units of the display's lines, 56 a pass, 4 wraps of 16 more.
+      {"as the console", nullptr, (242 * 456 - 40042 - 4 * 16) / 56.0},
+      // The whole 242 lines, 7 wraps.
+      {"an entry without flag 1", "flags=0", (242 * 456 - 7 * 16) / 56.0},
+  };
+  for (const auto& c : cases) {
+    const std::string database = scratch.File("tavoro.dat");
+    std::ofstream(database) << "";
+    GameDatabase::SetFileName(database);
+    ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("dmatime"))) << c.what;
+    if (c.entry) {
+      std::ofstream(database) << "[" << Cartridge::Info().digest << "]\n"
+                              << "title=TAVORO DMA TIME\ntype=0\npokey=false\ncontroller1=1\n"
+                              << "controller2=1\nregion=0\n" << c.entry << "\n";
+      ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("dmatime"))) << c.what;
+    }
+    GameDatabase::SetFileName("./tavoro.dat");
+    CartridgeRun::Run(5);
+    uint32_t count = 0;
+    for (uint32_t r = 0; r < 2; ++r)
+      for (uint32_t i = 0; i < 8; ++i) {
+        const bool one = CartridgeRun::Pixel(16 * i + 4, 16 * r + 4) == BitRows::kOne;
+        count = count << 1 | (one ? 1 : 0);
+        p.Wide(16 * r, 16 * r + 7, 8 * i, 4, one ? BitRows::kOne : BitRows::kZero);
+      }
+    EXPECT_NEAR(count, c.passes, 1.0) << c.what;
+    SCOPED_TRACE(c.what);
+    ExpectPicture(p);
+  }
 }
 
 }  // namespace

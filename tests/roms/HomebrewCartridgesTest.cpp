@@ -135,13 +135,32 @@ TEST_F(HomebrewCartridges, TwoButtonJoysticks) {
   }
 }
 
-// Through the project's own BIOS, which hands over with 0x06 from RAM, every
-// project cartridge is mapped in the first frame and shows the picture it
-// shows without a BIOS.
+// The project's own BIOS switches the cartridge in, reads its reset vector,
+// switches itself back and shows its own picture for 30 frames (its mark
+// 0x78, the cartridge's vector high byte, then its own, 0xF0), a frame of
+// background, hands over with the lock in frame 33, and every project
+// cartridge then shows the picture it shows without a BIOS, 32 frames later.
+// Once locked, the cartridge's own INPTCTRL writes leave it in.
 TEST_F(HomebrewCartridges, StartedThroughTheProjectBios) {
   const std::string bios = std::string(TAVORO_ROMS_DIR) + "/bios.rom";
   ASSERT_TRUE(Bios::Load(bios));
   ASSERT_EQ(Bios::ImageSize(), 4096);
+  Bios::SetEnabled(true);
+  ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("portdirs")));  // 16 KB from 0xC000
+  EXPECT_FALSE(MemoryMap::IsCartridgeMapped());
+  CartridgeRun::Run(2);
+  BitRows::Expect({0x78, 0xC0, 0xF0}, "the BIOS's picture");
+  CartridgeRun::Run(29);
+  BitRows::Expect({0x78, 0xC0, 0xF0}, "the BIOS's picture in frame 31");
+  CartridgeRun::Run(1);
+  BitRows::Expect({}, "the BIOS's blank frame");
+  EXPECT_FALSE(MemoryMap::IsCartridgeMapped());
+  CartridgeRun::Run(1);
+  EXPECT_TRUE(MemoryMap::IsCartridgeMapped());
+  EXPECT_TRUE(MemoryMap::IsLocked());
+  MemoryMap::Write(MemoryMap::INPTCTRL, 0x02);
+  EXPECT_TRUE(MemoryMap::IsCartridgeMapped());
+
   for (const char* name : {"maria160", "maria320", "ports", "default", "supergame256", "portdirs"}) {
     SCOPED_TRACE(name);
     Bios::SetEnabled(false);
@@ -152,10 +171,8 @@ TEST_F(HomebrewCartridges, StartedThroughTheProjectBios) {
 
     Bios::SetEnabled(true);
     ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project(name)));
-    EXPECT_FALSE(MemoryMap::IsCartridgeMapped());
-    CartridgeRun::Run(1);
+    CartridgeRun::Run(62);
     EXPECT_TRUE(MemoryMap::IsCartridgeMapped());
-    CartridgeRun::Run(29);
     for (uint32_t y = 0; y < CartridgeRun::kHeight; ++y) ASSERT_EQ(CartridgeRun::Row(y), direct[y]) << "row " << y;
   }
 }
@@ -166,7 +183,7 @@ TEST_F(HomebrewCartridges, StateOfAGameStartedThroughTheBios) {
   ASSERT_TRUE(Bios::Load(std::string(TAVORO_ROMS_DIR) + "/bios.rom"));
   Bios::SetEnabled(true);
   ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("default")));
-  CartridgeRun::Run(40);
+  CartridgeRun::Run(70);
   const std::string state = scratch.File("bios.sta");
   ASSERT_TRUE(Tavoro::SaveState(state, false));
   CartridgeRun::Run(20);

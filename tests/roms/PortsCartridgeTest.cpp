@@ -20,9 +20,10 @@ constexpr uint8_t kIntim = 99;                // 6396 cycles left / 64, one inst
 constexpr uint32_t kBlockRows[2] = {48, 55};
 
 // The background of every row outside the blocks. The timer runs out on
-// scanline 114, or on scanline 122 when MARIA's DMA takes its cycles from the
-// processor (below).
-uint8_t Background(uint32_t y, uint32_t firstExpiredRow = 89) {
+// scanline 121 as MARIA's DMA takes its cycles from the processor, or on
+// scanline 114 when a database entry gives the processor the whole line
+// (below).
+uint8_t Background(uint32_t y, uint32_t firstExpiredRow) {
   if (y < 32) return static_cast<uint8_t>(0x30 + y);  // raster entry per line
   return y < firstExpiredRow ? 0x00 : 0xC8;
 }
@@ -53,31 +54,37 @@ class PortsCartridge : public ::testing::Test {
   }
 };
 
+// MARIA's DMA comes out of the processor's time: 12 + 9 clock units on lines
+// with an empty list (12 + 23 on a zone's last line, which fetches the next
+// DLL entry) and 12 + 20 x (8 + 3) + 9 = 241 on the lines of blocks
+// (scanlines 73-79; 255 on 80, the zone's last), the list in RAM and the
+// graphics in the cartridge. TIM64T is written at unit 28 + 21 of scanline
+// 58 (after that line's DMA); its 6400 cycles, 25600 units of instructions,
+// are 407 units on line 58, 13 x 435 + 421 on lines 59-72, 7 x 215 + 201 on
+// 73-80, 2 x (15 x 435 + 421) on 81-112 and 8 x 435 on 113-120: 25561, so
+// the last 39 fall on scanline 121 near unit 60, and row 96 (scanline 122)
+// is the first in 0xC8.
 TEST_F(PortsCartridge, RasterAndTimerSetTheBackgroundLineByLine) {
   CartridgeRun::Run(3);
-  ExpectBackground(89);
+  ExpectBackground(96);
 }
 
-// With the database's cycle-stealing flag, every line's DMA comes out of the
-// processor's time: 31 clock units on lines with an empty list, 31 + 20 x
-// (8 + 3) = 251 on the 8 lines of blocks (scanlines 73-80). TIM64T is written
-// at unit 59 of scanline 58 (after that line's DMA); its 6400 cycles, 25600
-// units of instructions, are 397 units on line 58, 14 x 425 on lines 59-72,
-// 8 x 205 on 73-80 and 41 x 425 on 81-121: 25412, so the last 188 fall on
-// scanline 122 near unit 219, and row 97 (scanline 123) is the first in 0xC8.
-TEST_F(PortsCartridge, StolenDmaCyclesDelayTheTimerExpiry) {
+// A database entry without flag 1 gives the processor every line whole: the
+// timer runs out 25600 units after unit 28 of scanline 58, on scanline 114
+// near unit 92, and row 89 is the first in 0xC8.
+TEST_F(PortsCartridge, AnEntryWithoutCycleStealingKeepsTheWholeLine) {
   TestFiles::ScratchDir scratch;
   const std::string database = scratch.File("tavoro.dat");
   std::ofstream(database) << "[" << Cartridge::Info().digest << "]\n"
                           << "title=TAVORO PORTS\ntype=0\npokey=false\ncontroller1=1\n"
-                          << "controller2=1\nregion=0\nflags=1\n";
+                          << "controller2=1\nregion=0\nflags=0\n";
   GameDatabase::SetFileName(database);
   const bool loaded = CartridgeRun::Load(CartridgeRun::Project("ports"));
   GameDatabase::SetFileName("./tavoro.dat");
   ASSERT_TRUE(loaded);
-  ASSERT_EQ(Cartridge::Info().flags, Cartridge::FlagCycleStealing);
+  ASSERT_EQ(Cartridge::Info().flags, 0u);
   CartridgeRun::Run(3);
-  ExpectBackground(97);
+  ExpectBackground(89);
 }
 
 TEST_F(PortsCartridge, EachInputDrivesItsBit) {

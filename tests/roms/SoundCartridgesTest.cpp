@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "BitRows.h"
 #include "CartridgeRun.h"
 
 namespace {
@@ -85,6 +86,19 @@ TEST(SoundCartridges, PokeyAt0450IsDrivenThroughItsOwnAddresses) {
   EXPECT_EQ(Levels(sound.tia), (std::set<uint8_t>{0}));
   EXPECT_EQ(Levels(sound.pokey), (std::set<uint8_t>{8, 40}));  // volume 8
   ExpectPokeyTone(sound.pokey, 32, 560);                       // AUDF1 19: (19 + 1) x 28
+}
+
+// RANDOM 4, 12 and 20 cycles after SKCTL lets the chip run, from the 17-bit
+// and the 9-bit counter, worked out in the cartridge's source; then channel 1
+// plays the 17-bit noise, which is the chip's own: the same after every load.
+TEST(SoundCartridges, PokeyNoiseComesFromItsPolynomialCounters) {
+  const Sound first = Record("pokeynoise");
+  BitRows::Expect({0xF0, 0x7C, 0x18, 0xF0, 0x7B, 0xE2}, "pokeynoise");
+  EXPECT_EQ(Levels(first.pokey), (std::set<uint8_t>{8, 68}));
+  // A new bit every 280 cycles, about one in two a change: many runs.
+  EXPECT_GT(Runs(first.pokey, 8, 0x3C).size(), kFrames * 524 * 56.85 / 280 / 4);
+  const Sound second = Record("pokeynoise");
+  EXPECT_EQ(second.pokey, first.pokey);
 }
 
 }  // namespace

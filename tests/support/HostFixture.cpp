@@ -27,8 +27,10 @@
 #include "Palette.h"
 #include "Platform.h"
 #include "PngFile.h"
+#include "ProgramSettings.h"
 #include "SaveSlots.h"
 #include "SettingsFile.h"
+#include "Shutdown.h"
 #include "Tavoro.h"
 #include "TestCartridge.h"
 #include "VirtualKeyboard.h"
@@ -97,6 +99,8 @@ void HostFixture::SetUp() {
   HwControl::SetMixerPath(dir_.File("mixer"));
   JoystickOptions::SetDefaults();
   KeyMapping::Reset();
+  ProgramSettings::Reset();
+  Shutdown::SetStopHook(nullptr);
   ButtonInput::Reset();
   ButtonInput::SetMenuAtStart(false);
   FrameOutput::Reset();

@@ -456,11 +456,11 @@ TEST_F(CheatMenuTest, SaveResetAndLoadTheGamesCheatFile) {
   ExpectCheat(0, 1, 0xA5, 7, "Lives");
   ExpectCheat(1, 2, 0x1F00, 0xFF, "a comment, with commas");
 
-  // Without the folder the save fails and writes nothing.
-  ASSERT_EQ(std::system("rm -rf cht"), 0);
+  // With a file in the folder's place the save fails and writes nothing.
+  ASSERT_EQ(std::system("rm -rf cht && echo x > cht"), 0);
   CheatEngine::SetCursor(CheatEngine::kSaveCheat);
   Run({B});
-  EXPECT_FALSE(FileExists("cht/default.cht"));
+  EXPECT_EQ(ReadFile("cht"), "x\n");
   EXPECT_EQ(table[0].status, 1);
 }
 

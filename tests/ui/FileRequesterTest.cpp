@@ -298,6 +298,28 @@ TEST_F(FileRequesterTest, DeleteNeedsBAndClosesTheListUp) {
   EXPECT_EQ(Listed(), (std::vector<std::string>{"..", "keep/"}));
 }
 
+TEST_F(FileRequesterTest, AFileTheCardKeepsSaysSoAndKeepsItsName) {
+  WriteFile("roms/a.a78", "x");
+  // Once listed, the name becomes a folder that is not empty, which no one
+  // can delete as a file (not even root, for whom permissions are no bar).
+  bool swapped = false;
+  std::vector<std::string> messages;
+  Platform::SetDelayHook([&swapped, &messages](uint32_t ms) {
+    if (ms == 1000) messages.push_back(MenuScreen::TextAt(170, 80, 19));
+    if (swapped) return;
+    swapped = true;
+    std::remove("roms/a.a78");
+    Dir("roms/a.a78");
+    WriteFile("roms/a.a78/inside", "x");
+  });
+  FileRequester::SetCursor(1);
+  EXPECT_FALSE(BrowseThenCancel(FileRequester::kGames, {RTRIGGER, B}));
+  Platform::SetDelayHook(nullptr);
+  ASSERT_TRUE(swapped);
+  EXPECT_EQ(messages, std::vector<std::string>{"Can't delete file !"});
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"..", "a.a78"}));
+}
+
 TEST_F(FileRequesterTest, TheScreenShowsTheCursorLineThumbnailAndComment) {
   WriteGame("roms/Game.a78", "Game");
   WriteGame("roms/other.a78", "Other");
@@ -322,7 +344,8 @@ TEST_F(FileRequesterTest, TheScreenShowsTheCursorLineThumbnailAndComment) {
     EXPECT_NE(ScreenRgb(170, 125), kMagenta) << cursor;
     EXPECT_EQ(GlyphColour(10 + 6, 230, 'T'), 0u) << cursor;
   }
-  // Twenty lines at most, each cut to 28 characters.
+  // Twenty lines at most, each cut to 28 characters, the last one the mark
+  // that says the name goes on.
   char name[64];
   for (int i = 0; i < 25; ++i)
     std::snprintf(name, sizeof name, "roms/x%02d_a_name_longer_than_the_line.a78", i), WriteFile(name, "x");
@@ -330,8 +353,51 @@ TEST_F(FileRequesterTest, TheScreenShowsTheCursorLineThumbnailAndComment) {
   EXPECT_FALSE(BrowseThenCancel(FileRequester::kGames, {}));
   EXPECT_EQ(GlyphColour(0, 15 + 190, 'x'), kPlain);   // line 19
   EXPECT_EQ(GlyphColour(0, 15 + 200, 'x'), 0u);       // no line 20
-  EXPECT_EQ(GlyphColour(6 * 27, 15 + 50, 'l'), kPlain);  // character 28 of "x00_a_name_longer_than_the_l"
+  EXPECT_EQ(MenuScreen::TextAt(6 * 3, 15 + 50, 24), "_a_name_longer_than_the_");
+  EXPECT_EQ(GlyphColour(6 * 27, 15 + 50, '\xBB'), kPlain);
   EXPECT_EQ(GlyphColour(6 * 28, 15 + 50, 'i'), 0u);
+  // The folder shown is named above the list.
+  EXPECT_EQ(MenuScreen::TextAt(0, 4, 8), "./roms/ ");
+}
+
+TEST_F(FileRequesterTest, AFolderOfMoreNamesThanShownSaysSoAndShowsTheFirstOnes) {
+  Dir("roms/big");
+  const int names = FileRequester::kMaxEntries + 52;  // 2100, with ".." 2101
+  char name[32];
+  for (int i = 0; i < names; ++i) {
+    std::snprintf(name, sizeof name, "roms/big/g%04d.a78", (i * 7919) % names);  // any order
+    WriteFile(name, "");
+  }
+  ASSERT_TRUE(FileRequester::SetStartDirectory(FileRequester::kGames, "./roms/big/"));
+  FileRequester::SetCursor(0);
+  EXPECT_FALSE(BrowseThenCancel(FileRequester::kGames, {}));
+  ASSERT_EQ(FileRequester::EntryCount(), FileRequester::kMaxEntries);
+  EXPECT_EQ(FileRequester::EntryName(0), "..");
+  for (int i = 1; i < FileRequester::kMaxEntries; ++i) {
+    std::snprintf(name, sizeof name, "g%04d.a78", i - 1);
+    ASSERT_EQ(FileRequester::EntryName(i), name) << i;
+  }
+  EXPECT_EQ(MenuScreen::TextAt(0, 4, 32), "./roms/big/  first 2048 of 2101 ");
+}
+
+TEST_F(FileRequesterTest, AFolderThatCannotBeEnteredSaysWhy) {
+  // 238 characters, and a folder in it that would make 261.
+  const std::string deep = "./roms/" + std::string(230, 'd') + "/";
+  Dir(deep);
+  Dir(deep + "subdirectory_long_name");
+  ASSERT_TRUE(FileRequester::SetStartDirectory(FileRequester::kGames, deep));
+  std::vector<std::string> messages;
+  Platform::SetDelayHook([&messages](uint32_t ms) {
+    if (ms == 1000) messages.push_back(MenuScreen::TextAt(190, 70, 15));
+  });
+  FileRequester::SetCursor(1);
+  EXPECT_FALSE(BrowseThenCancel(FileRequester::kGames, {B}));
+  Platform::SetDelayHook(nullptr);
+  EXPECT_EQ(messages, std::vector<std::string>{"Path too long !"});
+  EXPECT_EQ(FileRequester::EntryName(FileRequester::Cursor()), "subdirectory_long_name/");
+  // The long folder is shown by its end, the cut mark first.
+  EXPECT_EQ(GlyphColour(0, 4, '\xBB'), 0xF8FCF8u);
+  EXPECT_EQ(MenuScreen::TextAt(6 * 62, 4, 4), "ddd/");
 }
 
 TEST_F(FileRequesterTest, EachFileKindLoadsWhatItIs) {

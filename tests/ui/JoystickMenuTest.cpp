@@ -119,19 +119,19 @@ TEST_F(JoystickMenuTest, ResetJoystickShowsItsMessageAndKeepsTheMenuOpen) {
   EXPECT_EQ(JoystickMenu::Cursor(), JoystickMenu::kBack);
 }
 
-TEST_F(JoystickMenuTest, RTriggerResetsTheSettingsAndLeavesApplyingTheJoystickCopy) {
+TEST_F(JoystickMenuTest, RTriggerResetsTheJoystickAsItsResetItemDoesAndTheMenuStays) {
   Record& s = HostSettings::Get();
   s.viewFps = 1;
-  s.skipMaxFrame = 3;
-  s.screenshotNumber = 5;
+  s.reverseAnalog = 1;
+  s.autoFirePeriod = 7;
   JoystickMenu::SetCursor(JoystickMenu::kActiveJoystick);
-  Messages messages(SettingsMenu::kMessageX, SettingsMenu::kMessageY, 20);
-  Run({RIGHT, RTRIGGER}, 0);
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Reset Settings !"});
-  EXPECT_EQ(s.viewFps, 0);
-  EXPECT_EQ(s.skipMaxFrame, 3);
-  EXPECT_EQ(s.screenshotNumber, 0);
-  EXPECT_EQ(s.activeJoystick, 1);
+  Messages messages(JoystickMenu::kMessageX, JoystickMenu::kMessageY, 20);
+  Run({RIGHT, RTRIGGER, DOWN, RIGHT});  // after the reset: swap on again, applied
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Reset joystick !"});
+  EXPECT_EQ(s.activeJoystick, 0);
+  EXPECT_EQ(s.reverseAnalog, 1);
+  EXPECT_EQ(s.autoFirePeriod, 10);  // the default period
+  EXPECT_EQ(s.viewFps, 1);  // the settings are not the joystick menu's
 }
 
 TEST_F(JoystickMenuTest, SwitchingAutoFireOffReleasesTheFireItHolds) {

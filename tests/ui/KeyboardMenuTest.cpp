@@ -46,8 +46,8 @@ TEST_F(KeyboardMenuTest, AButtonItemCyclesThroughEveryValueAndWrapsAtBothEnds) {
   };
   const Case cases[] = {
       {ConsoleInput::RightDifficulty, RIGHT, KeyMapping::C_FPS},     // RDIFF -> C_FPS
-      {KeyMapping::C_AUTOFIREB, RIGHT, KeyMapping::kRightShift},     // C_AUTOFIREB -> R MAPPING
-      {KeyMapping::kRightShift, LEFT, KeyMapping::C_AUTOFIREB},      // and back
+      {KeyMapping::C_RECORD, RIGHT, KeyMapping::kRightShift},        // C_RECORD -> R MAPPING
+      {KeyMapping::kRightShift, LEFT, KeyMapping::C_RECORD},         // and back
       {KeyMapping::kRightShift, RIGHT, KeyMapping::kLeftShift},
       {KeyMapping::kUnassigned, RIGHT, 0},
       {0, LEFT, KeyMapping::kUnassigned},
@@ -67,7 +67,7 @@ TEST_F(KeyboardMenuTest, AButtonItemCyclesThroughEveryValueAndWrapsAtBothEnds) {
     KeyboardMenu::SetCursor(KeyboardMenu::kFirstButton + item);
     const int32_t before = Plain()[entries[item]];
     Run({RIGHT});
-    EXPECT_EQ(Plain()[entries[item]], before == KeyMapping::C_AUTOFIREB ? -3 : before + 1) << item;
+    EXPECT_EQ(Plain()[entries[item]], before == KeyMapping::C_RECORD ? -3 : before + 1) << item;
   }
   EXPECT_EQ(Plain()[8], KeyMapping::kUnassigned);
   EXPECT_EQ(Plain()[9], KeyMapping::kUnassigned);

@@ -51,7 +51,7 @@ TEST_F(LoadItemsTest, SettingsLoadedFromAFileFillTheWorkingCopyAndARoundTripKeep
 
   // Cancelled: nothing, no message; the working copy keeps its edit.
   SettingsMenu::SetCursor(SettingsMenu::kSound);
-  ScriptWords({A, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, B, Y}, SELECT);
+  ScriptWords({A, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, B, Y}, SELECT);
   SettingsMenu::Run();
   EXPECT_EQ(messages.Seen().size(), 1u);
   EXPECT_EQ(s.sndEnable, 0);
@@ -126,6 +126,46 @@ TEST_F(LoadItemsTest, JoystickOptionsLoadedFromAFileAndARoundTrip) {
   JoystickMenu::Run();
   EXPECT_EQ(s.autoFirePeriod, 5);
   EXPECT_EQ(s.reverseAnalog, 1);
+}
+
+// A message says what an action did while the screen already shows what it
+// changed: the value read at the item when the message's second begins.
+TEST_F(LoadItemsTest, ResetAndLoadMessagesAreShownOverTheNewValues) {
+  HostSettings::Record& s = HostSettings::Get();
+  WriteFile("set/quiet.set", "atari_snd_enable=0\n");
+  struct Case {
+    const char* what;
+    void (*setUp)();
+    void (*run)();
+    int x, y, n;
+    const char* shown;
+  } const cases[] = {
+      {"Reset settings", [] { HostSettings::Get().sndEnable = 0;
+                              SettingsMenu::SetCursor(SettingsMenu::kReset); },
+       SettingsMenu::Run, 190, 15, 3, "yes"},
+      {"Load settings", [] { SettingsMenu::SetCursor(SettingsMenu::kLoad); FileRequester::Reset();
+                             ScriptWords({B, DOWN, B}, Y); },
+       SettingsMenu::Run, 190, 15, 3, "no "},
+      {"Reset joystick", [] { HostSettings::Get().activeJoystick = 1;
+                              JoystickMenu::SetCursor(JoystickMenu::kReset); },
+       JoystickMenu::Run, 190, 15, 8, "player 1"},
+      {"Reset Keyboard", [] { KeyMapping::Table(0)[4] = KeyMapping::C_FPS;  // X
+                              KeyboardMenu::SetCursor(KeyboardMenu::kReset); },
+       KeyboardMenu::Run, 120, 85, 5, "LDIFF"},
+  };
+  for (const Case& c : cases) {
+    std::string seen;
+    const Case* current = &c;
+    Platform::SetDelayHook([&seen, current](uint32_t ms) {
+      if (ms == 1000 && seen.empty()) seen = TextAt(current->x, current->y, current->n);
+    });
+    c.setUp();
+    if (Platform::ScriptDone()) ScriptWords({B}, Y);
+    c.run();
+    Platform::SetDelayHook(nullptr);
+    EXPECT_EQ(seen, c.shown) << c.what;
+  }
+  EXPECT_EQ(s.sndEnable, 0);  // the last settings loaded
 }
 
 }  // namespace

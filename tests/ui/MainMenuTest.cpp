@@ -10,6 +10,7 @@
 #include "HostFixture.h"
 #include "HostSettings.h"
 #include "HwControl.h"
+#include "MenuScreen.h"
 #include "Platform.h"
 #include "SaveSlots.h"
 
@@ -51,8 +52,8 @@ constexpr uint32_t kCyan = 0x00FCF8, kRed = 0xF80000, kGreen = 0x00FC00, kPlain 
 
 TEST_F(MainMenuTest, LayoutAndColoursAtTheirPlaces) {
   MainMenu::Draw();
-  const char first[MainMenu::kItems] = {'S', 'V', 'L', 'S', 'D', 'H', 'L', 'N', 'C', 'K', 'J', 'S', 'R', 'B', 'E'};
-  const int ys[MainMenu::kItems] = {15, 25, 45, 55, 65, 85, 105, 125, 135, 145, 155, 165, 185, 195, 215};
+  const char first[MainMenu::kItems] = {'S', 'V', 'L', 'S', 'D', 'H', 'L', 'N', 'C', 'K', 'J', 'S', 'S', 'R', 'B', 'E'};
+  const int ys[MainMenu::kItems] = {15, 25, 45, 55, 65, 85, 105, 125, 135, 145, 155, 165, 175, 185, 195, 215};
   for (int i = 0; i < MainMenu::kItems; ++i) {
     uint32_t want = i == MainMenu::kLoadRom ? kCyan  // the cursor starts on "Load Rom"
                     : i == MainMenu::kExit  ? kRed
@@ -67,6 +68,12 @@ TEST_F(MainMenuTest, LayoutAndColoursAtTheirPlaces) {
   // "Game: default" ends at x = 360.
   EXPECT_EQ(GlyphColour(360 - 13 * 6, 5, 'G'), 0xF8FCF8u);
   EXPECT_EQ(GlyphColour(354, 5, 't'), 0xF8FCF8u);
+}
+
+TEST_F(MainMenuTest, TheDifficultySwitchesAreShownWhereTheyStand) {
+  HostSettings::Get().consoleInput[ConsoleInput::RightDifficulty] = 1;
+  MainMenu::Draw();
+  EXPECT_EQ(MenuScreen::TextAt(MainMenu::kValueX, MainMenu::kDifficultyY, 27), "Difficulty: left A  right B");
 }
 
 TEST_F(MainMenuTest, TheCurrentSlotsThumbnailOrTheDefaultOneAtTwoTwentyOneTwentyFive) {
@@ -132,6 +139,21 @@ TEST_F(MainMenuTest, LoadingAnEmptySlotSaysSoAndStaysOpen) {
   EXPECT_EQ(MainMenu::Cursor(), MainMenu::kLoadSlot);
 }
 
+TEST_F(MainMenuTest, DeleteSlotAsksForBFirst) {
+  MakeRunFolders();
+  WriteFile("save/sav_default_0.sta", "state");
+  SaveSlots::Refresh();
+  MainMenu::SetCursor(MainMenu::kDeleteSlot);
+  MenuScreen::Messages messages(MainMenu::kMessageX, MainMenu::kMessageY, 20);
+  Run({B, A});  // asked, then not B: nothing deleted, no message
+  EXPECT_TRUE(FileExists("save/sav_default_0.sta"));
+  EXPECT_TRUE(messages.Texts().empty());
+  Run({B, B});
+  EXPECT_FALSE(FileExists("save/sav_default_0.sta"));
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"File deleted !"});
+  EXPECT_EQ(MainMenu::Cursor(), MainMenu::kDeleteSlot);
+}
+
 TEST_F(MainMenuTest, VolumeFollowsLeftAndRightAndAAndBTogetherDoNothing) {
   MainMenu::SetCursor(MainMenu::kVolume);
   Run({RIGHT, RIGHT, LEFT, A | B});
@@ -190,6 +212,37 @@ TEST_F(MainMenuTest, ExitEndsWithZeroOnBAndReturnsOnAnyOtherButton) {
   Platform::ScriptHold(200);
   Platform::ScriptTap(B);
   EXPECT_EQ(ExitStatusOf([] { MainMenu::Run(); }), 0);
+}
+
+// Two cartridges of one image name share the slots. A slot holding the
+// other one's state says so, and a save over it waits for B.
+TEST_F(MainMenuTest, ASlotOfAnotherCartridgeIsShownAndSavedOverOnlyOnB) {
+  if (!LoadProjectCartridge("tones") || !LoadProjectCartridge("default"))
+    GTEST_SKIP() << "roms/ are not built";
+  MakeRunFolders();
+  SaveSlots::SetCurrentGame("X");
+  ASSERT_TRUE(SaveSlots::Save(0));  // roms/default.a78's state as X
+  ASSERT_TRUE(SaveSlots::Save(1));
+  const std::string other = ReadFile("save/sav_X_0.sta");
+  ASSERT_TRUE(LoadProjectCartridge("tones"));  // the other X
+  SaveSlots::SetCurrentGame("X");
+  ASSERT_TRUE(SaveSlots::Save(1));             // now tones' own
+  MainMenu::Draw();
+  EXPECT_EQ(MenuScreen::TextAt(160, 35, 12), "- other game");
+  EXPECT_EQ(MenuScreen::TextAt(160, 45, 12), "- used      ");
+  EXPECT_EQ(MenuScreen::TextAt(160, 55, 12), "- empty     ");
+
+  MainMenu::SetCursor(MainMenu::kSaveSlot);
+  MenuScreen::Messages messages(MainMenu::kMessageX, MainMenu::kMessageY, 20);
+  Run({B, A});  // asked, and A is no answer
+  EXPECT_EQ(ReadFile("save/sav_X_0.sta"), other);
+  EXPECT_TRUE(messages.Texts().empty());
+  Run({B, B});
+  EXPECT_NE(ReadFile("save/sav_X_0.sta"), other);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"File saved !"});
+  EXPECT_FALSE(SaveSlots::HoldsOtherGame(0));
+  MainMenu::Draw();
+  EXPECT_EQ(MenuScreen::TextAt(160, 35, 12), "- used      ");
 }
 
 }  // namespace

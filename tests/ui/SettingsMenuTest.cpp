@@ -135,7 +135,7 @@ TEST_F(SettingsMenuTest, ResetSettingsKeepsSkipFrameAndTheMenuOpen) {
   s.screenshotNumber = 7;
   SettingsMenu::SetCursor(SettingsMenu::kReset);
   Messages messages(210, 110, 20);
-  Run({B, UP, UP, UP, UP, UP, UP, UP, UP, UP, A}, Y);  // reset, then fps changed again: dropped by Y
+  Run({B, UP, UP, UP, UP, UP, UP, UP, UP, UP, UP, A}, Y);  // reset, then fps changed again: dropped by Y
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Reset Settings !"});
   EXPECT_EQ(messages.Seen()[0].colour, kRed);
   EXPECT_EQ(s.viewFps, 0);
@@ -144,19 +144,21 @@ TEST_F(SettingsMenuTest, ResetSettingsKeepsSkipFrameAndTheMenuOpen) {
   EXPECT_EQ(SettingsMenu::Cursor(), SettingsMenu::kFps);
 }
 
-TEST_F(SettingsMenuTest, RTriggerResetsAndLeavesWithTheDefaults) {
+TEST_F(SettingsMenuTest, RTriggerResetsAsTheResetItemDoesAndTheMenuStays) {
   Record& s = HostSettings::Get();
   s.sndEnable = 0;
   s.cpuClock = s.appliedClock = 400;
   HwControl::SetClock(400);
   SettingsMenu::SetCursor(SettingsMenu::kSpeedLimiter);
   Messages messages(210, 110, 20);
-  Run({RIGHT, RTRIGGER}, 0);  // the edit is replaced by the defaults
+  // The edit is replaced by the defaults; the menu stays, so the next Right
+  // edits them, and Y then drops only that edit.
+  Run({RIGHT, RTRIGGER, RIGHT}, Y);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Reset Settings !"});
+  EXPECT_EQ(SettingsMenu::Cursor(), SettingsMenu::kSpeedLimiter);
   EXPECT_EQ(s.sndEnable, 1);
   EXPECT_EQ(s.speedLimiter, 60);
   EXPECT_EQ(HwControl::Clock(), 336);
-  EXPECT_EQ(ScreenPixel(60, 110), 0);  // left black
 }
 
 TEST_F(SettingsMenuTest, SaveAppliesAndWritesTheFileAndAFailedSaveKeepsTheOldOne) {
@@ -164,7 +166,7 @@ TEST_F(SettingsMenuTest, SaveAppliesAndWritesTheFileAndAFailedSaveKeepsTheOldOne
   Record& s = HostSettings::Get();
   SettingsMenu::SetCursor(SettingsMenu::kFps);
   Messages messages(210, 110, 20);
-  Run({A, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, B}, Y);  // fps on, then "Save settings"
+  Run({A, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, B}, Y);  // fps on, then "Save settings"
   EXPECT_EQ(s.viewFps, 1);  // saving applied it, so Y keeps it
   const std::string saved = ReadFile("set/default.set");
   EXPECT_EQ(saved,
@@ -175,7 +177,7 @@ TEST_F(SettingsMenuTest, SaveAppliesAndWritesTheFileAndAFailedSaveKeepsTheOldOne
   SettingsMenu::SetCursor(SettingsMenu::kSound);
   {
     FileSizeLimit limit(16);
-    Run({A, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, B}, Y);
+    Run({A, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, B}, Y);
   }
   EXPECT_EQ(ReadFile("set/default.set"), saved);
   EXPECT_EQ(s.sndEnable, 0);  // applied all the same

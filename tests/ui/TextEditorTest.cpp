@@ -4,6 +4,7 @@
 // comment item; driven by scripted button words under the virtual clock.
 #include "TextEditor.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -582,6 +583,37 @@ TEST_F(TextEditorTest, SavingTheCheatListLeavesTheCommentFlagToTheComment) {
   CommentViewer::Edit();  // another file: the comment, loaded afresh
   EXPECT_EQ(TextEditor::Path(), SaveSlots::CommentPath());
   EXPECT_EQ(Lines(), std::vector<std::string>{""});
+}
+
+TEST_F(TextEditorTest, AFileChangedOnTheCardSinceItWasReadIsOpenedAfresh) {
+  WriteFile("t.txt", "one\r\ntwo\r\n");
+  Edit("t.txt", [] { Tap(DOWN); Tap(RIGHT); });
+  ExpectCursor(1, 1, 0, 0);
+  Edit("t.txt");  // unchanged: text and cursor as left
+  ExpectCursor(1, 1, 0, 0);
+
+  // Replaced by a longer text: read again, and leaving writes nothing back.
+  const std::string longer = std::string(3000, 'x') + "\r\n";
+  WriteFile("t.txt", longer);
+  Edit("t.txt");
+  EXPECT_EQ(TextEditor::Contents(), longer);
+  ExpectCursor(0, 0, 0, 0);
+  EXPECT_EQ(ReadFile("t.txt"), longer);
+
+  // The same size with another modification time is another text too.
+  WriteFile("t.txt", "abc\r\n");
+  Edit("t.txt");
+  WriteFile("t.txt", "xyz\r\n");
+  const timespec times[2] = {{0, UTIME_OMIT}, {1234567, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "t.txt", times, 0), 0);
+  Edit("t.txt");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"xyz"});
+
+  // A file gone since is gone from the editor as well.
+  std::remove("t.txt");
+  Edit("t.txt");
+  EXPECT_EQ(Lines(), std::vector<std::string>{""});
+  EXPECT_FALSE(FileExists("t.txt"));
 }
 
 }  // namespace

@@ -99,18 +99,26 @@ struct Result {
 };
 
 // The instruction loop is timed alone, the setup not.
+// The cycles are counted in 32 bits within slices of a billion, so that the
+// loop costs the processor no more on a 32-bit machine than the frame loop.
 template <class Step>
 Result Run(uint64_t target, Step step) {
+  constexpr uint32_t kSlice = 1000000000;
   uint64_t cycles = 0;
   bool undefined = false;
   const auto begin = std::chrono::steady_clock::now();
-  while (cycles < target) {
-    const uint32_t n = step();
-    if (n == 0) {
-      undefined = true;
-      break;
+  while (cycles < target && !undefined) {
+    const uint32_t slice = uint32_t(target - cycles < kSlice ? target - cycles : kSlice);
+    uint32_t done = 0;
+    while (done < slice) {
+      const uint32_t n = step();
+      if (n == 0) {
+        undefined = true;
+        break;
+      }
+      done += n;
     }
-    cycles += n;
+    cycles += done;
   }
   const auto end = std::chrono::steady_clock::now();
   return {cycles, std::chrono::duration<double>(end - begin).count(), 0, undefined};

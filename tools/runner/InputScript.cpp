@@ -8,13 +8,6 @@
 namespace InputScript {
 namespace {
 
-std::string ScriptName(const char* consoleName) {
-  std::string name;
-  for (const char* c = consoleName; *c; ++c)
-    if (*c != ' ') name += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-  return name;
-}
-
 // A decimal number made of digits only, that fits in 32 bits.
 bool ParseNumber(const std::string& text, uint32_t& value) {
   if (text.empty() || text.size() > 10) return false;
@@ -28,18 +21,33 @@ bool ParseNumber(const std::string& text, uint32_t& value) {
   return true;
 }
 
+// "# end: frame N picture DIGEST", the line a recording ends with.
+bool ParseEnd(const std::string& line, Recording& recording) {
+  std::istringstream words(line);
+  std::string hash, end, frameWord, frame, pictureWord, picture, rest;
+  if (!(words >> hash >> end >> frameWord >> frame >> pictureWord >> picture) || (words >> rest)) return false;
+  if (hash != "#" || end != "end:" || frameWord != "frame" || pictureWord != "picture") return false;
+  uint32_t frames;
+  if (!ParseNumber(frame, frames) || frames == 0 || picture.size() != 32) return false;
+  for (char c : picture)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  recording = {frames, picture};
+  return true;
+}
+
 }  // namespace
 
 int IndexOf(const std::string& name) {
   std::string upper;
   for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (int i = 0; i < ConsoleInput::Count; ++i)
-    if (upper == ScriptName(ConsoleInput::kNames[i])) return i;
+    if (upper == ConsoleInput::kScriptNames[i]) return i;
   return -1;
 }
 
-bool Parse(const std::string& text, std::vector<Setting>& settings, std::string& error) {
+bool Parse(const std::string& text, std::vector<Setting>& settings, std::string& error, Recording* recording) {
   settings.clear();
+  if (recording) *recording = Recording();
   if (text.size() > kMaxBytes) {
     error = "more than " + std::to_string(kMaxBytes) + " bytes, longer than any script";
     return false;
@@ -52,6 +60,7 @@ bool Parse(const std::string& text, std::vector<Setting>& settings, std::string&
       error = where + "more than " + std::to_string(kMaxLines) + " lines, longer than any script";
       return false;
     }
+    if (recording) ParseEnd(line, *recording);
     line = line.substr(0, line.find('#'));
     std::istringstream words(line);
     std::string word;

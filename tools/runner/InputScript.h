@@ -33,10 +33,21 @@ struct Setting {
 constexpr uint32_t kMaxBytes = 4u << 20;
 constexpr uint32_t kMaxLines = 1000000;
 
+// A recorded game's script (the player writes them) ends with the comment
+//
+//   # end: frame 1234 picture 9c0f...
+//
+// the number of frames recorded and the digest of the last one's picture.
+struct Recording {
+  uint32_t frames = 0;  // 0: the script is no recording
+  std::string picture;
+};
+
 // Parses the script text; the settings come out ordered by frame, lines of
 // the same frame in script order. On a bad line, false and error holds
-// "line N: what is wrong".
-bool Parse(const std::string& text, std::vector<Setting>& settings, std::string& error);
+// "line N: what is wrong". A recording's end line fills *recording.
+bool Parse(const std::string& text, std::vector<Setting>& settings, std::string& error,
+           Recording* recording = nullptr);
 
 // The ConsoleInput index of a script name ("J1RIGHT"), or -1.
 int IndexOf(const std::string& name);

@@ -3,8 +3,11 @@
 #
 #   xvfb-comfort.sh RUN_DIR [SHOT_DIR]
 #
-# The program started from another folder with a game of that folder on
-# the command line plays that game ("tavoro roms/Green.a78"). Exit status 0
+# 1. The program started from another folder with a game of that folder on
+#    the command line plays that game ("tavoro roms/Green.a78").
+# 2. Resume: the default cartridge's ship flown right, Exit; started again
+#    without a game, the program goes straight on with the ship where it was.
+# Exit status 0
 # when every check holds, 1 when one fails, 77 (skipped) without Xvfb,
 # xdotool or ImageMagick. The screenshots stay in SHOT_DIR.
 set -u
@@ -38,6 +41,35 @@ shot 02-command-line-game
 check "the game of the command line plays" [ "$(green 02-command-line-game)" -ge 900 ]
 key Escape
 check "the menu opens again" wait_cursor 195
+e2e_exit
+check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
+
+# 2. Resume: play, exit, start again.
+near() { [ $(( $1 > $2 ? $1 - $2 : $2 - $1 )) -le "$3" ]; }
+e2e_launch ./tavoro roms/default.a78
+check "the default cartridge named on the command line: the menu" wait_cursor 105 10
+goto_item 195 Down
+key Alt_L
+sleep 1.5
+x0=$(ship_x)
+key Right 0.6
+x1=$(ship_x)
+check "the ship flew right ($x0 -> $x1)" [ "$x1" -gt $(( x0 + 40 )) ]
+shot 03-before-exit
+key Escape
+check "the menu opens" wait_cursor 195
+e2e_exit
+check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
+check "the game was kept in its resume slot" [ -s save/sav_default_auto.sta ]
+check "with its thumbnail" [ -s save/sav_default_auto.png ]
+e2e_launch
+sleep 2
+shot 04-resumed
+x2=$(ship_x)
+check "started again, no menu: the game goes on" [ "$(count 04-resumed 00FCF8 6 10 50 105)" -lt 5 ]
+check "with the ship where it was left ($x2 near $x1)" near "$x2" "$x1" 12
+key Escape
+check "the menu opens on the resumed game" wait_cursor 105
 e2e_exit
 check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
 

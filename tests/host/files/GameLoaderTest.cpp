@@ -103,4 +103,48 @@ TEST_F(GameLoaderTest, StatesAreZippedAndAnotherGamesStateLeavesTheGameRunning) 
   EXPECT_FALSE(GameLoader::SaveState(Path("no-such-dir/slot.sta")));
 }
 
+// A zip as the file requester loads it: the first entry named like an
+// image, inflated into the cartridge; one without any image keeps the game.
+// Each failure says why on the stream the player names.
+TEST_F(GameLoaderTest, ArchivesLoadByTheirImageEntryAndFailuresSayWhy) {
+  const std::vector<uint8_t> cart = SaveStateCartridges::Build(Layout::Flat);
+  Write("game.a78", cart.data(), cart.size());
+  ASSERT_TRUE(GameLoader::LoadGame(Path("game.a78")));
+  const std::string digest = Cartridge::Info().digest;
+
+  const std::string readme = "read me";
+  ASSERT_TRUE(Archive::WriteEntry(Path("one.zip"), "readme.txt",
+                                  reinterpret_cast<const uint8_t*>(readme.data()), uint32_t(readme.size())));
+  ASSERT_FALSE(GameLoader::LoadGameArchive(Path("one.zip")));
+  EXPECT_TRUE(Cartridge::IsLoaded());  // no image in it: the game stays
+  // An image in a folder of the archive.
+  ASSERT_TRUE(Archive::WriteEntry(Path("two.zip"), "dir/game.a78", cart.data(), uint32_t(cart.size())));
+  Cartridge::Release();
+  ASSERT_TRUE(GameLoader::LoadGameArchive(Path("two.zip")));
+  EXPECT_EQ(Cartridge::Info().digest, digest);
+  EXPECT_EQ(Cartridge::Info().imageSize, cart.size() - Cartridge::kHeaderSize);
+
+  std::FILE* said = std::tmpfile();
+  ASSERT_NE(said, nullptr);
+  GameLoader::ReportFailuresTo(said);
+  Write("tiny.a78", cart.data(), 100);
+  const bool tiny = GameLoader::LoadGame(Path("tiny.a78"));
+  const bool none = GameLoader::LoadGameArchive(Path("one.zip"));
+  const bool state = GameLoader::LoadState(Path("game.a78"));
+  EXPECT_TRUE(GameLoader::LoadGame(Path("game.a78")));  // says nothing
+  GameLoader::ReportFailuresTo(nullptr);
+  EXPECT_FALSE(tiny || none || state);
+  std::rewind(said);
+  std::string text;
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, said)) text.append(buffer, n);
+  std::fclose(said);
+  EXPECT_EQ(text, "tavoro: cannot load " + Path("tiny.a78") + ": The cartridge file " + Path("tiny.a78") +
+                      " holds 100 bytes: too few for a cartridge image.\n"
+                      "tavoro: cannot load " + Path("one.zip") + ": The zip file " + Path("one.zip") +
+                      " holds no file whose name contains a78 or bin.\n"
+                      "tavoro: cannot load the state " + Path("game.a78") +
+                      ": Save state file has an invalid size.\n");
+}
+
 }  // namespace

@@ -83,7 +83,34 @@ TEST_F(ButtonInputTest, TheShiftOfThePressIsReleasedNotTheCurrentOne) {
 
   // Without the trigger, X is the left difficulty switch again.
   Platform::ScriptTap(X);
-  EXPECT_EQ(Passes(ConsoleInput::LeftDifficulty), (std::vector<int>{1, 1, 0, 0, 0}));
+  EXPECT_EQ(Passes(ConsoleInput::LeftDifficulty), (std::vector<int>{1, 1, 1, 1, 1}));
+}
+
+TEST_F(ButtonInputTest, TheDifficultySwitchesFlipOncePerPressAndStayThrough) {
+  // A tap of X flips the left switch to B, where it stays; a press held
+  // for many frames flips it back once; Y works the right switch alone.
+  Platform::ScriptTap(X);
+  EXPECT_EQ(Passes(ConsoleInput::LeftDifficulty), (std::vector<int>{1, 1, 1, 1, 1}));
+  Platform::ScriptWord(X);
+  Platform::ScriptHold(500);
+  Platform::ScriptWord(0);
+  std::vector<int> held = Passes(ConsoleInput::LeftDifficulty);
+  EXPECT_EQ(held.front(), 0);
+  EXPECT_EQ(std::count(held.begin(), held.end(), 1), 0);
+  EXPECT_EQ(input()[ConsoleInput::RightDifficulty], 0);
+  Platform::ScriptTap(Y);
+  Passes(ConsoleInput::RightDifficulty);
+  EXPECT_EQ(input()[ConsoleInput::RightDifficulty], 1);
+  // The menus release every key but leave the switches where they stand.
+  input()[ConsoleInput::J1Fire1] = 1;
+  ClearConsoleInput();
+  EXPECT_EQ(input()[ConsoleInput::J1Fire1], 0);
+  EXPECT_EQ(input()[ConsoleInput::RightDifficulty], 1);
+  // A press the menu cut off counts as released: the next press flips.
+  ApplyKey(ConsoleInput::LeftDifficulty, true);
+  ClearConsoleInput();
+  ApplyKey(ConsoleInput::LeftDifficulty, true);
+  EXPECT_EQ(input()[ConsoleInput::LeftDifficulty], 0);
 }
 
 TEST_F(ButtonInputTest, BothTriggersUseTheRightTableAndTheRightShiftComesBack) {
@@ -192,10 +219,11 @@ TEST_F(ButtonInputTest, KeyMapFileFallsBackToTheDefaultsAndHoldsValuesToTheirRan
     for (int i = 0; i < KeyMapping::kEntries; ++i) {
       int32_t want = KeyMapping::Default(t, i);
       if (t == 0 && i == 4) want = KeyMapping::C_LOAD;
-      if (t == 0 && i == 6) want = KeyMapping::C_AUTOFIREB;  // 99 held to 27
+      if (t == 0 && i == 6) want = KeyMapping::C_RECORD;  // 99 held to 28, the last code
       if (t == 1 && i == 5) want = KeyMapping::kRightShift;  // -9 held to -3
       EXPECT_EQ(KeyMapping::Table(t)[i], want) << t << "/" << i;  // "R_Y " is not a name
     }
+  KeyMapping::Table(0)[6] = KeyMapping::C_AUTOFIREB;
   Platform::ScriptTap(B);  // C_AUTOFIREB: nothing at all
   Passes(0);
   for (int i = 0; i < ConsoleInput::Count; ++i) EXPECT_EQ(input()[i], 0);
@@ -210,8 +238,8 @@ TEST_F(ButtonInputTest, KeyMapFileFallsBackToTheDefaultsAndHoldsValuesToTheirRan
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 51);
 
   // What the writer writes, the reader reads back, entry for entry: every
-  // code from -3 to 27 somewhere (SELECT and START keep their -1).
-  auto code = [](int t, int i) { return i == 8 || i == 9 ? -1 : (t * 17 + i) % 31 - 3; };
+  // code from -3 to 28 somewhere (SELECT and START keep their -1).
+  auto code = [](int t, int i) { return i == 8 || i == 9 ? -1 : (t * 17 + i) % 32 - 3; };
   for (int t = 0; t < KeyMapping::kTables; ++t)
     for (int i = 0; i < KeyMapping::kEntries; ++i) KeyMapping::Table(t)[i] = code(t, i);
   ASSERT_TRUE(KeyMapping::Save("all.kbd"));

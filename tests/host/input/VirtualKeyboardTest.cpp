@@ -97,6 +97,25 @@ TEST_F(VirtualKeyboardTest, TypingResetDuringPlayHoldsItForAboutThreeHundredMs) 
   }
 }
 
+TEST_F(VirtualKeyboardTest, TypingLdFlipsTheLeftDifficultySwitchWhichStays) {
+  Platform::Delay(1000);
+  VirtualKeyboard::Step();  // opens
+  Type(LTRIGGER);           // digits and controls: LD is X up and left
+  uint8_t* input = HostSettings::Get().consoleInput;
+  for (int expected : {1, 0}) {
+    Platform::ScriptWord(UP | LEFT);
+    Platform::ScriptWord(UP | LEFT | X);
+    Platform::ScriptHold(50);
+    Platform::ScriptWord(0);
+    for (int pass = 0; pass < 60; ++pass) {  // the 300 ms hold and well past it
+      VirtualKeyboard::Step();
+      Platform::Delay(16);
+    }
+    EXPECT_EQ(input[ConsoleInput::LeftDifficulty], expected);
+    EXPECT_EQ(input[ConsoleInput::RightDifficulty], 0);
+  }
+}
+
 TEST_F(VirtualKeyboardTest, StartClosesTheKeyboard) {
   Platform::Delay(1000);
   VirtualKeyboard::Step();

@@ -68,6 +68,27 @@ TEST_F(AudioOutTest, EachFrameBecomesItsShareOfDeviceSamples) {
   }
 }
 
+TEST_F(AudioOutTest, EveryDeviceSampleHoldsTheSourceSampleItFallsIn) {
+  // Output sample k plays source sample k * 31440 / rate, counted over the
+  // frames: device rates above the source's (samples held) and below it
+  // (samples skipped, one or several at a step).
+  for (const int rate : {44100, 96000, 22050, 8000}) {
+    AudioOut::OpenRing(rate, 4096, 31440);
+    std::vector<uint8_t> frame(524);
+    const uint32_t frames = 5;
+    for (uint32_t f = 0; f < frames; ++f) {
+      for (uint32_t i = 0; i < 524; ++i) frame[i] = uint8_t((f * 524 + i) % 127);
+      AudioOut::QueueSamples(frame.data(), 524);
+    }
+    const uint32_t n = AudioOut::Buffered();
+    ASSERT_EQ(n, (uint64_t(frames) * 524 * rate + 31439) / 31440) << rate;
+    const std::vector<int16_t> played = Pull(int(n));
+    for (uint32_t k = 0; k < n; ++k)
+      ASSERT_EQ(played[k], AudioOut::LevelToSample(uint8_t((uint64_t(k) * 31440 / rate) % 127)))
+          << rate << " at " << k;
+  }
+}
+
 TEST_F(AudioOutTest, AMinuteAtSixtyFramesNeitherDropsNorRepeats) {
   // The source counts up, so every output value names the source sample it
   // came from; held samples repeat by design (44100 / 31440), so the played

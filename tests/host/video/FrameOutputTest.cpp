@@ -2,10 +2,17 @@
 // overlay text, screenshots. The clock is virtual: 1 ms per clock read.
 #include "FrameOutput.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
+#include "ButtonInput.h"
 #include "DrawKit.h"
 #include "Font.h"
 #include "Frame.h"
@@ -14,6 +21,7 @@
 #include "Palette.h"
 #include "Platform.h"
 #include "Tavoro.h"
+#include "VirtualKeyboard.h"
 
 using namespace HostTest;
 
@@ -141,6 +149,24 @@ TEST_F(FrameOutputTest, TheSpeedLimitPacesToTheSecondWithoutCatchingUp) {
   EXPECT_LE(Platform::Ticks() - free, 61u);  // one clock read a frame
 }
 
+TEST_F(FrameOutputTest, TheSpeedLimitSleepsThroughTheWait) {
+  // The paced second is spent asleep but for a clock read or two a frame
+  // (each read takes 1 ms of the virtual clock), and keeps its length.
+  uint32_t slept = 0;
+  Platform::SetDelayHook([&slept](uint32_t ms) { slept += ms; });
+  HostSettings::Get().speedLimiter = 60;
+  Platform::Delay(100);
+  FrameOutput::PresentFrame(Frame::Last().picture);
+  slept = 0;
+  const uint32_t start = Platform::Ticks();
+  for (int i = 0; i < 60; ++i) FrameOutput::PresentFrame(Frame::Last().picture);
+  const uint32_t elapsed = Platform::Ticks() - start;
+  Platform::SetDelayHook(nullptr);
+  EXPECT_GE(elapsed, 999u);
+  EXPECT_LE(elapsed, 1002u);
+  EXPECT_GE(slept, 1000u - 3 * 60);
+}
+
 TEST_F(FrameOutputTest, OverlayIsClockAndRateFormattedThreeAndThree) {
   HostSettings::Record& s = HostSettings::Get();
   s.speedLimiter = 0;
@@ -162,6 +188,63 @@ TEST_F(FrameOutputTest, OverlayIsClockAndRateFormattedThreeAndThree) {
   EXPECT_STREQ(text, "336  60");
 }
 
+TEST_F(FrameOutputTest, WhatWasDrawnOverTheBorderIsClearedOnBothPagesOnceItIsNot) {
+  HostSettings::Record& s = HostSettings::Get();
+  s.speedLimiter = 0;
+  Paint(0);
+  const uint16_t* pal = FrameOutput::Palette16();
+  auto present = [] { FrameOutput::PresentFrame(Frame::Last().picture); };
+  // The keyboard at (240, 25) reaches 30 columns past the picture's right edge.
+  VirtualKeyboard::Step();  // opens it
+  ASSERT_TRUE(VirtualKeyboard::IsOpen());
+  MakeSkin("default");
+  VirtualKeyboard::LoadSkin();
+  present();
+  ASSERT_NE(ScreenPixel(375, 100), 0);
+  Platform::ScriptTap(ButtonInput::START);  // closes it
+  for (int i = 0; i < 40 && VirtualKeyboard::IsOpen(); ++i) {
+    VirtualKeyboard::Step();
+    Platform::Delay(16);
+  }
+  ASSERT_FALSE(VirtualKeyboard::IsOpen());
+  // Cleared at the next two presents, one per video page (the fill stands
+  // for what the other page still shows), and then left alone.
+  for (int page = 0; page < 3; ++page) {
+    DrawKit::FillScreen(0x1234);
+    present();
+    const uint16_t cleared = page < 2 ? 0 : 0x1234;
+    EXPECT_EQ(ScreenPixel(375, 100), cleared) << page;
+    EXPECT_EQ(ScreenPixel(389, 174), cleared) << page;
+    EXPECT_EQ(ScreenPixel(300, 100), pal[uint8_t(260 + 3 * 92)]);  // the picture
+    EXPECT_EQ(ScreenPixel(395, 100), 0x1234);  // what the keyboard never covered
+  }
+
+  // A four-digit rate, then a two-digit one: the eighth cell goes; then the
+  // line is switched off and goes too.
+  s.viewFps = 1;
+  s.appliedClock = 336;
+  DrawKit::FillScreen(0);
+  Platform::Delay(1100);
+  present();  // measures
+  s.frameRate = 1000;
+  present();
+  auto lit = [](int x0, int w) {
+    int n = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = x0; x < x0 + w; ++x) n += ScreenPixel(x, y) == 0xFFFF;
+    return n;
+  };
+  ASSERT_GT(lit(42, 6), 0);  // the last 0 of 1000, over the border's top rows
+  s.frameRate = 60;
+  present();
+  EXPECT_EQ(lit(42, 6), 0);
+  EXPECT_GT(lit(0, 18), 0);  // 336 is still there
+  s.viewFps = 0;
+  present();
+  present();
+  EXPECT_EQ(lit(0, 48), 0);
+}
+
 TEST_F(FrameOutputTest, ScreenshotsComeTenFramesLaterAndRotateThroughTen) {
   MakeRunFolders();
   HostSettings::Get().speedLimiter = 0;
@@ -176,9 +259,81 @@ TEST_F(FrameOutputTest, ScreenshotsComeTenFramesLaterAndRotateThroughTen) {
   EXPECT_FALSE(FileExists("scr/screenshot_10.png"));
   EXPECT_EQ(HostSettings::Get().screenshotNumber, 1);  // the eleventh overwrote 0
   EXPECT_TRUE(FrameOutput::SaveScreenshot());
+  // A missing folder is made; a file in its place fails the screenshot.
   ASSERT_EQ(std::system("rm -rf scr"), 0);
+  EXPECT_TRUE(FrameOutput::SaveScreenshot());
+  EXPECT_TRUE(FileExists("scr/screenshot_2.png"));
+  ASSERT_EQ(std::system("rm -rf scr && echo x > scr"), 0);
   EXPECT_FALSE(FrameOutput::SaveScreenshot());  // said so, and the number moves on
-  EXPECT_EQ(HostSettings::Get().screenshotNumber, 3);
+  EXPECT_EQ(HostSettings::Get().screenshotNumber, 4);
+}
+
+// A screenshot says over the game what became of it: a second of
+// "File saved !" in yellow on the last text line, or "Can't save file !" in
+// red, and then the game alone again.
+TEST_F(FrameOutputTest, AScreenshotShowsItsOutcomeOverTheGame) {
+  MakeRunFolders();
+  HostSettings::Get().speedLimiter = 0;
+  struct Case {
+    const char* setup;
+    const char* notice;
+    uint32_t colour;
+  } const cases[] = {
+      {"true", "File saved !", 0xF8FC00},
+      {"rm -rf scr && echo x > scr", "Can't save file !", 0xF80000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    ASSERT_EQ(std::system(c.setup), 0);
+    PaintPicture([](uint32_t, uint32_t) { return uint8_t(0); });
+    FrameOutput::RequestScreenshot(1);
+    FrameOutput::PresentFrame(Frame::Last().picture);
+    ASSERT_STREQ(FrameOutput::Notice(), c.notice);
+    FrameOutput::PresentFrame(Frame::Last().picture);
+    // The text's pixels in the notice's colour, on the screen's last line.
+    const int width = int(std::string(c.notice).size()) * Font::kWidth;
+    int lit = 0;
+    for (int y = 230; y < 240; ++y)
+      for (int x = (400 - width) / 2; x < (400 + width) / 2; ++x) {
+        const uint32_t rgb = ScreenRgb(x, y);
+        if (rgb != 0 && rgb != ScreenRgb(40, 100)) {
+          EXPECT_EQ(rgb, c.colour) << x << "," << y;
+          ++lit;
+        }
+      }
+    EXPECT_GT(lit, 20);
+    for (int i = 1; i < FrameOutput::kNoticeFrames; ++i) FrameOutput::PresentFrame(Frame::Last().picture);
+    EXPECT_EQ(FrameOutput::Notice(), nullptr);
+  }
+}
+
+// Screenshot numbers go on after the newest file on the card, so that the
+// first screenshot of a run replaces the oldest one; files of one clock tick
+// (FAT keeps two seconds) follow their order.
+TEST_F(FrameOutputTest, ScreenshotNumbersContinueAfterTheNewestOnTheCard) {
+  MakeRunFolders();
+  struct Case {
+    std::vector<std::pair<int, long>> files;  // number, modification time
+    int next;
+  } const cases[] = {
+      {{}, 0},
+      {{{0, 100}, {1, 200}, {2, 300}}, 3},
+      {{{0, 500}, {1, 600}, {2, 300}, {3, 310}, {9, 290}}, 2},   // 1 is the newest
+      {{{7, 100}, {8, 100}, {9, 100}, {0, 100}, {3, 50}}, 1},    // 7, 8, 9, 0 in one tick
+      {{{9, 100}}, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(std::system("rm -f scr/*"), 0);
+    for (const auto& file : c.files) {
+      const std::string name = "scr/screenshot_" + std::to_string(file.first) + ".png";
+      WriteFile(name, "png");
+      const struct timespec times[2] = {{file.second, 0}, {file.second, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+    }
+    HostSettings::Get().screenshotNumber = 5;
+    FrameOutput::ContinueScreenshots();
+    EXPECT_EQ(HostSettings::Get().screenshotNumber, c.next) << c.files.size() << " files";
+  }
 }
 
 }  // namespace

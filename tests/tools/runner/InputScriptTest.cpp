@@ -79,3 +79,35 @@ TEST(InputScript, ApplyHoldsEachValueUntilChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recording's end line gives its frames and last picture; a line that only
+// looks like one is a comment like any other.
+TEST(InputScript, ARecordingsEndLineGivesItsFramesAndPicture) {
+  const std::string digest = "0123456789abcdef0123456789abcdef";
+  struct Case {
+    std::string line;
+    uint32_t frames;
+  } const cases[] = {
+      {"# end: frame 300 picture " + digest, 300},
+      {"  #   end:   frame 7   picture " + digest + "  ", 7},
+      {"# end: frame 0 picture " + digest, 0},
+      {"# end: frame 300 picture 0123", 0},
+      {"# end: frame 300 picture " + digest + " more", 0},
+      {"# end: frames 300 picture " + digest, 0},
+      {"# end: frame 3x0 picture " + digest, 0},
+      {"# end: frame 300 picture 0123456789abcdef0123456789abcdeg", 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<InputScript::Setting> settings;
+    std::string error;
+    InputScript::Recording recording;
+    ASSERT_TRUE(InputScript::Parse("1 J1UP=1\n" + c.line + "\n", settings, error, &recording)) << error;
+    EXPECT_EQ(recording.frames, c.frames) << c.line;
+    EXPECT_EQ(recording.picture, c.frames ? digest : "") << c.line;
+    EXPECT_EQ(settings.size(), 1u);
+  }
+}
+
+}  // namespace

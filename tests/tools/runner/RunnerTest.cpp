@@ -20,6 +20,7 @@
 #include "Archive.h"
 #include "FatCard.h"
 #include "Md5Digest.h"
+#include "TestCartridge.h"
 #include "TestFiles.h"
 
 namespace {
@@ -149,13 +150,18 @@ TEST_F(Runner, ChipsAndHeaderWarnings) {
   EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
 }
 
-// With --bios the run says in which frame the cartridge was mapped in: the
-// first, through the project's BIOS; never, through one that only loops.
+// With --bios the run says from which frame on the cartridge stayed mapped
+// in: the project's BIOS switches it in and out in the first frame, shows
+// its picture and hands over in frame 33; never, through a BIOS that only
+// loops.
 TEST_F(Runner, BiosRunSaysWhenTheCartridgeWasMapped) {
   const std::string bios = std::string(TAVORO_ROMS_DIR) + "/bios.rom";
-  Result r = RunTool(Rom("maria160") + " --frames 5 --bios " + bios);
+  Result r = RunTool(Rom("maria160") + " --frames 20 --bios " + bios);
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(Field(r.out, "mapped"), "frame 1");
+  EXPECT_EQ(Field(r.out, "mapped"), "never");
+  r = RunTool(Rom("maria160") + " --frames 36 --bios " + bios);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Field(r.out, "mapped"), "frame 33");
   EXPECT_EQ(Field(r.out, "picture"), Field(RunTool(Rom("maria160") + " --frames 5").out, "picture"));
 
   std::string loop(4096, '\0');
@@ -466,6 +472,315 @@ TEST_F(Runner, WritesItsOutputsToAFatCard) {
     ASSERT_EQ(loaded.status, 0) << loaded.out;
     EXPECT_EQ(Field(loaded.out, "picture"), Field(plain.out, "picture")) << state;
   }
+}
+
+// A load that fails says why, in the core's own words.
+TEST_F(Runner, SaysWhyALoadFails) {
+  const std::string tiny = Scratch("tiny.a78");
+  WriteFile(tiny, std::string(100, 'x'));
+  const std::string huge = Scratch("huge.bin");
+  WriteFile(huge, "");
+  ASSERT_EQ(truncate(huge.c_str(), (8 << 20) + 1), 0);
+  const std::string readme = Scratch("readme.zip");
+  ASSERT_TRUE(Archive::WriteEntry(readme, "readme.txt", reinterpret_cast<const uint8_t*>("hi"), 2));
+  // A zip whose entry's checksum is wrong (its local header and directory
+  // record both patched).
+  const std::vector<uint8_t> image = ReadFile(Rom("tones"));
+  const std::string damaged = Scratch("damaged.zip");
+  ASSERT_TRUE(Archive::WriteEntry(damaged, "tones.a78", image.data(), uint32_t(image.size())));
+  std::vector<uint8_t> bytes = ReadFile(damaged);
+  const size_t central = std::string(bytes.begin(), bytes.end()).find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  bytes[14] ^= 1;
+  bytes[central + 16] ^= 1;
+  std::ofstream(damaged, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 std::streamsize(bytes.size()));
+  // A state whose entry claims a whole state and holds 100 bytes.
+  const std::string shortState = Scratch("short.sta");
+  const std::string hundred(100, 's');
+  ASSERT_TRUE(Archive::WriteEntry(shortState, "Save.sav", reinterpret_cast<const uint8_t*>(hundred.data()), 100));
+  bytes = ReadFile(shortState);
+  const size_t record = std::string(bytes.begin(), bytes.end()).find("PK\x01\x02");
+  for (size_t at : {size_t(22), record + 24})
+    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(16445 >> (8 * i));
+  std::ofstream(shortState, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    std::streamsize(bytes.size()));
+  struct Case {
+    std::string arguments, reason;
+  } const cases[] = {
+      {tiny, "holds 100 bytes: too few for a cartridge image."},
+      {huge, "holds 8388609 bytes: more than the 8388608 of the largest cartridge image."},
+      {readme, "The zip file " + readme + " holds no file whose name contains a78 or bin."},
+      {damaged, "The zip file " + damaged + " is damaged: the data of its file tones.a78 does not match its checksum."},
+      {Rom("tones") + " --load-state " + shortState,
+       "The zip file " + shortState + " is damaged: its first file holds 100 of the 16445 bytes it claims."},
+      {Rom("tones") + " --database " + scratch.Path(), "(it is a folder)"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunTool(c.arguments + " --frames 1");
+    EXPECT_EQ(r.status, 1) << c.arguments << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.reason), std::string::npos) << c.arguments << "\n" << r.out;
+  }
+}
+
+// A zipped cartridge is inflated straight into the cartridge's memory: an
+// 8 MB one is held once, not as the entry and its copy.
+TEST_F(Runner, AnEightMegabyteZippedCartridgeIsHeldOnce) {
+  const std::string plain = Scratch("large.a78"), zip = Scratch("large.zip");
+  {
+    std::vector<uint8_t> image = ReadFile(Rom("tones"));
+    ASSERT_GT(image.size(), 128u);
+    const size_t large = (8u << 20) - 128;
+    image.resize(large + 128, 0);
+    for (int i = 0; i < 4; ++i) image[49 + i] = uint8_t(large >> (8 * (3 - i)));  // the header's size
+    std::ofstream(plain, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                 std::streamsize(image.size()));
+    ASSERT_TRUE(Archive::WriteEntry(zip, "large.a78", image.data(), uint32_t(image.size())));
+  }
+  // The image is gone from this process before the runs: a child's peak
+  // counts what it shared of its parent's memory when it was made.
+  long smallKb = 0, plainKb = 0, zipKb = 0;
+  ASSERT_EQ(RunMeasured(Rom("tones") + " --frames 1", smallKb), 0);
+  ASSERT_EQ(RunMeasured(plain + " --frames 1", plainKb), 0);
+  ASSERT_EQ(RunMeasured(zip + " --frames 1", zipKb), 0);
+  // 8192 KB for the image, and some room for the inflater and the pages
+  // the loader touches.
+  EXPECT_LT(plainKb - smallKb, 9 * 1024) << smallKb << " KB small, " << plainKb << " KB plain";
+  EXPECT_LT(zipKb - smallKb, 9 * 1024) << smallKb << " KB small, " << zipKb << " KB zipped";
+}
+
+
+// --info on every cartridge of the project: each is built with a header
+// that says what it is, so none has a warning but shortimage, whose size
+// field claims 48 KB for its 16 KB on purpose.
+TEST_F(Runner, InfoFindsEveryProjectCartridgeCleanButTheShortImage) {
+  DIR* dir = opendir(TAVORO_ROMS_DIR);
+  ASSERT_NE(dir, nullptr);
+  std::vector<std::string> names;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".a78") names.push_back(name.substr(0, name.size() - 4));
+  }
+  closedir(dir);
+  ASSERT_GE(names.size(), 10u);
+  for (const std::string& name : names) {
+    const Result r = RunTool(Rom(name.c_str()) + " --info");
+    const bool shortImage = name == "shortimage";
+    EXPECT_EQ(r.status, shortImage ? 4 : 0) << name << ":\n" << r.out;
+    EXPECT_EQ(Field(r.out, "warnings"), shortImage ? "1" : "0") << name;
+    EXPECT_EQ(Field(r.out, "header end text"), "present") << name;
+    EXPECT_EQ(Field(r.out, "frames"), "") << name;  // nothing was run
+  }
+  const Result shortImage = RunTool(Rom("shortimage") + " --info");
+  EXPECT_EQ(Field(shortImage.out, "header size"), "49152 bytes, 16384 after the header");
+  EXPECT_NE(shortImage.out.find("warning: the size field says 49152 bytes, the file holds 16384 after the header"),
+            std::string::npos);
+  const Result big = RunTool(Rom("supergame256") + " --info");
+  EXPECT_EQ(Field(big.out, "type"), "3 (SuperGame with RAM at 0x4000)");
+  EXPECT_EQ(Field(big.out, "not emulated"), "a YM2151 at 0x0460");
+  EXPECT_NE(big.out.find("header type bit: byte 53 bit 3, a YM2151 at 0x0460\n"), std::string::npos);
+  EXPECT_NE(big.out.find("header type bit: byte 54 bit 1, SuperGame bank switching\n"), std::string::npos);
+  const Result tones = RunTool(Rom("tones") + " --info");
+  EXPECT_EQ(Field(tones.out, "header controller 1"), "1 (joystick)");
+  EXPECT_EQ(Field(tones.out, "chips"), "POKEY at 0x4000");
+}
+
+// A header with every fault an author can make, one warning each; an image
+// no board holds; an image without a header.
+TEST_F(Runner, InfoWarnsOfEachFaultOfAHeader) {
+  // 16 KB at 0xC000: NMI into RAM, reset at its start, IRQ just below it.
+  std::vector<uint8_t> image(16384, 0xEA);
+  const uint8_t vectors[6] = {0x34, 0x12, 0x00, 0xC0, 0xFF, 0xBF};
+  std::copy(vectors, vectors + 6, image.end() - 6);
+  TestCartridge::Header h;
+  h.declaredSize = 0x5000;
+  h.controller1 = 13;
+  h.tvStandard = 0x09;
+  h.devices = 0x04;
+  std::vector<uint8_t> data = TestCartridge::WithHeader(image, h);
+  data[63] = 0x02;  // expansion: no such bit
+  data[60] = 0x01;  // a byte the header does not define
+  // WithHeader writes no end text.
+  const std::string faulty = Scratch("faulty.a78");
+  WriteFile(faulty, std::string(data.begin(), data.end()));
+  const Result r = RunTool(faulty + " --info");
+  EXPECT_EQ(r.status, 4) << r.out;
+  const char* const warnings[] = {
+      "the size field says 20480 bytes, the file holds 16384 after the header\n",
+      "controller 1 is 13, which names no controller\n",
+      "TV byte 57 is 0x09: bits above bit 2 name nothing\n",
+      "save-device byte 58 is 0x04: bits above bit 1 name nothing\n",
+      "expansion byte 63 is 0x02: bits above bit 0 name nothing\n",
+      "header bytes 59-62 hold values where the header defines nothing (byte 60 is 0x01)\n",
+      "the header does not end with \"ACTUAL CART DATA STARTS HERE\" (bytes 100-127)\n",
+      "NMI vector 0x1234 points outside the cartridge's ROM (0xC000-0xFFFF)\n",
+      "IRQ vector 0xBFFF points outside the cartridge's ROM (0xC000-0xFFFF)\n",
+  };
+  for (const char* warning : warnings)
+    EXPECT_NE(r.out.find(std::string("warning: ") + warning), std::string::npos) << warning << r.out;
+  EXPECT_EQ(Field(r.out, "warnings"), "9");
+  EXPECT_EQ(Field(r.out, "header tv"), "9 (PAL)");
+  EXPECT_EQ(Field(r.out, "vectors"), "NMI 1234, reset C000, IRQ BFFF");
+
+  // 64 KB flat: no board holds it, and the loader stores none of it.
+  const std::string flat = Scratch("flat64.a78");
+  const std::vector<uint8_t> big = TestCartridge::WithHeader(std::vector<uint8_t>(65536, 0xEA));
+  WriteFile(flat, std::string(big.begin(), big.end()));
+  const Result f = RunTool(flat + " --info");
+  EXPECT_EQ(f.status, 4);
+  EXPECT_NE(f.out.find("warning: a flat image holds at most 48 KB (49152 bytes), this one 65536\n"),
+            std::string::npos) << f.out;
+  EXPECT_NE(f.out.find("warning: reset vector 0x0000 points outside the cartridge's ROM (the loader stores no ROM "
+                       "for this image)"), std::string::npos) << f.out;
+
+  // Without a header only the loader's side is checked.
+  const std::string plain = Scratch("plain.bin");
+  WriteFile(plain, std::string(image.begin(), image.end()));
+  const Result p = RunTool(plain + " --info");
+  EXPECT_EQ(Field(p.out, "header"), "none (typed by its size and the game database)");
+  EXPECT_EQ(Field(p.out, "warnings"), "2") << p.out;  // the NMI and IRQ vectors
+}
+
+// dmabudget's display lists (see its source) cost, line by line, as the
+// console's DMA does: 12 clocks before the walk, 9 after it, or 23 on a
+// zone's last line (which fetches the next DLL entry), 14 more on line 16
+// (which fetches the first), and 3 for every byte read from the cartridge,
+// headers included; the walk itself has 417. An empty line: 12 + 9 = 21, or
+// 35 at a zone's end and on line 16. Zone 1's three objects read 3 x (4 + 4)
+// bytes, 72 clocks: 93, and 107 on its last line. Zone 2 asks for twenty
+// objects of 4 + 8 bytes, 36 clocks each: 11 fit in 396, the twelfth's
+// header in 12 more, and 3 of its 8 bytes in the last 9; the other 8 are
+// dropped: 12 + 417 + 23 = 452. The last line, 258, only ends: 21. DMA is on
+// from frame 2.
+//
+// What the processor loses: it writes WSYNC 6 cycles (24 clocks) into every
+// line, so the DMA at clock 28 costs it nothing, but for line 24, where the
+// interrupt's return (6 cycles) and the JMP come first: 93; line 32, whose
+// DMA runs 24 clocks past the line's end (28 + 452 = 480); and line 33,
+// which starts at clock 24 and so reaches the DMA point in its JMP: 21. 138
+// clocks, 34.5 cycles, in frames 2 and 3; none in frame 1.
+TEST_F(Runner, DmaFiguresFollowTheDisplayLists) {
+  const std::string csv = Scratch("lines.csv");
+  const Result r = RunTool(Rom("dmabudget") + " --frames 3 --dma --dma-csv " + csv);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Field(r.out, "dma most"), "452 clocks, frame 2 line 32");
+  EXPECT_EQ(Field(r.out, "dma over"), "2 lines: frame 2 line 32, frame 3 line 32");
+  EXPECT_EQ(Field(r.out, "dma cycles"), "least 0.00, most 34.50, mean 23.00 processor cycles a frame");
+  std::istringstream rows(TextOf(csv));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(rows, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 263u);  // the column line and 262 scanlines
+  EXPECT_EQ(lines[0], "line,zone,clocks,objects,dropped");
+  EXPECT_EQ(lines[15], "15,,0,0,0");  // above the display area
+  EXPECT_EQ(lines[16], "16,0,35,0,0");
+  EXPECT_EQ(lines[17], "17,0,21,0,0");
+  EXPECT_EQ(lines[23], "23,0,35,0,0");
+  EXPECT_EQ(lines[24], "24,1,93,3,0");
+  EXPECT_EQ(lines[31], "31,1,107,3,0");
+  EXPECT_EQ(lines[32], "32,2,452,12,8");
+  EXPECT_EQ(lines[33], "33,3,21,0,0");
+  EXPECT_EQ(lines[48], "48,3,35,0,0");
+  // Zones of 16 from line 33: line 258 lies in the 15th, zone 17; the last
+  // line only shows what the one before built.
+  EXPECT_EQ(lines[258], "258,17,21,0,0");
+  EXPECT_EQ(lines[259], "259,,0,0,0");
+  // Traced frames give the same figures.
+  const Result traced = RunTool(Rom("dmabudget") + " --frames 3 --dma --trace " + Scratch("t.txt") + " --trace-frames 2-3");
+  for (const char* key : {"dma most", "dma over", "dma cycles", "picture"})
+    EXPECT_EQ(Field(traced.out, key), Field(r.out, key)) << key;
+}
+
+// The trace's first lines follow from the reset: the processor starts at
+// clock unit 6 (cycle 1) of line 1 with P = 0x26 and the other registers as
+// a fresh process has them; SEI, CLD and LDX take 2 cycles each, so TXS
+// begins at clock 30, after the DMA point. Frame 2 has one WSYNC a line and
+// the interrupt that zone 1's entry asks for at the DMA point of line 23.
+TEST_F(Runner, TraceShowsEachInstructionAndTheEventsBetween) {
+  const std::string trace = Scratch("trace.txt");
+  const Result r = RunTool(Rom("dmabudget") + " --frames 2 --trace " + trace + " --trace-frames 1-2");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::istringstream text(TextOf(trace));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_GT(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "# frame line cycle  PC   bytes     instruction        registers");
+  EXPECT_EQ(lines[1], "     1    1     1  C000 78        SEI                A=00 X=00 Y=00 P=nvUbdIZc S=00");
+  EXPECT_EQ(lines[2], "     1    1     3  C001 D8        CLD                A=00 X=00 Y=00 P=nvUbdIZc S=00");
+  EXPECT_EQ(lines[3], "     1    1     5  C002 A2 FF     LDX #$FF           A=00 X=00 Y=00 P=nvUbdIZc S=00");
+  EXPECT_EQ(lines[4], "     1    1     7  C004 9A        TXS                A=00 X=FF Y=00 P=NvUbdIzc S=00");
+  int wsync = 0, interrupts = 0, dma = 0;
+  for (const std::string& line : lines) {
+    if (line.compare(0, 6, "     2") != 0) continue;
+    if (line.find("WSYNC: the processor halts to the end of the line") != std::string::npos) ++wsync;
+    if (line.find("MARIA: DMA of") != std::string::npos) ++dma;
+    if (line.find("NMI: display-list interrupt, to ") != std::string::npos) {
+      ++interrupts;
+      EXPECT_EQ(line.substr(0, 17), "     2   23   114") << line;  // the line's WSYNC came first
+    }
+  }
+  EXPECT_EQ(wsync, 262);
+  EXPECT_EQ(dma, 258 - 16 + 1);
+  EXPECT_EQ(interrupts, 1);
+  // The figures of DmaFiguresFollowTheDisplayLists.
+  const std::string all = TextOf(trace);
+  EXPECT_NE(all.find("     2   32     7  MARIA: DMA of 452 clocks, zone 2, 12 objects, 8 dropped; the processor "
+                     "halts for 24 clocks\n"),
+            std::string::npos);
+  EXPECT_NE(all.find("     2   31     7  MARIA: DMA of 107 clocks, zone 1, 3 objects; the processor is halted "
+                     "already\n"),
+            std::string::npos);
+}
+
+// A traced frame runs every instruction, where the plain frame loop counts
+// the passes of a wait loop instead: spinwait, which waits most of its
+// frames, ends on the same picture and sound either way.
+TEST_F(Runner, TracedFramesEndWhereThePlainOnesDo) {
+  const Result plain = RunTool(Rom("spinwait") + " --frames 6");
+  const Result traced = RunTool(Rom("spinwait") + " --frames 6 --trace " + Scratch("t.txt") + " --trace-frames 1-6");
+  ASSERT_EQ(traced.status, 0) << traced.out;
+  EXPECT_EQ(Field(traced.out, "picture"), Field(plain.out, "picture"));
+  EXPECT_EQ(Field(traced.out, "sound"), Field(plain.out, "sound"));
+}
+
+// supergame128 writes each bank number to 0x8000 in turn: banks 1 to 7
+// switch in, 0 is in place already and 8 to 15 are not on the board.
+TEST_F(Runner, TraceShowsEveryBankSwitch) {
+  const std::string trace = Scratch("trace.txt");
+  ASSERT_EQ(RunTool(Rom("supergame128") + " --frames 1 --trace " + trace).status, 0);
+  std::istringstream text(TextOf(trace));
+  std::vector<std::string> banks;
+  for (std::string line; std::getline(text, line);)
+    if (line.find(" switched in ") != std::string::npos) banks.push_back(line.substr(19));
+  ASSERT_EQ(banks.size(), 7u);
+  for (size_t i = 0; i < banks.size(); ++i)
+    EXPECT_EQ(banks[i], "bank " + std::to_string(i + 1) + " switched in (was " + std::to_string(i) + ")");
+}
+
+TEST_F(Runner, RefusesTracesOutsideTheRun) {
+  const std::string trace = Scratch("trace.txt");
+  for (const std::string& arguments :
+       {std::string(" --trace-frames 1-2"), " --trace " + trace + " --trace-frames 5-2", " --trace " + trace + " --trace-frames 0",
+        " --trace " + trace + " --trace-frames 1-x", " --frames 10 --trace " + trace + " --trace-frames 9-11"}) {
+    const Result r = RunTool(Rom("tones") + arguments);
+    EXPECT_EQ(r.status, 2) << arguments << ": " << r.out;
+  }
+  EXPECT_EQ(Listing(scratch.Path()), std::vector<std::string>{});
+}
+
+// A recorded game's script runs its recorded frames and says whether the
+// last picture is the recorded one.
+TEST_F(Runner, ARecordingRunsItsFramesAndComparesItsPicture) {
+  const std::string picture = Field(RunTool(Rom("maria160") + " --frames 5").out, "picture");
+  const std::string script = Scratch("game.txt");
+  WriteFile(script, "# end: frame 5 picture " + picture + "\n");
+  const Result same = RunTool(Rom("maria160") + " --input " + script);
+  EXPECT_EQ(Field(same.out, "frames"), "5");
+  EXPECT_EQ(Field(same.out, "recording"), "same picture");
+  const Result longer = RunTool(Rom("maria160") + " --frames 6 --input " + script);
+  EXPECT_EQ(Field(longer.out, "recording"), "5 frames recorded, not compared");
+  WriteFile(script, "# end: frame 5 picture 0123456789abcdef0123456789abcdef\n");
+  EXPECT_EQ(Field(RunTool(Rom("maria160") + " --input " + script).out, "recording"),
+            "other picture than the recorded 0123456789abcdef0123456789abcdef");
 }
 
 }  // namespace
