@@ -102,8 +102,8 @@ struct Poly17 {
 const Poly17 kPoly17;
 const uint8_t* const poly17 = kPoly17.bits;
 
-// Starts as a reset leaves it (but for the noise, all 0 until the first reset),
-// so that samples asked for before any reset are silence.
+// Starts as a reset leaves it, so that samples asked for before any reset
+// are silence.
 struct Chip {
   uint8_t audf[kChannels] = {};
   uint8_t audc[kChannels] = {};
