@@ -43,6 +43,13 @@ set(CMAKE_CXX_COMPILER_AR "${CMAKE_AR}" CACHE FILEPATH "")
 set(CMAKE_C_COMPILER_RANLIB "${CMAKE_RANLIB}" CACHE FILEPATH "")
 set(CMAKE_CXX_COMPILER_RANLIB "${CMAKE_RANLIB}" CACHE FILEPATH "")
 set(CMAKE_SYSROOT "${TAVORO_SYSROOT}")
+# LLVM's MIPS back end makes tail calls only when asked; with them the
+# processor's common path needs no stack frame (TAVORO_MIPS_TAIL_CALLS tells
+# the code it may demand one). At link time as well, where link-time
+# optimisation makes the code.
+set(CMAKE_C_FLAGS_INIT "-mllvm -mips-tail-calls=1 -DTAVORO_MIPS_TAIL_CALLS")
+set(CMAKE_CXX_FLAGS_INIT "-mllvm -mips-tail-calls=1 -DTAVORO_MIPS_TAIL_CALLS")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-mllvm,-mips-tail-calls=1")
 
 # Headers and libraries from the sysroot only; programs (dasm, pkg-config) from this machine.
 set(CMAKE_FIND_ROOT_PATH "${TAVORO_SYSROOT}")

@@ -61,6 +61,7 @@ constexpr uint8_t kPokey440Bit = 0x04;     // POKEY at 0x0440
 constexpr uint8_t kYm2151Bit = 0x08;       // YM2151 at 0x0460
 constexpr uint8_t kPokey800Bit = 0x80;     // POKEY at 0x0800
 constexpr uint8_t kChipBits = kPokey440Bit | kYm2151Bit | kPokey800Bit;
+constexpr uint8_t kBanksetsBit = 0x20;     // the image in two halves, the processor's and MARIA's
 
 // Image sizes above which the banked types store their fixed layout.
 constexpr uint32_t kBankedMinimum = 7 * kBankSize;              // 114688
@@ -102,7 +103,9 @@ constexpr uint32_t kMaxFileSize = 8u << 20;
 
 struct State {
   Record record{};
-  uint32_t bankCount;          // 16 KB banks of the image, the last one partial
+  // The image the type lays out: all of it, or each half of a banksets image.
+  uint32_t layoutSize;
+  uint32_t bankCount;          // 16 KB banks of the layout, the last one partial
 
   std::unique_ptr<uint8_t[]> image;
   uint8_t staging[kBankSize];  // a piece that reaches past the end of the image
@@ -139,27 +142,36 @@ uint8_t DecideType(uint8_t high, uint8_t low, uint32_t imageSize) {
   }
 }
 
-// Types 1, 3 and 4 of 256 KB and more: every bank switches through 0x8000
-// and the last one is fixed at 0xC000.
+// Types 1, 3 and 4 of 256 KB and more, and in the banksets layout of every
+// size: every bank switches through 0x8000 and the last one is fixed at 0xC000.
 bool IsLargeSuperGame() {
   const uint8_t type = cart.record.type;
   return (type == Banked || type == BankedRam || type == BankedFixed4000) &&
-         cart.record.imageSize >= kLargeSuperGame;
+         (cart.layoutSize >= kLargeSuperGame || cart.record.banksets);
 }
 
-// Stores length bytes (at most one bank when they reach past the image) from
-// image offset at address; the bytes past the image's end are zeros.
-void StorePiece(uint16_t address, uint32_t offset, uint32_t length) {
-  const uint32_t size = cart.record.imageSize;
+// Stores length bytes (at most one bank when they reach past the layout)
+// from layout offset at address through store; the bytes past the layout's
+// end are zeros.
+void StoreFrom(const uint8_t* layout, void (*store)(uint16_t, uint32_t, const uint8_t*), uint16_t address,
+               uint32_t offset, uint32_t length) {
+  const uint32_t size = cart.layoutSize;
   if (offset <= size && length <= size - offset) {
-    MemoryMap::WriteRom(address, length, cart.record.image + offset);
+    store(address, length, layout + offset);
     return;
   }
   if (length > kBankSize) return;
   uint32_t present = offset < size ? size - offset : 0;
-  if (present) std::memcpy(cart.staging, cart.record.image + offset, present);
+  if (present) std::memcpy(cart.staging, layout + offset, present);
   std::memset(cart.staging + present, 0, length - present);
-  MemoryMap::WriteRom(address, length, cart.staging);
+  store(address, length, cart.staging);
+}
+
+// The processor's piece, and in the banksets layout MARIA's at the same place.
+void StorePiece(uint16_t address, uint32_t offset, uint32_t length) {
+  StoreFrom(cart.record.image, MemoryMap::WriteRom, address, offset, length);
+  if (cart.record.banksets)
+    StoreFrom(cart.record.image + cart.layoutSize, MemoryMap::WriteMariaRom, address, offset, length);
 }
 
 void StoreFixedBank(uint16_t address, uint32_t bank) { StorePiece(address, bank * kBankSize, kBankSize); }
@@ -186,7 +198,10 @@ void Adopt(std::unique_ptr<uint8_t[]> buffer, uint32_t size) {
     if (declared != 0 && declared < imageSize) imageSize = declared;
     const char* title = reinterpret_cast<const char*>(h + kTitleOffset);
     r.title.assign(title, strnlen(title, kTitleSize));
-    r.type = DecideType(h[kTypeHighOffset], h[kTypeLowOffset], imageSize);
+    // Each half of a banksets image is typed as an image of its own.
+    r.banksets = h[kTypeHighOffset] & kBanksetsBit;
+    r.type = DecideType(h[kTypeHighOffset] & ~kBanksetsBit, h[kTypeLowOffset],
+                        r.banksets ? imageSize / 2 : imageSize);
     r.hasPokey = h[kTypeLowOffset] & kPokey4000Bit;
     r.hasPokey450 = h[kTypeLowOffset] & kPokey450Bit;
     r.controller1 = h[kController1Offset];
@@ -205,6 +220,7 @@ void Adopt(std::unique_ptr<uint8_t[]> buffer, uint32_t size) {
     r.controller1 = r.controller2 = kJoystick;
     r.tvStandard = 0;
     r.headerType = 0;
+    r.banksets = false;
     r.devices = 0;
   }
   // The console's own timing: MARIA's DMA halts the processor. Only a
@@ -213,7 +229,8 @@ void Adopt(std::unique_ptr<uint8_t[]> buffer, uint32_t size) {
   cart.image = std::move(buffer);
   r.image = start;
   r.imageSize = imageSize;
-  cart.bankCount = (imageSize + kBankSize - 1) / kBankSize;
+  cart.layoutSize = r.banksets ? imageSize / 2 : imageSize;
+  cart.bankCount = (cart.layoutSize + kBankSize - 1) / kBankSize;
   r.digest = Md5Digest::Compute(r.image, imageSize);
 }
 
@@ -326,10 +343,11 @@ void Release() {
 
 void Store() {
   if (!cart.image) return;
+  if (cart.record.banksets) MemoryMap::SeparateMariaView();
   // The High Score Cartridge's RAM and ROM lie below 0x4000, clear of the
   // image's places.
   if (cart.record.devices & DeviceHighScore) HighScoreCart::Store();
-  const uint32_t size = cart.record.imageSize;
+  const uint32_t size = cart.layoutSize;
   if (IsLargeSuperGame()) {
     StoreFixedBank(kFixedBankAddress, cart.bankCount - 1);
     // RAM at 0x4000, or the bank before the last there, as for 128 KB.
@@ -341,7 +359,7 @@ void Store() {
     case Flat: {
       // The image ends at 0xFFFF; a 64 KB image wraps to a count of 0.
       uint32_t count = size & 0xFFFF;
-      MemoryMap::WriteRom(uint16_t((0x10000 - count) & 0xFFFF), count, cart.record.image);
+      if (count) StorePiece(uint16_t(0x10000 - count), 0, count);
       break;
     }
     case Banked:
@@ -398,7 +416,7 @@ void StoreBank(uint8_t bank) {
       return;
   }
   uint32_t offset = uint32_t(bank) * kBankSize;
-  if (!cart.image || offset >= cart.record.imageSize) return;
+  if (!cart.image || offset >= cart.layoutSize) return;
   StorePiece(address, offset, kBankSize);
   cart.record.bank = bank;
 }
@@ -439,7 +457,7 @@ uint8_t Chips() {
 uint16_t IgnoredHeaderBits() {
   const uint8_t high = uint8_t(cart.record.headerType >> 8);
   const uint8_t low = uint8_t(cart.record.headerType);
-  const uint8_t scheme = high & ~kChipBits;
+  const uint8_t scheme = high & ~(kChipBits | kBanksetsBit);
   // Byte 53 without its chips is 0, 1 or 2, or it gives nothing at all; with
   // a bank scheme from byte 53, byte 54's layout bits play no part.
   uint8_t ignoredHigh = high & kYm2151Bit;

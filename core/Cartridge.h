@@ -67,6 +67,10 @@ struct Record {
   uint8_t bank;          // the 16 KB bank StoreBank stored last
   uint16_t headerType;   // header bytes 53 (high) and 54 (low) as read; 0 without header
   uint8_t devices;       // Device bits from header byte 58; 0 without header
+  // The banksets layout (header byte 53 bit 5): the image's first half is the
+  // processor's, its second half MARIA's, seen at the same addresses and each
+  // laid out and bank-switched by the type as a whole image of that size.
+  bool banksets;
 };
 
 // Failures report their reason last: a file too small for an image, one

@@ -104,6 +104,13 @@ struct RamBus {
 // of the dispatch switch: the compiler's own budget gives up long before
 // 256 cases are done.
 #define TAVORO_INLINE [[gnu::always_inline]] inline
+// A call made a jump. GCC does so by itself; clang does where demanded, and
+// for MIPS only where its back end was asked to (the toolchain file).
+#if defined(__clang__) && (!defined(__mips__) || defined(TAVORO_MIPS_TAIL_CALLS))
+#define TAVORO_TAIL_CALL [[clang::musttail]]
+#else
+#define TAVORO_TAIL_CALL
+#endif
 
 // The console's undefined opcodes, counted by Und.
 UndefinedRun undefinedRun;
@@ -676,7 +683,8 @@ using Plain = Isa<RamBus>;
 uint32_t ExecuteInstruction() {
   Core<FastBus> c{consoleRegisters, 0, 0, FastBus{}};
   const uint32_t cycles = Fast::Execute(c);
-  if (c.bus.again) return ExecuteChecked();
+  // A jump, not a call, so that the common path needs no stack frame.
+  if (c.bus.again) TAVORO_TAIL_CALL return ExecuteChecked();
   return cycles;
 }
 

@@ -289,9 +289,18 @@ inline void StoreDirect(Pen& pen, uint16_t address, uint32_t count) {
     if (kKangaroo) std::memset(at, 0, span);
     return;
   }
+  // The palette's table held in a register through the run.
   const uint8_t* graphics = pen.memory + address;
-  for (const uint8_t* const end = graphics + count; graphics != end; ++graphics, at += kPixels)
-    StoreAt<kMode80, kKangaroo>(at, *graphics, pen);
+  const Paint4* const paint4 = pen.paint4;
+  const Paint2* const paint2 = pen.paint2;
+  for (const uint8_t* const end = graphics + count; graphics != end; ++graphics, at += kPixels) {
+    const uint8_t d = *graphics;
+    if (!kKangaroo && d == 0) continue;  // all transparent
+    if (kMode80)
+      Store2<kKangaroo>(at, d, paint2);
+    else
+      Store4<kKangaroo>(at, d, paint4);
+  }
 }
 
 // Draws an indirect-mode object: `count` character codes from `codes`
@@ -587,7 +596,7 @@ Walk WalkDisplayList(const uint8_t* memory, uint8_t ctrl) {
 }  // namespace
 
 Line RenderScanline(uint16_t scanline, const Tavoro::VideoStandard& standard) {
-  uint8_t* memory = MemoryMap::Ram();
+  const uint8_t* memory = MemoryMap::MariaView();
   const uint8_t ctrl = memory[MemoryMap::CTRL];
   const Tavoro::DisplayRect& display = standard.displayArea;
   const Tavoro::DisplayRect& visible = standard.visibleArea;

@@ -13,6 +13,10 @@ namespace {
 
 using namespace Detail;  // the memory array and the page table
 uint8_t romMap[kSize];
+// MARIA's view for the banksets layout: its own ROM, and a copy of the rest.
+uint8_t mariaMemory[kSize];
+bool mariaSeparate = false;
+constexpr uint32_t kPageSize = 256;
 
 // The pages marked by MarkPages, beside the console's own.
 uint8_t pageMarks[256];
@@ -74,10 +78,12 @@ constexpr uint8_t ConsolePageAccess(uint32_t page) {
 }
 
 // Recomputes the pages [first, last]: the console's own access, the marks,
-// and the full write path wherever one byte of the page is ROM.
+// and the full write path wherever one byte of the page is ROM, and on every
+// page while MARIA has a view of her own, which the full path keeps in step.
 void UpdatePages(uint32_t first, uint32_t last) {
   for (uint32_t page = first; page <= last; ++page) {
     uint8_t access = uint8_t(ConsolePageAccess(page) | pageMarks[page]);
+    if (mariaSeparate) access |= kPageWriteChecked;
     const uint8_t* rom = romMap + page * 256;
     for (uint32_t i = 0; i < 256; ++i)
       if (rom[i]) {
@@ -146,6 +152,7 @@ void Reset() {
   std::memset(romMap, 0, kRomStart);
   std::memset(romMap + kRomStart, 1, kSize - kRomStart);
   std::memset(pageMarks, 0, sizeof pageMarks);
+  mariaSeparate = false;
   UpdatePages(0, 255);
   // The machine's reset stores the BIOS when it is enabled, else the cartridge.
   cartridgeMapped = !Bios::IsEnabled();
@@ -217,11 +224,36 @@ void WriteChecked(uint16_t address, uint8_t data) {
   // RAM 0x0040-0x00FF and 0x0140-0x01FF appear again 0x2000 higher, and the
   // other way round: a write lands in both places.
   uint16_t low = address & ~kMirrorDistance;
-  if (low >= 0x0040 && low < 0x0200 && (low & 0x01C0) != 0x0100)
-    memory[address ^ kMirrorDistance] = data;
+  const bool mirrored = low >= 0x0040 && low < 0x0200 && (low & 0x01C0) != 0x0100;
+  if (mirrored) memory[address ^ kMirrorDistance] = data;
+  if (mariaSeparate) {
+    mariaMemory[address] = data;
+    if (mirrored) mariaMemory[address ^ kMirrorDistance] = data;
+  }
 }
 
 }  // namespace Detail
+
+const uint8_t* MariaView() { return mariaSeparate ? mariaMemory : memory; }
+
+void SeparateMariaView() {
+  if (mariaSeparate) return;
+  std::memcpy(mariaMemory, memory, kSize);
+  mariaSeparate = true;
+  UpdatePages(0, 255);
+}
+
+void SyncMariaView() {
+  if (!mariaSeparate) return;
+  // Writable memory comes in whole pages (RAM, the chips' cells, cartridge RAM).
+  for (uint32_t page = 0; page < kSize; page += kPageSize)
+    if (!romMap[page]) std::memcpy(mariaMemory + page, memory + page, kPageSize);
+}
+
+void WriteMariaRom(uint16_t address, uint32_t size, const uint8_t* data) {
+  if (!mariaSeparate || data == nullptr || !Fits(address, size)) return;
+  std::memcpy(mariaMemory + address, data, size & ~3u);
+}
 
 void MarkPages(uint16_t address, uint32_t size, bool marked) {
   if (size == 0 || !Fits(address, size)) return;
@@ -244,6 +276,7 @@ void ClearRom(uint16_t address, uint32_t size) {
   uint32_t n = size & ~3u;
   std::memset(memory + address, 0, n);
   std::memset(romMap + address, 0, n);
+  if (mariaSeparate) std::memset(mariaMemory + address, 0, n);
   if (n) UpdatePages(address >> 8, (address + n - 1) >> 8);
 }
 

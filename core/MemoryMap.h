@@ -94,11 +94,24 @@ inline void Write(uint16_t address, uint8_t data);
 // every page.
 void MarkPages(uint16_t address, uint32_t size, bool marked);
 
-// Stores image bytes and marks them ROM / zeroes bytes and marks them writable.
-// Only when address + size <= 65536 (and data is present); size is rounded down
-// to a multiple of 4.
+// Stores image bytes and marks them ROM / zeroes bytes and marks them writable
+// (in MARIA's own view too, where there is one). Only when address + size <=
+// 65536 (and data is present); size is rounded down to a multiple of 4.
 void WriteRom(uint16_t address, uint32_t size, const uint8_t* data);
 void ClearRom(uint16_t address, uint32_t size);
+
+// What MARIA reads (65536 bytes): the memory array itself, but for a
+// cartridge of the banksets layout, whose ROM MARIA sees from an image of its
+// own at the processor's addresses. That view is made when the cartridge is
+// stored (SeparateMariaView); processor writes to RAM reach both, and
+// SyncMariaView copies every writable page again for what went into the
+// array directly (a loaded state, a cheat).
+const uint8_t* MariaView();
+void SeparateMariaView();
+void SyncMariaView();
+// Stores image bytes into MARIA's own view, as WriteRom does into memory;
+// nothing without a view of its own.
+void WriteMariaRom(uint16_t address, uint32_t size, const uint8_t* data);
 
 // The memory array itself (65536 bytes), for direct access without side effects.
 uint8_t* Ram();

@@ -83,7 +83,6 @@ constexpr uint32_t kStateSize1 = kOffsetChips;                           // 1644
 constexpr uint32_t kStateSize1WithRam = kStateSize1 + kCartridgeRamSize;  // 32829
 constexpr uint32_t kStateSize = kOffsetChips + kChipsSize;               // 16548
 constexpr uint32_t kStateSizeWithRam = kStateSize + kCartridgeRamSize;   // 32932
-static_assert(kStateSize == kStateSizeWithoutRam, "the size the header promises");
 constexpr uint32_t kOffsetBus = kOffsetChips + kChipsSize - kBusSize;
 constexpr uint8_t kBusCartridge = 0x04;
 constexpr uint8_t kBusLocked = 0x01;

@@ -29,8 +29,6 @@ std::string StateDigest(const std::string& fileName);
 // no file is touched. SaveStateTo writes the state of the running game into
 // out and returns its size (StateSize), or 0 when capacity is too small.
 uint32_t StateSize();
-// StateSize for a cartridge without RAM at 0x4000; one with RAM adds 16384.
-constexpr uint32_t kStateSizeWithoutRam = 16548;
 uint32_t SaveStateTo(uint8_t* out, uint32_t capacity);
 // A state SaveStateTo wrote, checked as a file's is; true when it loaded.
 bool LoadStateFrom(const uint8_t* data, uint32_t size);

@@ -337,6 +337,9 @@ void RunFrame(const uint8_t input[ConsoleInput::Count], Watch& watch) {
   // The memory device's write cycle runs in console time, line by line.
   SaveKey::AdvanceLines(machine.standard->scanlines);
   Riot::SetInput(input);
+  // What went into memory between frames (a loaded state, a cheat) reaches
+  // MARIA's own view of a banksets cartridge.
+  MemoryMap::SyncMariaView();
   uint8_t* memory = MemoryMap::Ram();
   const uint32_t flags = Cartridge::Info().flags;
   const bool pokey = Cartridge::HasPokeySound();

@@ -34,7 +34,7 @@ void Clear() {
 
 uint32_t Interval(uint32_t frameRate) {
   if (state.capacity == 0) return 0;
-  const uint32_t interval = kSeconds * frameRate / state.capacity;
+  const uint32_t interval = (kSeconds * frameRate + state.capacity - 1) / state.capacity;
   return interval ? interval : 1;
 }
 

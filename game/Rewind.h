@@ -1,17 +1,16 @@
 // Rewind: the last ten seconds of the running game, a state every few frames
 // in a ring in memory, for the rewind function to step back through. The ring
 // is one block of kRingBytes, made once; it holds kRingBytes / state size
-// states (100 of 16548 bytes, 50 for a cartridge with RAM whose states are
-// 32932), one taken every (10 s x frame rate) / that many frames.
+// states (about 100 of 16.5 KB, half as many for a cartridge with RAM, whose
+// states are twice the size), one taken every (10 s x frame rate) / that many
+// frames, rounded up so that the ring spans at least ten seconds.
 #pragma once
 #include <cstdint>
-
-#include "SaveState.h"
 
 namespace Rewind {
 
 constexpr uint32_t kSeconds = 10;
-constexpr uint32_t kRingBytes = 100 * Tavoro::kStateSizeWithoutRam;
+constexpr uint32_t kRingBytes = 1700000;
 
 // Makes the ring (once, before the game loop) and empties it.
 void Prepare();

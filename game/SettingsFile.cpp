@@ -2,6 +2,7 @@
 #include "SettingsFile.h"
 
 #include "HostSettings.h"
+#include "FrameOutput.h"
 #include "HwControl.h"
 #include "KeyValueFile.h"
 #include "SaveSlots.h"
@@ -21,7 +22,7 @@ KeyValueFile::Key* FileKeys(KeyValueFile::Key (&keys)[kKeys]) {
   keys[2] = {"psp_skip_max_frame", &s.skipMaxFrame, 0, kSkipMax};
   keys[3] = {"atari_view_fps", &s.viewFps, 0, 1};
   keys[4] = {"atari_snd_enable", &s.sndEnable, 0, 1};
-  keys[5] = {"atari_render_mode", &s.renderMode, 0, 0};
+  keys[5] = {"atari_render_mode", &s.renderMode, 0, FrameOutput::kRenderModes - 1};
   keys[6] = {"atari_vsync", &s.vsync, 0, 1};
   keys[7] = {"atari_speed_limiter", &s.speedLimiter, 0, kSpeedMax};
   return keys;

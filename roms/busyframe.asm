@@ -9,9 +9,9 @@
 ;   ones), so every line's DMA runs to the limit.
 ; - Every DLL entry asks for the display-list interrupt: one per zone, 122 a
 ;   frame. The handler steps the background and palette 0's first colour.
-; - The processor is never halted: no WSYNC, and the header does not ask for
-;   DMA cycles to be charged. The main loop moves every object by a pixel on
-;   each pass and steps a POKEY frequency, without end.
+; - The program never halts the processor (no WSYNC): only MARIA's DMA does,
+;   as on the console. The main loop moves every object by a pixel on each
+;   pass and steps a POKEY frequency, without end.
 ; - All four POKEY channels (at 0x4000) and both TIA channels play.
         processor 6502
         include "a78.h"

@@ -5,6 +5,7 @@
 
 #include "AudioOut.h"
 #include "ButtonInput.h"
+#include "Cartridge.h"
 #include "CheatEngine.h"
 #include "CommentViewer.h"
 #include "DrawKit.h"
@@ -40,6 +41,7 @@ struct State {
   int cursor = kLoadRom;
   MenuKit::Repeat repeat;
   const char* notice = nullptr;
+  bool started = false;  // the menu has run since start-up
 };
 State state;
 
@@ -48,6 +50,13 @@ using MenuKit::Yellow;
 
 void Message(const char* text, uint16_t colour) {
   MenuKit::Message(Draw, kMessageX, kMessageY, text, colour);
+}
+
+// A cartridge whose header names a chip that is not emulated plays without
+// it: said once, as the game is loaded.
+void MissingChipNotice() {
+  if (Cartridge::IsLoaded() && (Cartridge::Chips() & Cartridge::ChipYm2151 & ~Cartridge::kEmulatedChips))
+    Message("No YM2151 sound (not emulated) !", Yellow());
 }
 
 // "press B to confirm !" over the menu; true when the next button is B.
@@ -157,8 +166,11 @@ bool Perform(int d) {
       state.repeat.lastWord = 0;
       return false;
     case kLoadRom:
-      return MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kGames, state.repeat) ==
-             FileRequester::kLoaded;
+      if (MenuKit::Load(Draw, kMessageX, kMessageY, FileRequester::kGames, state.repeat) !=
+          FileRequester::kLoaded)
+        return false;
+      MissingChipNotice();
+      return true;
     case kRecord:
       if (d != 0) return false;
       if (Recording::IsRecording()) {
@@ -238,6 +250,9 @@ void NoticeAtOpening(const char* text) { state.notice = text; }
 void Run() {
   AudioOut::Pause();
   WaitRelease();
+  // The menu opens at start-up, right after the first game was loaded.
+  if (!state.started) MissingChipNotice();
+  state.started = true;
   state.repeat.lastWord = 0;
   if (const char* notice = state.notice) {
     state.notice = nullptr;

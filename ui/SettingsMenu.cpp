@@ -6,6 +6,7 @@
 #include "ButtonInput.h"
 #include "DrawKit.h"
 #include "FileRequester.h"
+#include "FrameOutput.h"
 #include "HostSettings.h"
 #include "HwControl.h"
 #include "MenuKit.h"
@@ -95,7 +96,10 @@ bool Change(int d) {
         --w.skipMaxFrame;
       }
       break;
-    case kRenderMode: w.renderMode = 0; break;
+    case kRenderMode:  // normal, fit, full, and round again
+      w.renderMode = (w.renderMode + (d < 0 ? FrameOutput::kRenderModes - 1 : 1)) %
+                     FrameOutput::kRenderModes;
+      break;
     case kClock:
       if (d > 0)
         w.cpuClock = w.cpuClock + kClockStep > HwControl::kMaxClock ? HwControl::kMaxClock
@@ -152,7 +156,13 @@ void Draw() {
         break;
       }
       case kSkipFrame: std::snprintf(text, sizeof text, "%-4d", int(w.skipMaxFrame)); break;
-      case kRenderMode: std::snprintf(text, sizeof text, "%-13s", "normal"); break;
+      case kRenderMode:
+        std::snprintf(text, sizeof text, "%-13s",
+                      FrameOutput::kRenderModeNames[w.renderMode >= 0 &&
+                                                            w.renderMode < FrameOutput::kRenderModes
+                                                        ? w.renderMode
+                                                        : 0]);
+        break;
       case kKeyboard:
         std::snprintf(text, sizeof text, "%-13s", w.tapboardTrans ? "transparent" : "opaque");
         break;

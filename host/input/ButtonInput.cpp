@@ -46,7 +46,7 @@ void RunHotkey(int32_t code) {
     case KeyMapping::C_JOY: s.reverseAnalog = !s.reverseAnalog; break;
     case KeyMapping::C_RENDER:
       DrawKit::ClearPages();
-      s.renderMode = 0;  // the one render mode
+      s.renderMode = (s.renderMode + 1) % FrameOutput::kRenderModes;  // normal, fit, full
       break;
     case KeyMapping::C_LOAD: Perform(Action::LoadCurrentSlot); break;
     case KeyMapping::C_SAVE: Perform(Action::SaveCurrentSlot); break;

@@ -30,6 +30,9 @@
 #include "VirtualKeyboard.h"
 
 namespace FrameOutput {
+
+const char* const kRenderModeNames[kRenderModes] = {"normal", "fit", "full"};
+
 namespace {
 
 constexpr int kKeyboardDx = -10, kKeyboardDy = -65;  // keyboard at (240, 25) during play
@@ -88,6 +91,12 @@ struct State {
   uint32_t nextMeasure = 0;
   int screenshotCountdown = 0;
   int fastFrames = 0;  // frames since the last shown while fast-forwarding
+  // The scaled modes' source column of each screen column and source row of
+  // each screen row, made again when the sizes change.
+  uint32_t scaleKey = 0;
+  uint16_t sourceColumn[DrawKit::kScreenWidth];
+  uint16_t sourceRow[kScreenRows];
+  alignas(4) uint16_t scaleLine[1024];  // a source row through the palette
   const char* notice = nullptr;
   bool noticeFailed = false;
   int noticeFrames = 0;
@@ -251,6 +260,61 @@ Placement Place(const Frame::Picture& picture) {
   return p;
 }
 
+Area ScreenArea(const Frame::Picture& picture, int32_t mode) {
+  if (mode == kFull) return {0, 0, DrawKit::kScreenWidth, kScreenRows};
+  if (mode == kFit && picture.height > 0) {
+    int w = int(picture.width * kScreenRows / picture.height) & ~1;  // even: 32-bit rows
+    if (w > DrawKit::kScreenWidth) w = DrawKit::kScreenWidth;
+    return {((DrawKit::kScreenWidth - w) / 2) & ~1, 0, w, kScreenRows};
+  }
+  const Placement p = Place(picture);
+  return {p.x, p.y, int(p.shown.width), int(p.shown.height)};
+}
+
+void ScalePicture(const Frame::Picture& picture, uint16_t* dest, uint32_t pitchPixels, int w,
+                  int h) {
+  if (w <= 0 || h <= 0 || w > DrawKit::kScreenWidth || h > kScreenRows || picture.width > 1024 ||
+      (picture.width & 3) != 0)
+    return;
+  const uint32_t key = (picture.width << 20) ^ (picture.height << 10) ^ uint32_t(w << 1) ^
+                       uint32_t(h << 12);
+  if (key != state.scaleKey) {
+    state.scaleKey = key;
+    // Kept as byte offsets into the palette-converted row: no scaling per pixel.
+    for (int x = 0; x < w; ++x)
+      state.sourceColumn[x] = uint16_t(uint32_t(x) * picture.width / w * sizeof(uint16_t));
+    for (int y = 0; y < h; ++y) state.sourceRow[y] = uint16_t(uint32_t(y) * picture.height / h);
+  }
+  const uint16_t* column = state.sourceColumn;
+  const uint16_t* previous = nullptr;
+  int previousRow = -1;
+  // Each source row goes through the palette once, two pixels a look-up, and
+  // the screen row picks its pixels from that.
+  uint16_t* line = state.scaleLine;
+  Frame::Picture one = picture;
+  one.height = 1;
+  for (int y = 0; y < h; ++y, dest += pitchPixels) {
+    const int row = state.sourceRow[y];
+    if (row == previousRow) {  // a row shown twice is copied
+      std::memcpy(dest, previous, size_t(w) * 2);
+      continue;
+    }
+    one.pixels = picture.pixels + size_t(row) * picture.pitch;
+    CopyPicture(one, line, 0);
+    uint32_t* out = reinterpret_cast<uint32_t*>(dest);
+    const char* base = reinterpret_cast<const char*>(line);
+    const uint16_t* offset = column;
+    // Two pixels a 32-bit store, the first in the lower half (little-endian).
+    for (uint32_t* const end = out + w / 2; out != end; ++out, offset += 2) {
+      const uint32_t a = *reinterpret_cast<const uint16_t*>(base + offset[0]);
+      const uint32_t b = *reinterpret_cast<const uint16_t*>(base + offset[1]);
+      *out = a | b << 16;
+    }
+    previous = dest;
+    previousRow = row;
+  }
+}
+
 int PacedRate() {
   const int setting = HostSettings::Get().speedLimiter;
   if (setting <= 0 || HostSettings::Get().fastForward) return 0;
@@ -270,13 +334,18 @@ void PresentFrame(const Frame::Picture& picture) {
   }
 
   SDL_Surface* screen = DrawKit::Screen();
-  const Placement place = Place(picture);
+  const Area area = ScreenArea(picture, s.renderMode);
   if (screen) {
     uint16_t* pixels = static_cast<uint16_t*>(screen->pixels);
     const uint32_t pitch = screen->pitch / 2;
-    CopyPicture(place.shown, pixels + place.y * pitch + place.x, pitch);
+    if (s.renderMode == kFit || s.renderMode == kFull) {
+      ScalePicture(picture, pixels + area.y * pitch + area.x, pitch, area.w, area.h);
+    } else {
+      const Placement place = Place(picture);
+      CopyPicture(place.shown, pixels + place.y * pitch + place.x, pitch);
+    }
   }
-  const Box shown = {place.x, place.y, int(place.shown.width), int(place.shown.height)};
+  const Box shown = {area.x, area.y, area.w, area.h};
 
   uint32_t now = Platform::Ticks();
   if (const int rate = PacedRate()) SpeedLimit(now, rate);

@@ -12,6 +12,11 @@
 
 namespace FrameOutput {
 
+// The render modes: the picture unscaled in the middle, scaled to the
+// screen's 240 rows keeping its shape, or stretched to the whole screen.
+enum RenderMode : int32_t { kNormal = 0, kFit = 1, kFull = 2, kRenderModes = 3 };
+extern const char* const kRenderModeNames[kRenderModes];  // "normal", "fit", "full"
+
 constexpr int kPictureX = 40;
 constexpr int kPictureY = 8;
 constexpr int kScreenRows = 240;
@@ -37,6 +42,18 @@ struct Placement {
   int x, y;
 };
 Placement Place(const Frame::Picture& picture);
+
+// Where the render mode puts a picture on the screen, and how large: normal
+// as Place; fit 240 rows high, as wide as keeps the picture's shape (344
+// columns for 320 by 223), in the middle; full all of 400 by 240.
+struct Area {
+  int x, y, w, h;
+};
+Area ScreenArea(const Frame::Picture& picture, int32_t mode);
+// The picture scaled (nearest pixel, in integers) into dest, which shows
+// w by h pixels of rows pitchPixels apart.
+void ScalePicture(const Frame::Picture& picture, uint16_t* dest, uint32_t pitchPixels, int w,
+                  int h);
 
 // Frames per second the speed limit paces to: the setting, except that the
 // console's rate (60) means the loaded cartridge's frame rate; 0 no limit,

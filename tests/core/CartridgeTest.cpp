@@ -127,7 +127,11 @@ TEST_F(CartridgeTest, HeaderDecidesType) {
       {0x8C, 0x00, 48 * K, Cartridge::Flat, false, false},
       {0x09, 0x00, 64 * K, Cartridge::Bank4000, false, false},
       {0x86, 0x00, 128 * K, Cartridge::BankA000, false, false},
-      {0x20, 0x02, 128 * K, Cartridge::Flat, false, false},  // banksets: no layout here
+      // Banksets: each half typed by its own size.
+      {0x20, 0x02, 256 * K, Cartridge::Banked, false, false},
+      {0x20, 0x06, 256 * K, Cartridge::BankedRam, false, false},
+      {0x20, 0x00, 288 * K, Cartridge::Banked144, false, false},
+      {0x20, 0x00, 96 * K, Cartridge::Flat, false, false},
       // From 256 KB on, the SuperGame bit keeps the banked types; 144 KB up
       // to 256 KB stays the 144 KB layout.
       {0, 0x02, 256 * K, Cartridge::Banked, false, false},
@@ -464,6 +468,74 @@ TEST_F(CartridgeTest, LargeSuperGameSwitchesAllBanks) {
   }
 }
 
+// Banksets (header byte 53 bit 5): the image's first half at the processor's
+// addresses, the second half at the same addresses for MARIA, each laid out
+// and switched by the type as an image of half the size.
+TEST_F(CartridgeTest, BanksetsGiveMariaTheSecondHalf) {
+  auto holds = [](const uint8_t* view, uint32_t address, uint32_t offset, uint32_t length) {
+    for (uint32_t i = 0; i < length; ++i)
+      if (view[address + i] != PatternByte(offset + i))
+        return ::testing::AssertionFailure() << std::hex << "at 0x" << address + i << " not image offset 0x"
+                                             << offset + i;
+    return ::testing::AssertionSuccess();
+  };
+  const uint8_t* cpu = MemoryMap::Ram();
+  const struct {
+    const char* what;
+    uint8_t low;
+    uint32_t size;
+  } cases[] = {{"SuperGame halves of 64 KB", 0x02, 128 * K},
+               {"... with RAM at 0x4000", 0x06, 128 * K},
+               {"flat halves of 48 KB", 0x00, 96 * K}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMemory();
+    Header h;
+    h.typeHigh = 0x20;
+    h.typeLow = c.low;
+    std::vector<uint8_t> data = WithHeader(Pattern(c.size), h);
+    ASSERT_TRUE(Cartridge::LoadBuffer(data.data(), uint32_t(data.size())));
+    ASSERT_TRUE(Cartridge::Info().banksets);
+    const uint32_t half = c.size / 2;
+    Cartridge::Store();
+    const uint8_t* maria = MemoryMap::MariaView();
+    ASSERT_NE(maria, cpu);
+    if (c.low == 0x00) {
+      EXPECT_TRUE(holds(cpu, 0x4000, 0, half));
+      EXPECT_TRUE(holds(maria, 0x4000, half, half));
+      continue;
+    }
+    // The last of four banks at 0xC000, bank n at 0x8000 for a write of n.
+    EXPECT_TRUE(holds(cpu, 0xC000, 3 * 16 * K, 16 * K));
+    EXPECT_TRUE(holds(maria, 0xC000, half + 3 * 16 * K, 16 * K));
+    Cartridge::Write(0x8000, 1);
+    EXPECT_TRUE(holds(cpu, 0x8000, 16 * K, 16 * K));
+    EXPECT_TRUE(holds(maria, 0x8000, half + 16 * K, 16 * K));
+    Cartridge::Write(0x8000, 4);  // no such bank in a half
+    EXPECT_EQ(Cartridge::Info().bank, 1);
+    EXPECT_TRUE(holds(maria, 0x8000, half + 16 * K, 16 * K));
+    if (c.low & 0x04) {
+      // The cartridge's RAM is one for both.
+      MemoryMap::Write(0x4123, 0x5A);
+      EXPECT_EQ(cpu[0x4123], 0x5A);
+      EXPECT_EQ(maria[0x4123], 0x5A);
+    }
+  }
+  // The processor's RAM writes reach MARIA as they happen, direct ones with
+  // the next sync; a reset gives MARIA the one memory again.
+  MemoryMap::Write(0x1850, 0x77);
+  MemoryMap::Ram()[0x1851] = 0x78;
+  const uint8_t* maria = MemoryMap::MariaView();
+  EXPECT_EQ(maria[0x1850], 0x77);
+  MemoryMap::Write(0x2050, 0x79);  // and their mirror
+  EXPECT_EQ(maria[0x0050], 0x79);
+  EXPECT_NE(maria[0x1851], 0x78);
+  MemoryMap::SyncMariaView();
+  EXPECT_EQ(maria[0x1851], 0x78);
+  MemoryMap::Reset();
+  EXPECT_EQ(MemoryMap::MariaView(), MemoryMap::Ram());
+}
+
 // What the header says about sound chips, and which of its type bits the
 // loader does not honour.
 TEST_F(CartridgeTest, HeaderChipsAndIgnoredBits) {
@@ -478,7 +550,8 @@ TEST_F(CartridgeTest, HeaderChipsAndIgnoredBits) {
       {0x00, 0x0F, C::ChipPokey4000, 0},
       {0x08, 0x02, C::ChipYm2151, 0x0800},
       {0x84, 0x00, C::ChipPokey0440 | C::ChipPokey0800, 0},
-      {0x20, 0x02, 0, 0x2002},   // banksets: byte 54's layout goes unused too
+      {0x20, 0x02, 0, 0},        // banksets, of SuperGame halves
+      {0x30, 0x00, 0, 0x1000},   // banksets beside souper
       {0x01, 0x02, 0, 0x0002},   // byte 53's bank scheme wins over byte 54's
       {0x00, 0xB2, 0, 0x00B0},   // bank 6 at 0x4000, banked RAM, mirrored RAM
       {0x10, 0x00, 0, 0x1000},   // souper

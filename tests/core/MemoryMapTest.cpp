@@ -183,4 +183,20 @@ TEST_F(MemoryMapTest, PokeyAt0450FollowsTheHeaderFlag) {
   }
 }
 
+// With MARIA's own view (the banksets layout), what the processor writes
+// during a frame reaches MARIA at once: display lists live in RAM and change
+// line by line (in a display-list interrupt, say).
+TEST_F(MemoryMapTest, ProcessorWritesReachMariasOwnViewAtOnce) {
+  MemoryMap::SeparateMariaView();
+  struct Case { uint16_t address, mirror; } cases[] = {
+      {0x1800, 0x1800}, {0x27FF, 0x27FF}, {0x2150, 0x0150}, {0x2040, 0x0040}};
+  for (const Case& c : cases) {
+    MemoryMap::Write(c.address, 0x3C);
+    EXPECT_EQ(MemoryMap::MariaView()[c.address], 0x3C) << std::hex << c.address;
+    EXPECT_EQ(MemoryMap::MariaView()[c.mirror], 0x3C) << std::hex << c.address;
+  }
+  MemoryMap::Reset();
+  EXPECT_EQ(MemoryMap::MariaView(), MemoryMap::Ram());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "HostFixture.h"
 #include "HostSettings.h"
 #include "MemoryMap.h"
+#include "SaveState.h"
 #include "Tavoro.h"
 
 using namespace HostTest;
@@ -28,10 +29,15 @@ class RewindTest : public HostFixture {
 TEST_F(RewindTest, StepsBackAStateEveryIntervalThroughTheLastTenSeconds) {
   if (!LoadProjectCartridge("tones")) GTEST_SKIP() << "roms/tones.a78 is not built";
   Rewind::Prepare();
-  // 100 states of 16548 bytes: one every 6 frames at 60, every 5 at 50.
-  EXPECT_EQ(Rewind::Capacity(), 100u);
+  // About a hundred states of 16.5 KB: one every 6 frames at 60, every 5
+  // at 50, so that the ring spans ten seconds at least.
+  const uint32_t capacity = Rewind::kRingBytes / Tavoro::StateSize();
+  ASSERT_GE(capacity, 60u);
+  ASSERT_LE(capacity, 120u);
+  EXPECT_EQ(Rewind::Capacity(), capacity);
   EXPECT_EQ(Rewind::Interval(60), 6u);
   EXPECT_EQ(Rewind::Interval(50), 5u);
+  EXPECT_GE(capacity * Rewind::Interval(60), 600u);
   Play(30);
   EXPECT_EQ(Rewind::Kept(), 5u);
   ASSERT_TRUE(Rewind::StepBack());
@@ -44,20 +50,21 @@ TEST_F(RewindTest, StepsBackAStateEveryIntervalThroughTheLastTenSeconds) {
   ASSERT_TRUE(Rewind::StepBack());
   EXPECT_EQ(MemoryMap::Ram()[kMarker], 30);
 
-  // Twelve seconds: the oldest two fall out, ten seconds stay.
+  // Twelve seconds: the oldest fall out, ten seconds and a little more stay.
   Rewind::Clear();
   EXPECT_FALSE(Rewind::StepBack());
   played_ = 0;
   Play(720);
-  EXPECT_EQ(Rewind::Kept(), 100u);
+  EXPECT_EQ(Rewind::Kept(), capacity);
   int steps = 0;
   uint8_t oldest = 0;
   while (Rewind::StepBack()) {
     ++steps;
     oldest = MemoryMap::Ram()[kMarker];
   }
-  EXPECT_EQ(steps, 100);
-  EXPECT_EQ(oldest, uint8_t(126));  // frame 126 of 720: ten seconds before the last
+  EXPECT_EQ(steps, int(capacity));
+  EXPECT_EQ(oldest, uint8_t(720 - 6 * (capacity - 1)));  // the oldest kept, every sixth
+  EXPECT_LE(720 - 6 * (capacity - 1), 120u);             // at least ten seconds back
 }
 
 TEST_F(RewindTest, AStateKeepsTheDifficultySwitchesAndAnotherGamesStatesAreNotTaken) {

@@ -1,6 +1,6 @@
 // The display cartridges' pictures, worked out from their sources
-// (roms/maria160.asm, roms/maria320.asm, roms/dmatime.asm): every pixel of
-// every visible row.
+// (roms/maria160.asm, roms/maria320.asm, roms/dmatime.asm, roms/banksets.asm):
+// every pixel of every visible row.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -204,6 +204,20 @@ TEST(DisplayCartridges, DmaTimeDrawsWhatTheWalkHasTimeForAndTheProcessorLosesIt)
     SCOPED_TRACE(c.what);
     ExpectPicture(p);
   }
+}
+
+// roms/banksets.asm: MARIA reads the image's second half, the processor its
+// first, at the same addresses, and a bank switch changes both halves.
+TEST(DisplayCartridges, BanksetsShowMariasHalfOfEveryBank) {
+  ASSERT_TRUE(CartridgeRun::Load(CartridgeRun::Project("banksets")));
+  ASSERT_TRUE(Cartridge::Info().banksets);
+  CartridgeRun::Run(3);
+  Picture p(0x00);
+  p.Wide(0, 7, 0, 16, 0x96);  // the colour the processor read from its half
+  for (uint32_t bank = 0; bank < 8; ++bank)
+    for (uint32_t i = 0; i < 8; ++i)
+      p.Wide(16 * bank + 16, 16 * bank + 23, 4 * i, 4, (bank >> (7 - i)) & 1 ? 0x0F : 0x04);
+  ExpectPicture(p);
 }
 
 }  // namespace

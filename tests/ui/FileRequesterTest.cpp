@@ -547,4 +547,44 @@ TEST_F(FileRequesterTest, LoadRomInTheMainMenuLoadsAndLeavesOrSaysItFailed) {
   EXPECT_STREQ(HostSettings::Get().gameName, "good");
 }
 
+TEST_F(FileRequesterTest, AGameWithAChipThatIsNotEmulatedSaysSoOnceAsItLoads) {
+  TestCartridge::Header ym;
+  ym.title = "Ym";
+  ym.typeHigh = 0x08;  // a YM2151 at 0x0460
+  WriteBytes("roms/ym.a78", TestCartridge::WithHeader(TestCartridge::Pattern(0x4000), ym));
+  WriteGame("roms/plain.a78", "Plain");
+  MenuScreen::Messages messages(MainMenu::kMessageX, MainMenu::kMessageY, 34);
+  // The menu's first run, as at start-up, with the plain default game; then
+  // load ym.a78 ("..", plain.a78, ym.a78), open the menu again and leave it,
+  // load plain.a78 and ym.a78 once more.
+  Script({});
+  Platform::ScriptTap(Y);
+  MainMenu::Run();
+  FileRequester::SetCursor(2);
+  Script({B, B});
+  MainMenu::Run();
+  ASSERT_EQ(Cartridge::Info().title, "Ym");
+  Script({});
+  Platform::ScriptTap(Y);
+  MainMenu::Run();
+  FileRequester::SetCursor(1);
+  Script({B, B});
+  MainMenu::Run();
+  FileRequester::SetCursor(2);
+  Script({B, B});
+  MainMenu::Run();
+  const std::string notice = "No YM2151 sound (not emulated) !";
+  EXPECT_EQ(messages.Texts(),
+            (std::vector<std::string>{"File loaded !", notice, "File loaded !", "File loaded !", notice}));
+  EXPECT_EQ(messages.Seen()[1].colour, MenuScreen::kYellow);
+
+  // A game that has the chip from the start says so as the menu first opens.
+  MainMenu::Reset();
+  Script({});
+  Platform::ScriptTap(Y);
+  MainMenu::Run();
+  EXPECT_EQ(messages.Texts().back(), notice);
+  EXPECT_EQ(messages.Texts().size(), 6u);
+}
+
 }  // namespace

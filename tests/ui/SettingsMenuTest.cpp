@@ -59,8 +59,10 @@ TEST_F(SettingsMenuTest, EveryItemChangesItsValueInEachDirection) {
       {SettingsMenu::kSkipFrame, &Record::skipMaxFrame, 5, RIGHT, 6},
       {SettingsMenu::kSkipFrame, &Record::skipMaxFrame, 5, A, 4},
       {SettingsMenu::kSkipFrame, &Record::skipMaxFrame, 0, LEFT, 0},
-      {SettingsMenu::kRenderMode, &Record::renderMode, 0, RIGHT, 0},
-      {SettingsMenu::kRenderMode, &Record::renderMode, 0, LEFT, 0},
+      {SettingsMenu::kRenderMode, &Record::renderMode, 0, RIGHT, 1},  // normal -> fit
+      {SettingsMenu::kRenderMode, &Record::renderMode, 2, RIGHT, 0},  // full -> normal
+      {SettingsMenu::kRenderMode, &Record::renderMode, 0, LEFT, 2},
+      {SettingsMenu::kRenderMode, &Record::renderMode, 1, A, 2},
       {SettingsMenu::kClock, &Record::cpuClock, 426, RIGHT, 432},
       {SettingsMenu::kClock, &Record::cpuClock, 432, RIGHT, 432},
       {SettingsMenu::kClock, &Record::cpuClock, 230, LEFT, 224},
@@ -205,7 +207,7 @@ TEST_F(SettingsMenuTest, FileValuesOutOfRangeAreHeldToTheirEnds) {
       {"atari_snd_enable=-1", &Record::sndEnable, 0},
       {"atari_vsync=9", &Record::vsync, 1},
       {"tapboard_trans=-3", &Record::tapboardTrans, 0},
-      {"atari_render_mode=3", &Record::renderMode, 0},
+      {"atari_render_mode=3", &Record::renderMode, 2},
       {"psp_cpu_clock=100", &Record::cpuClock, 100},  // kept: the clock control refuses it
   };
   for (const Case& c : cases) {

@@ -28,10 +28,14 @@ truncate -s 32M "$work/card.img"
 mkfs.vfat "$work/card.img" >/dev/null
 fusefat -o rw+ "$work/card.img" "$card" >"$work/fusefat.log" 2>&1 ||
   { echo "skipped: fusefat cannot mount the image"; exit 77; }
-# At the end, once the program and Xvfb (started in the card's folder) are
-# stopped: the card unmounted and its image removed.
+# At the end, once the program has stopped: the card unmounted and its image
+# removed.
 unmount() {
-  cd "$work" && fusermount -u "$card" 2>/dev/null && rmdir "$card" && rm -f "$work/card.img"
+  cd "$work" || return
+  for _ in $(seq 20); do fusermount -u "$card" 2>/dev/null && break; sleep 0.25; done
+  # Still held (a process left in the folder): detached, so nothing stays mounted.
+  mountpoint -q "$card" && fusermount -u -z "$card"
+  rmdir "$card" && rm -f "$work/card.img"
 }
 trap unmount EXIT
 check "the card is mounted through fusefat" grep -q " $card fuse.fusefat " /proc/mounts
@@ -40,13 +44,15 @@ check "the card is mounted through fusefat" grep -q " $card fuse.fusefat " /proc
 # as a player's card is after a fresh format: no per-game folders.
 cp -r "$work/game/." "$card/"
 rm -rf "$work/game"
-cd "$card" || exit 1
-rm -rf save set scr
-echo "half a save" >default.set.tavoro-tmp-AbC123
+rm -rf "$card/save" "$card/set" "$card/scr"
+echo "half a save" >"$card/default.set.tavoro-tmp-AbC123"
 
-# TAVORO_E2E_DISPLAY picks the display; else the first free from 141.
+# TAVORO_E2E_DISPLAY picks the display; else the first free from 141. Xvfb
+# starts outside the card, which it would otherwise hold.
+cd "$work" || exit 1
 e2e_display "${TAVORO_E2E_DISPLAY:-141}" "${TAVORO_E2E_DISPLAY:-190}"
 trap 'e2e_cleanup; unmount' EXIT
+cd "$card" || exit 1
 e2e_launch
 
 # The notice at the bottom of the screen: yellow (0xF8FC00) text.

@@ -10,6 +10,9 @@
 # 3. Fast-forward (L + Right held): ">>" at the top right, the game's stars
 #    counted up faster than at the console's rate; rewind (L + Left held):
 #    "<<", the ship flown back to where it was before it flew right.
+# 4. The screen modes, chosen in the settings menu: normal (320 by 223 in
+#    the middle), fit (240 rows high, 344 wide from column 28), full (400 by
+#    240); a screenshot in full shows the screen as seen.
 # Exit status 0
 # when every check holds, 1 when one fails, 77 (skipped) without Xvfb,
 # xdotool or ImageMagick. The screenshots stay in SHOT_DIR.
@@ -114,8 +117,39 @@ check "let go, the mark is gone" [ "$(mark_lit 08-normal-speed)" -eq 0 ]
 check "fast-forward runs faster than 99 frames a second" [ "$(count 07-fast-forward F8FCF8 6 10 24 0)" -ge 3 ]
 check "and back at the console's rate" [ "$(count 08-normal-speed F8FCF8 6 10 24 0)" -eq 0 ]
 
+# 5. Screen modes. The sky's blue at a place only a scaled picture reaches.
+sky() { count "$1" 0070C0 6 10 "$2" 100; }
+render_mode() {  # render_mode SHOT: Right on "Render mode" in the settings, back to the game
+  key Escape
+  wait_cursor 105 >/dev/null || wait_cursor 195 >/dev/null
+  key Tab                 # L: the settings menu
+  wait_cursor 105 >/dev/null || wait_cursor 55 >/dev/null
+  goto_item 55 Up
+  key Right
+  key Escape              # SELECT keeps it
+  sleep 0.3
+  key Shift_L             # Y: back to the game
+  sleep 1
+  shot "$1"
+}
+shot 09-normal
+check "normal: the border left of the picture" [ "$(sky 09-normal 30)" -eq 0 ]
+render_mode 10-fit
+check "fit: the picture reaches column 28" [ "$(sky 10-fit 30)" -ge 50 ]
+check "fit: not column 20" [ "$(sky 10-fit 20)" -eq 0 ]
+render_mode 11-full
+check "full: the picture reaches column 0" [ "$(sky 11-full 0)" -ge 50 ]
+check "full: and column 394" [ "$(sky 11-full 394)" -ge 50 ]
 key Escape
-check "the menu opens on the resumed game" wait_cursor 105
+check "the menu" wait_cursor 105
+goto_item 15 Up
+key Alt_L                 # Save Screenshot: ten frames after leaving
+sleep 1.5
+check "the screenshot shows the screen as seen: full" \
+  [ "$(convert scr/screenshot_0.png -crop 6x10+0+100 txt:- | grep -ci '#0070C0')" -ge 50 ]
+
+key Escape
+check "the menu opens where it was left" wait_cursor 15
 e2e_exit
 check "the program ended with status 0 (got $status)" [ "$status" -eq 0 ]
 

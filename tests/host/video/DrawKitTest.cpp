@@ -9,6 +9,7 @@
 #include "Font.h"
 #include "FrameOutput.h"
 #include "HostFixture.h"
+#include "HostSettings.h"
 #include "PngFile.h"
 #include "ButtonInput.h"
 #include "Platform.h"
@@ -192,6 +193,8 @@ TEST_F(DrawKitTest, ThumbnailIsTheWholePictureReducedByPicking) {
   // position, so each thumbnail pixel tells which picture pixel it took.
   PaintPicture([](uint32_t c, uint32_t r) { return uint8_t((c / 5) ^ (r * 3)); });
   FrameOutput::BuildPalette();
+  // Whatever the screen shows it as: thumbnails are of the unscaled picture.
+  HostSettings::Get().renderMode = FrameOutput::kFull;
   SDL_Surface* thumb = SurfaceLikeScreen(128, 89);
   ASSERT_TRUE(DrawKit::SaveThumbnail(thumb, "thumb_out.png"));
   const uint16_t* pal = FrameOutput::Palette16();

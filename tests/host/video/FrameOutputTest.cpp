@@ -18,6 +18,7 @@
 #include "Frame.h"
 #include "HostFixture.h"
 #include "HostSettings.h"
+#include "KeyMapping.h"
 #include "Palette.h"
 #include "Platform.h"
 #include "Tavoro.h"
@@ -243,6 +244,49 @@ TEST_F(FrameOutputTest, WhatWasDrawnOverTheBorderIsClearedOnBothPagesOnceItIsNot
   present();
   present();
   EXPECT_EQ(lit(0, 48), 0);
+}
+
+TEST_F(FrameOutputTest, FitAndFullScaleThePictureToTheScreenByTheNearestPixel) {
+  HostSettings::Record& s = HostSettings::Get();
+  s.speedLimiter = 0;
+  Paint(0);
+  const uint16_t* pal = FrameOutput::Palette16();
+  const Frame::Picture& picture = Frame::Last().picture;
+  ASSERT_EQ(picture.width, 320u);
+  ASSERT_EQ(picture.height, 223u);
+  // 320 by 223 fit to 240 rows keeps its shape in 320 * 240 / 223 = 344
+  // columns, from column 28; full takes the whole screen.
+  const struct {
+    int32_t mode;
+    int x, y, w, h;
+  } cases[] = {{FrameOutput::kFit, 28, 0, 344, 240}, {FrameOutput::kFull, 0, 0, 400, 240}};
+  for (const auto& c : cases) {
+    s.renderMode = c.mode;
+    const FrameOutput::Area a = FrameOutput::ScreenArea(picture, c.mode);
+    EXPECT_EQ(a.x, c.x);
+    EXPECT_EQ(a.y, c.y);
+    EXPECT_EQ(a.w, c.w);
+    EXPECT_EQ(a.h, c.h);
+    DrawKit::FillScreen(0x1234);
+    FrameOutput::PresentFrame(picture);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const uint32_t col = uint32_t(x) * 320 / c.w, row = uint32_t(y) * 223 / c.h;
+        ASSERT_EQ(ScreenPixel(c.x + x, c.y + y), pal[uint8_t(col + 3 * row)])
+            << c.mode << ": " << x << "," << y;
+      }
+    if (c.x > 0) {
+      EXPECT_EQ(ScreenPixel(c.x - 1, 100), 0x1234);  // the border is left alone
+      EXPECT_EQ(ScreenPixel(c.x + c.w, 100), 0x1234);
+    }
+  }
+  // The render hotkey goes round the three modes.
+  s.renderMode = FrameOutput::kNormal;
+  for (int32_t want : {FrameOutput::kFit, FrameOutput::kFull, FrameOutput::kNormal}) {
+    Platform::Delay(1100);  // hotkeys repeat at most once a second
+    ButtonInput::ApplyKey(KeyMapping::C_RENDER, true);
+    EXPECT_EQ(s.renderMode, want);
+  }
 }
 
 TEST_F(FrameOutputTest, ScreenshotsComeTenFramesLaterAndRotateThroughTen) {

@@ -129,17 +129,17 @@ TEST_F(Runner, ChipsAndHeaderWarnings) {
             std::string::npos)
       << r.out;
 
-  // A header asking for the banksets layout and mirrored RAM, with both POKEYs.
+  // A header asking for the SOUPER layout and mirrored RAM, with both POKEYs.
   std::vector<uint8_t> cart = ReadFile(Rom("pokeyread"));
   ASSERT_GT(cart.size(), 128u);
-  cart[53] = 0x20;
+  cart[53] = 0x10;
   cart[54] = 0xC1;
   const std::string odd = Scratch("odd.a78");
   WriteFile(odd, std::string(cart.begin(), cart.end()));
   r = RunTool(odd + " --frames 2");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(Field(r.out, "chips"), "POKEY at 0x4000, POKEY at 0x0450");
-  EXPECT_NE(r.out.find("warning: header byte 53 bit 5 (the banksets layout) is not supported"), std::string::npos)
+  EXPECT_NE(r.out.find("warning: header byte 53 bit 4 (the SOUPER layout) is not supported"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("warning: header byte 54 bit 7 (RAM mirrored at 0x4000) is not supported"),
             std::string::npos)
