@@ -173,11 +173,12 @@ bool FollowLinks(const std::string& fileName, std::string& target) {
 }
 
 // The permission bits the new file gets: the old file's, or those a plain
-// create would give. False when the target cannot be a file.
+// create would give. False when the target is there and no plain file (a
+// folder, a device, a pipe), which the rename would replace.
 bool ModeFor(const std::string& target, mode_t& mode) {
   struct stat info;
   if (stat(target.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return false;
+    if (!S_ISREG(info.st_mode)) return false;
     mode = info.st_mode & 07777;
     return true;
   }

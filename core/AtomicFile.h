@@ -32,7 +32,8 @@ bool Write(const std::string& fileName, const void* data, std::size_t size);
 bool WriteWith(const std::string& fileName, const std::function<bool(const std::string&)>& fill);
 
 // True when Write could put a file of that name in place: the name (its
-// links followed) is no folder, and its folder exists and can be written.
+// links followed) is a plain file or nothing yet (no folder, device or
+// pipe), and its folder exists and can be written.
 // Touches nothing, so a program can refuse an output before long work
 // without emptying the file it would replace.
 bool CanWrite(const std::string& fileName);

@@ -241,6 +241,19 @@ TEST(AtomicFileTest, AFolderIsNoFileToReplace) {
   EXPECT_FALSE(WriteText("", "state"));
 }
 
+// A rename would put a plain file in the place of a device or a pipe (an
+// output named /dev/full, say): such a name is refused and left as it is.
+TEST(AtomicFileTest, ADeviceOrPipeIsNoFileToReplace) {
+  ScratchDir dir;
+  ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0644), 0);
+  EXPECT_FALSE(AtomicFile::CanWrite(dir.File("pipe")));
+  EXPECT_FALSE(WriteText(dir.File("pipe"), "state"));
+  struct stat info;
+  ASSERT_EQ(lstat(dir.File("pipe").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"pipe"});
+}
+
 TEST(AtomicFileTest, CanWriteTellsWithoutTouchingAnything) {
   ScratchDir dir;
   const std::string file = dir.Write("run.sta", Bytes("a state to keep"));
