@@ -74,13 +74,6 @@ class FirstGameTest : public HostFixture {
     HostFixture::SetUp();
     FileRequester::Reset();
   }
-  static void WriteGame(const std::string& path, const std::string& title) {
-    TestCartridge::Header header;
-    header.title = title;
-    const std::vector<uint8_t> image =
-        TestCartridge::WithHeader(TestCartridge::Pattern(0x4000), header);
-    WriteFile(path, std::string(image.begin(), image.end()));
-  }
 };
 
 TEST_F(FirstGameTest, TheGameOfTheCommandLineLoadsAsAPickWithItsFilesAndFolder) {

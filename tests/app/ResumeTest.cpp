@@ -40,13 +40,6 @@ class ResumeTest : public HostFixture {
     WriteGame("default.a78", "Default");
     WriteGame("roms/mine/Given.a78", "Given");
   }
-  static void WriteGame(const std::string& path, const std::string& title) {
-    TestCartridge::Header header;
-    header.title = title;
-    const std::vector<uint8_t> image =
-        TestCartridge::WithHeader(TestCartridge::Pattern(0x4000), header);
-    WriteFile(path, std::string(image.begin(), image.end()));
-  }
   // Ends the program as "Exit" does (the stop hook runs once a process).
   static void Exit() {
     HostMain::Wire();

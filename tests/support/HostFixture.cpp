@@ -213,4 +213,11 @@ void WriteFile(const std::string& path, const std::string& text) {
   out << text;
 }
 
+void WriteGame(const std::string& path, const std::string& title) {
+  TestCartridge::Header header;
+  header.title = title;
+  const std::vector<uint8_t> image = TestCartridge::WithHeader(TestCartridge::Pattern(0x4000), header);
+  WriteFile(path, std::string(image.begin(), image.end()));
+}
+
 }  // namespace HostTest

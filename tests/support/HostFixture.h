@@ -51,6 +51,9 @@ bool LoadProjectCartridge(const std::string& name);
 void UseStandard(uint8_t tvStandard);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
+// A 16 KB cartridge with a header of that title, written to path: a game
+// for the requester and the game loader to find.
+void WriteGame(const std::string& path, const std::string& title);
 
 // Runs body, expecting it to end the program; returns the status or -1 when
 // it returned normally.

@@ -44,10 +44,6 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
-void WriteGame(const std::string& path, const std::string& title) {
-  WriteBytes(path, Cartridge16K(title));
-}
-
 void WriteZip(const std::string& path, const std::string& entry, const std::string& title) {
   const std::vector<uint8_t> cart = Cartridge16K(title);
   ASSERT_TRUE(Archive::WriteEntry(path, entry, cart.data(), uint32_t(cart.size())));
