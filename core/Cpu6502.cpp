@@ -688,6 +688,21 @@ uint32_t ExecuteInstruction() {
   return cycles;
 }
 
+uint32_t ExecuteInstructions(uint32_t budget) {
+  // The registers in locals for the whole run, so that they stay in the
+  // processor's registers from one instruction to the next.
+  State r = consoleRegisters;
+  uint32_t done = 0;
+  while (done < budget) {
+    Core<FastBus> c{r, 0, 0, FastBus{}};
+    const uint32_t cycles = Fast::Execute(c);
+    if (c.bus.again) break;
+    done += cycles;
+  }
+  consoleRegisters = r;
+  return done;
+}
+
 uint32_t ExecuteNmi() {
   Core<ConsoleBus> c{consoleRegisters, 0, 0, ConsoleBus{}};
   Console::Nmi(c);

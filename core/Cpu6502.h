@@ -30,6 +30,14 @@ constexpr uint8_t FLAG_N = 0x80;
 // One instruction on the console's bus; 0 cycles for an undefined opcode, whose
 // only effect is that PC has moved past it.
 uint32_t ExecuteInstruction();
+// Instructions on the console's bus, one after another while fewer than
+// `budget` cycles have run, up to the first that needs more than plain
+// memory (a chip's register, ROM, a marked page, a push outside the stack's
+// RAM, BRK, an undocumented or undefined opcode), which is left for
+// ExecuteInstruction. Returns the cycles run, 0 when that first instruction
+// is the next one. Nothing but the registers and plain RAM changes, so the
+// caller may take the run's cycles as one step.
+uint32_t ExecuteInstructions(uint32_t budget);
 // Display-list interrupt: pushes PC and P, jumps through 0xFFFA. Returns 7.
 uint32_t ExecuteNmi();
 // P = 0x26, PC from 0xFFFC. Returns 6.

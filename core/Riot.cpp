@@ -189,11 +189,11 @@ void SetTimer(uint16_t reg, uint8_t data) {
   // left by an earlier expiry stays until the program reads it.
 }
 
-void UpdateTimer(uint8_t cycles) {
+void UpdateTimer(uint32_t cycles) {
   // INTIM and the flag are plain cells of the memory array, written straight
   // as the ports are: this runs after every instruction while the timer runs.
   uint8_t* memory = MemoryMap::Ram();
-  timer.count -= cycles;
+  timer.count -= int32_t(cycles);
   if (timer.expired) {
     // After expiry the timer counts single cycles, INTIM showing the low byte.
     if (timer.count > kExpiredFloor) {
@@ -210,6 +210,12 @@ void UpdateTimer(uint8_t cycles) {
   } else {
     memory[MemoryMap::INTIM] = static_cast<uint8_t>(timer.count / timer.interval);
   }
+}
+
+uint32_t TimerCyclesToEvent() {
+  // Running out: the count falls below 1; after expiry: it reaches the floor.
+  const int32_t left = timer.expired ? timer.count - kExpiredFloor : timer.count;
+  return left > 1 ? uint32_t(left) : 1;
 }
 
 bool SkipTimer(uint32_t cycles) {

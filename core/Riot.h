@@ -25,8 +25,13 @@ void WritePort(uint16_t address, uint8_t data);
 void ResetPorts();
 // register is TIM1T..T1024T (0x294-0x297).
 void SetTimer(uint16_t reg, uint8_t data);
-// cycles: the processor cycles of the instruction just executed.
-void UpdateTimer(uint8_t cycles);
+// cycles: the processor cycles of the instruction just executed, or of a run
+// of instructions of which only the last may end at or past
+// TimerCyclesToEvent(): the same as an update after each of them.
+void UpdateTimer(uint32_t cycles);
+// While the timer runs: the cycles after which it runs out, or after its
+// expiry stops; at least 1. Until then an update changes only the count.
+uint32_t TimerCyclesToEvent();
 // Advances the timer by the cycles of many instructions at once where that is
 // what advancing it after each of them would do: while it neither runs out
 // nor stops on the way. False, with nothing done, where it would.

@@ -314,9 +314,34 @@ template <class Watch>
 inline void RunPhase(uint32_t end, uint32_t flags, uint8_t* memory, Watch& watch) {
   uint32_t zeroCycleRun = 0;
   uint32_t cycles = 0;
-  if (Watch::kCountsWaitPasses && SkipWaitLoop(end, flags, memory, zeroCycleRun, watch)) return;
-  while (machine.cycles < end)
-    if (Step(end, flags, memory, zeroCycleRun, cycles, watch)) return;
+  if (!Watch::kCountsWaitPasses) {
+    while (machine.cycles < end)
+      if (Step(end, flags, memory, zeroCycleRun, cycles, watch)) return;
+    return;
+  }
+  if (SkipWaitLoop(end, flags, memory, zeroCycleRun, watch)) return;
+  while (machine.cycles < end) {
+    // Instructions on plain memory run many to a call: none of them writes
+    // WSYNC or reads the timer, and each takes cycles, so only the line's
+    // clock and the timer follow them, once for the run. The run stops where
+    // the phase ends or the timer reaches an event, as the instruction by
+    // instruction loop would see them.
+    uint32_t budget = (end - machine.cycles + kClocksPerCycle - 1) / kClocksPerCycle;
+    const bool timer = Riot::IsTimerRunning();
+    if (timer) {
+      const uint32_t toEvent = Riot::TimerCyclesToEvent();
+      if (toEvent < budget) budget = toEvent;
+    }
+    const uint32_t done = Cpu6502::ExecuteInstructions(budget);
+    if (done != 0) {
+      machine.cycles += kClocksPerCycle * done;
+      if (timer) Riot::UpdateTimer(done);
+      zeroCycleRun = 0;
+      if (done >= budget) continue;
+    }
+    // The next instruction needs the bus's checks.
+    if (machine.cycles < end && Step(end, flags, memory, zeroCycleRun, cycles, watch)) return;
+  }
 }
 
 // The processor is halted while MARIA reads, from the DMA point on. A halt

@@ -98,7 +98,8 @@ struct Result {
   bool undefined;
 };
 
-// The instruction loop is timed alone, the setup not.
+// The instruction loop is timed alone, the setup not. step(budget) runs one
+// instruction or more, up to about budget cycles, and returns their cycles.
 // The cycles are counted in 32 bits within slices of a billion, so that the
 // loop costs the processor no more on a 32-bit machine than the frame loop.
 template <class Step>
@@ -111,7 +112,7 @@ Result Run(uint64_t target, Step step) {
     const uint32_t slice = uint32_t(target - cycles < kSlice ? target - cycles : kSlice);
     uint32_t done = 0;
     while (done < slice) {
-      const uint32_t n = step();
+      const uint32_t n = step(slice - done);
       if (n == 0) {
         undefined = true;
         break;
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
     Cpu6502::Registers regs{0, 0, 0, Cpu6502::FLAG_U | Cpu6502::FLAG_I, 0xFF, 0};
     Cpu6502::ExecuteReset(regs, ram.data());
     if (o.start >= 0) regs.pc = uint16_t(o.start);
-    result = Run(o.cycles, [&] { return Cpu6502::ExecuteInstruction(regs, ram.data()); });
+    result = Run(o.cycles, [&](uint32_t) { return Cpu6502::ExecuteInstruction(regs, ram.data()); });
     result.pc = regs.pc;
   } else {
     if (!Cartridge::Parse(image.data(), uint32_t(image.size()))) {
@@ -160,7 +161,12 @@ int main(int argc, char** argv) {
       regs.pc = uint16_t(o.start);
       Cpu6502::SetRegisters(regs);
     }
-    result = Run(o.cycles, [] { return Cpu6502::ExecuteInstruction(); });
+    // As the frame loop runs it: the instructions on plain memory many to a
+    // call, the others one by one on the bus with every check.
+    result = Run(o.cycles, [](uint32_t budget) {
+      const uint32_t cycles = Cpu6502::ExecuteInstructions(budget);
+      return cycles != 0 ? cycles : Cpu6502::ExecuteInstruction();
+    });
     result.pc = Cpu6502::GetRegisters().pc;
   }
 
