@@ -304,6 +304,46 @@ TEST_F(Cpu6502Console, AccessesThatNeedTheBusChecksTakeEffectOnce) {
   EXPECT_EQ(ram[0x4005], 0x43);
 }
 
+// A run of instructions on plain memory: it goes on while fewer cycles than
+// the budget have run, stops before the first instruction that needs the
+// bus's checks without touching it, and hands the registers back whole.
+TEST_F(Cpu6502Console, ARunStopsAtItsBudgetOrBeforeAnAccessThatNeedsTheBus) {
+  struct Case {
+    const char* what;
+    std::initializer_list<uint8_t> program;
+    uint32_t budget, cycles;
+    Cpu6502::Registers after;
+  };
+  const Case cases[] = {
+      {"NOPs: the one that reaches the budget is the last", {0xEA, 0xEA, 0xEA, 0xEA}, 5, 6,
+       {0, 0, 0, FLAG_U, 0xFF, kProgram + 3}},
+      {"LDA #$80, INX, then STA WSYNC is left", {0xA9, 0x80, 0xE8, 0x85, 0x24}, 100, 4,
+       {0x80, 1, 0, FLAG_U, 0xFF, kProgram + 3}},
+      {"LDA TIMINT first: nothing runs", {0xAD, 0x85, 0x02}, 100, 0, {0, 0, 0, FLAG_U, 0xFF, kProgram}},
+      // JSR 0x1810, there PHA, LDA #0, PLA, RTS; back: BRK is left.
+      {"a subroutine with plain pushes and pulls", {0x20, 0x10, 0x18, 0x00}, 100, 6 + 3 + 2 + 4 + 6,
+       {0, 0, 0, FLAG_U | FLAG_Z, 0xFF, kProgram + 3}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ram[MemoryMap::TIMINT] = 0x80;
+    Load(c.program);
+    Store(ram, kProgram + 0x10, {0x48, 0xA9, 0x00, 0x68, 0x60});
+    EXPECT_EQ(Cpu6502::ExecuteInstructions(c.budget), c.cycles) << c.what;
+    const Cpu6502::Registers r = Cpu6502::GetRegisters();
+    EXPECT_EQ(r.a, c.after.a) << c.what;
+    EXPECT_EQ(r.x, c.after.x) << c.what;
+    EXPECT_EQ(r.p, c.after.p) << c.what;
+    EXPECT_EQ(r.s, c.after.s) << c.what;
+    EXPECT_EQ(r.pc, c.after.pc) << c.what;
+    EXPECT_EQ(ram[MemoryMap::TIMINT], 0x80) << c.what;
+    EXPECT_EQ(ram[MemoryMap::WSYNC], 0) << c.what;
+  }
+  // The return address went to the stack's RAM and its mirror.
+  EXPECT_EQ(ram[0x01FF], 0x18);
+  EXPECT_EQ(ram[0x21FE], 0x02);
+}
+
 TEST_F(Cpu6502Console, ResetLoadsStatusAndVectorOnly) {
   const uint8_t vectors[4] = {0x34, 0xF2, 0x00, 0x00};  // reset at 0xF234, then IRQ
   MemoryMap::WriteRom(MemoryMap::RESET_VECTOR, sizeof vectors, vectors);

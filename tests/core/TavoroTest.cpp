@@ -339,6 +339,26 @@ TEST_F(TavoroTest, AWsyncHaltBeforeTheDmaPointHidesTheDma) {
   }
 }
 
+// The timer steps after every instruction, also where the frame loop runs
+// many plain instructions to a call. TIM1T = 10 and its own STA's 4 cycles
+// leave 6; the third INX reaches 0 and expires it (INTIM 0, then one count a
+// cycle: -1, -3); LDA TIMINT and STA take it to -11, which LDA INTIM reads as
+// 0xF5. Had the five INX been counted as one step of 10, the expiry would
+// have come with -4 and INTIM would read 0xF9.
+TEST_F(TavoroTest, TheTimerRunsOutWithinARunOfPlainInstructions) {
+  Load({0xA9, 0x0A,              // LDA #10
+        0x8D, 0x94, 0x02,        // STA TIM1T
+        0xE8, 0xE8, 0xE8, 0xE8, 0xE8,  // INX x 5
+        0xAD, 0x85, 0x02,        // LDA TIMINT
+        0x8D, 0x01, 0x18,        // STA $1801
+        0xAD, 0x84, 0x02,        // LDA INTIM
+        0x8D, 0x00, 0x18,        // STA $1800
+        0x4C, 0x16, 0xC0});      // JMP *
+  Frame();
+  EXPECT_EQ(ram[kCounter], 0xF5);
+  EXPECT_EQ(ram[kCounter + 1] & 0x80, 0x80);
+}
+
 TEST_F(TavoroTest, UndefinedOpcodesCannotFreezeTheFrame) {
   Load({}, 0, 0x02);  // every byte an undefined opcode: 0 cycles each
   const uint16_t before = Cpu6502::GetRegisters().pc;

@@ -34,6 +34,9 @@
 namespace {
 
 constexpr uint32_t kRamSize = 65536;
+// The frame loop runs the processor at most a scanline at a time; the
+// benchmark gives it no longer runs.
+constexpr uint32_t kLineCycles = 114;
 
 struct Options {
   std::string image;
@@ -112,7 +115,7 @@ Result Run(uint64_t target, Step step) {
     const uint32_t slice = uint32_t(target - cycles < kSlice ? target - cycles : kSlice);
     uint32_t done = 0;
     while (done < slice) {
-      const uint32_t n = step(slice - done);
+      const uint32_t n = step(slice - done < kLineCycles ? slice - done : kLineCycles);
       if (n == 0) {
         undefined = true;
         break;
