@@ -724,6 +724,22 @@ uint32_t ExecuteInstruction(Registers& registers, uint8_t* ram) {
   return Plain::Execute(c);
 }
 
+uint32_t ExecuteInstructions(Registers& registers, uint8_t* ram, uint32_t budget) {
+  Registers r = registers;
+  uint32_t done = 0;
+  while (done < budget) {
+    Core<RamBus> c{r, 0, 0, RamBus{ram}};
+    const uint32_t cycles = Plain::Execute(c);
+    if (cycles == 0) {
+      --r.pc;  // an undefined opcode has only moved PC past itself
+      break;
+    }
+    done += cycles;
+  }
+  registers = r;
+  return done;
+}
+
 uint32_t ExecuteNmi(Registers& registers, uint8_t* ram) {
   Core<RamBus> c{registers, 0, 0, RamBus{ram}};
   Plain::Nmi(c);

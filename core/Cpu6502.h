@@ -60,6 +60,9 @@ const UndefinedRun& Undefined();
 // address, the vectors included, and on the caller's register set: for the
 // conformance suites and benchmarks. The console's registers are untouched.
 uint32_t ExecuteInstruction(Registers& registers, uint8_t* ram);
+// Instructions while fewer than `budget` cycles have run, up to an undefined
+// opcode, which is left for ExecuteInstruction. Returns the cycles run.
+uint32_t ExecuteInstructions(Registers& registers, uint8_t* ram, uint32_t budget);
 uint32_t ExecuteNmi(Registers& registers, uint8_t* ram);
 uint32_t ExecuteReset(Registers& registers, uint8_t* ram);
 

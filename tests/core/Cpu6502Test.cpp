@@ -35,6 +35,18 @@ class Cpu6502Ram : public ::testing::Test {
   Cpu6502::Registers regs{0, 0, 0, FLAG_U, 0xFD, kOrigin};
 };
 
+// A run goes on to its budget, or up to an undefined opcode, left unrun.
+TEST_F(Cpu6502Ram, ARunStopsAtItsBudgetOrBeforeAnUndefinedOpcode) {
+  Load({0xE8, 0xE8, 0xE8, 0x02});  // INX x 3, JAM
+  EXPECT_EQ(Cpu6502::ExecuteInstructions(regs, ram.data(), 3), 4u);
+  EXPECT_EQ(regs.x, 2);
+  EXPECT_EQ(Cpu6502::ExecuteInstructions(regs, ram.data(), 100), 2u);
+  EXPECT_EQ(regs.x, 3);
+  EXPECT_EQ(regs.pc, kOrigin + 3);
+  EXPECT_EQ(Cpu6502::ExecuteInstructions(regs, ram.data(), 100), 0u);
+  EXPECT_EQ(regs.pc, kOrigin + 3);
+}
+
 TEST_F(Cpu6502Ram, PointersAtTheEndOfAPageTakeTheNextAddress) {
   // Decoys where a pointer wrapping within its page would look.
   ram[0x00FF] = 0x34, ram[0x0100] = 0x12, ram[0x0000] = 0x56;

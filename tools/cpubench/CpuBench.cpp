@@ -151,7 +151,10 @@ int main(int argc, char** argv) {
     Cpu6502::Registers regs{0, 0, 0, Cpu6502::FLAG_U | Cpu6502::FLAG_I, 0xFF, 0};
     Cpu6502::ExecuteReset(regs, ram.data());
     if (o.start >= 0) regs.pc = uint16_t(o.start);
-    result = Run(o.cycles, [&](uint32_t) { return Cpu6502::ExecuteInstruction(regs, ram.data()); });
+    result = Run(o.cycles, [&](uint32_t budget) {
+      const uint32_t cycles = Cpu6502::ExecuteInstructions(regs, ram.data(), budget);
+      return cycles != 0 ? cycles : Cpu6502::ExecuteInstruction(regs, ram.data());
+    });
     result.pc = regs.pc;
   } else {
     if (!Cartridge::Parse(image.data(), uint32_t(image.size()))) {
