@@ -307,6 +307,58 @@ inline bool SkipWaitLoop(uint32_t end, uint32_t flags, uint8_t* memory, uint32_t
   return FindAndCountPasses(end, flags, memory, zeroCycleRun, watch);
 }
 
+// Instructions on plain memory run many to a call: none of them writes WSYNC
+// or reads the timer, and each takes cycles, so only the line's clock and the
+// timer follow them, once for the run. The run stops where the phase ends or
+// the timer reaches an event, as the instruction by instruction loop would
+// see them, and before an instruction that needs the bus's checks, which
+// goes on its own. Setting up a run costs about as much as a few
+// instructions, so a run is only tried where a phase has at least
+// kShortestRun cycles left; after a shorter run that such an instruction cut
+// (a loop polling the timer, a burst of register writes), instructions go one
+// by one for a while before the next try: kSteppedCycles, doubled after each
+// short run up to kMostSteppedCycles and carried over into the next phases.
+// Either way every instruction has the same effect, so this decides the cost
+// only, never the result.
+constexpr uint32_t kShortestRun = 16;
+constexpr uint32_t kSteppedCycles = 64;
+constexpr uint32_t kMostSteppedCycles = 1024;
+uint32_t steppedCycles = kSteppedCycles;  // after the next short run
+uint32_t steppedUnits = 0;                // clock units still to go one by one
+
+// The clock up to which instructions go one by one for `units`, within the
+// phase; what lies past its end is left for the next.
+inline uint32_t StepFor(uint32_t units, uint32_t end) {
+  const uint32_t left = end - machine.cycles;
+  steppedUnits = units > left ? units - left : 0;
+  return units > left ? end : machine.cycles + units;
+}
+
+// A run up to the phase's end at `end`. Returns the clock up to which the
+// instructions after it go one by one: none where the run reached its budget,
+// the one that cut a long run, a while after a short run.
+[[gnu::noinline]] uint32_t RunPlainInstructions(uint32_t end) {
+  uint32_t budget = (end - machine.cycles + kClocksPerCycle - 1) / kClocksPerCycle;
+  const bool timer = Riot::IsTimerRunning();
+  if (timer) {
+    const uint32_t toEvent = Riot::TimerCyclesToEvent();
+    if (toEvent < budget) budget = toEvent;
+  }
+  const uint32_t done = Cpu6502::ExecuteInstructions(budget);
+  machine.cycles += kClocksPerCycle * done;
+  if (timer && done != 0) Riot::UpdateTimer(done);
+  if (done >= kShortestRun) {
+    steppedCycles = kSteppedCycles;
+    return done >= budget ? machine.cycles : machine.cycles + 1;
+  }
+  if (done >= budget) return machine.cycles;
+  // Short runs one after another (a loop polling a register) step longer
+  // and longer between tries.
+  const uint32_t stepped = kClocksPerCycle * steppedCycles;
+  if (steppedCycles < kMostSteppedCycles) steppedCycles *= 2;
+  return StepFor(stepped, end);
+}
+
 // Runs instructions until the line reaches clock unit `end`, or until a WSYNC
 // halt takes the line to its end (456). A watched frame runs every
 // instruction, wait loops too, for the watcher to see each.
@@ -314,34 +366,24 @@ template <class Watch>
 inline void RunPhase(uint32_t end, uint32_t flags, uint8_t* memory, Watch& watch) {
   uint32_t zeroCycleRun = 0;
   uint32_t cycles = 0;
-  if (!Watch::kCountsWaitPasses) {
-    while (machine.cycles < end)
-      if (Step(end, flags, memory, zeroCycleRun, cycles, watch)) return;
+  if (Watch::kCountsWaitPasses) {
+    if (SkipWaitLoop(end, flags, memory, zeroCycleRun, watch)) return;
+    while (machine.cycles < end) {
+      uint32_t limit = end;
+      if (steppedUnits != 0) {
+        limit = StepFor(steppedUnits, end);
+      } else if (end - machine.cycles >= kClocksPerCycle * kShortestRun) {
+        const uint32_t before = machine.cycles;
+        limit = RunPlainInstructions(end);
+        if (machine.cycles != before) zeroCycleRun = 0;  // a plain instruction has cycles
+      }
+      while (machine.cycles < limit)
+        if (Step(end, flags, memory, zeroCycleRun, cycles, watch)) return;
+    }
     return;
   }
-  if (SkipWaitLoop(end, flags, memory, zeroCycleRun, watch)) return;
-  while (machine.cycles < end) {
-    // Instructions on plain memory run many to a call: none of them writes
-    // WSYNC or reads the timer, and each takes cycles, so only the line's
-    // clock and the timer follow them, once for the run. The run stops where
-    // the phase ends or the timer reaches an event, as the instruction by
-    // instruction loop would see them.
-    uint32_t budget = (end - machine.cycles + kClocksPerCycle - 1) / kClocksPerCycle;
-    const bool timer = Riot::IsTimerRunning();
-    if (timer) {
-      const uint32_t toEvent = Riot::TimerCyclesToEvent();
-      if (toEvent < budget) budget = toEvent;
-    }
-    const uint32_t done = Cpu6502::ExecuteInstructions(budget);
-    if (done != 0) {
-      machine.cycles += kClocksPerCycle * done;
-      if (timer) Riot::UpdateTimer(done);
-      zeroCycleRun = 0;
-      if (done >= budget) continue;
-    }
-    // The next instruction needs the bus's checks.
-    if (machine.cycles < end && Step(end, flags, memory, zeroCycleRun, cycles, watch)) return;
-  }
+  while (machine.cycles < end)
+    if (Step(end, flags, memory, zeroCycleRun, cycles, watch)) return;
 }
 
 // The processor is halted while MARIA reads, from the DMA point on. A halt
@@ -429,6 +471,8 @@ void Reset() {
   // The reset sequence's 6 is taken as clock units, not processor cycles.
   machine.cycles = Cpu6502::ExecuteReset();
   waitPass.known = false;
+  steppedCycles = kSteppedCycles;
+  steppedUnits = 0;
   machine.active = true;
 }
 

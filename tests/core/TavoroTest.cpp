@@ -345,6 +345,44 @@ TEST_F(TavoroTest, AWsyncHaltBeforeTheDmaPointHidesTheDma) {
 // cycle: -1, -3); LDA TIMINT and STA take it to -11, which LDA INTIM reads as
 // 0xF5. Had the five INX been counted as one step of 10, the expiry would
 // have come with -4 and INTIM would read 0xF9.
+// The plain frame runs plain instructions many to a call and steps through
+// stretches of register accesses; a watched frame runs every instruction on
+// its own. A program that mixes the two, polls the timer and restarts it
+// with a new count each pass leaves the same machine either way.
+TEST_F(TavoroTest, RunsOfPlainInstructionsLeaveWhatSteppingLeaves) {
+  const std::vector<uint8_t> program = {
+      0xA2, 0x00,        // C000 LDX #0
+      0x8E, 0x95, 0x02,  // C002 STX TIM8T
+      0xEE, 0x00, 0x18,  // C005 INC $1800
+      0xAD, 0x00, 0x18,  // C008 LDA $1800
+      0x69, 0x03,        // C00B ADC #3
+      0x2C, 0x85, 0x02,  // C00D BIT TIMINT
+      0x10, 0xFB,        // C010 BPL C00D
+      0xAD, 0x84, 0x02,  // C012 LDA INTIM
+      0x9D, 0x00, 0x19,  // C015 STA $1900,X
+      0xE8,              // C018 INX
+      0x4C, 0x02, 0xC0,  // C019 JMP C002
+  };
+  const Tavoro::Watcher none = {};
+  Load(program);
+  Frame();
+  Frame();
+  const std::vector<uint8_t> plain(ram, ram + 0x4000);
+  const Cpu6502::Registers r = Cpu6502::GetRegisters();
+  const uint32_t cycles = Tavoro::Cycles();
+  Load(program);
+  Tavoro::ExecuteWatchedFrame(input, none);
+  Tavoro::ExecuteWatchedFrame(input, none);
+  EXPECT_EQ(std::vector<uint8_t>(ram, ram + 0x4000), plain);
+  const Cpu6502::Registers w = Cpu6502::GetRegisters();
+  EXPECT_EQ(w.pc, r.pc);
+  EXPECT_EQ(w.a, r.a);
+  EXPECT_EQ(w.x, r.x);
+  EXPECT_EQ(w.p, r.p);
+  EXPECT_EQ(Tavoro::Cycles(), cycles);
+  EXPECT_GT(r.x, 20);  // many passes, many timer counts
+}
+
 TEST_F(TavoroTest, TheTimerRunsOutWithinARunOfPlainInstructions) {
   Load({0xA9, 0x0A,              // LDA #10
         0x8D, 0x94, 0x02,        // STA TIM1T
