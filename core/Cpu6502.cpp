@@ -1,4 +1,5 @@
-// Cpu6502: an NMOS 6502 with decimal mode, one instruction per call.
+// Cpu6502: an NMOS 6502 with decimal mode, one instruction or a run of them
+// per call.
 //
 // The instruction set is written once, as a template over the bus it runs on,
 // and bound at compile time to three buses: the console's with every check
@@ -6,8 +7,10 @@
 // MemoryMap::Fetch for opcode and operand fetches, pulls and zero-page
 // pointers; the vectors straight from the memory array), the console's
 // common case on the plain array (FastBus, which hands an instruction to the
-// first where one of its accesses needs a check), and a plain 64 KB RAM for
-// the conformance suites and benchmarks. An opcode indexes two 16x16 tables:
+// first where one of its accesses needs a check; a run of instructions on it
+// keeps the registers in locals from one to the next and stops before such
+// an instruction), and a plain 64 KB RAM for the conformance suites and
+// benchmarks. An opcode indexes two 16x16 tables:
 // its base cycle count and its routine, which is an addressing mode followed
 // by an operation. The modes set the effective address and add the
 // page-crossing cycle where the chip takes it; the operations are short and

@@ -1,7 +1,7 @@
 // Cpu6502: the console's processor, an NMOS 6502 with decimal mode, with its
 // stable undocumented opcodes; the JAMs and the unstable ones (0x8B, 0xAB,
 // 0x93, 0x9B, 0x9C, 0x9E, 0x9F) are undefined. Executes one instruction per
-// call and returns its processor cycles. Data accesses and pushes have the
+// call, or a run of them, and returns the processor cycles. Data accesses and pushes have the
 // effects of MemoryMap::Read and MemoryMap::Write (made straight on the memory
 // array where MemoryMap says an access is a plain one), fetches, pulls and
 // zero-page reads those of MemoryMap::Fetch; the vectors are read straight
