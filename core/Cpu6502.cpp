@@ -675,19 +675,19 @@ using Console = Isa<ConsoleBus>;
 using Fast = Isa<FastBus>;
 using Plain = Isa<RamBus>;
 
-}  // namespace
-
 // The instruction again from its start, on the bus with every check.
-[[gnu::noinline]] uint32_t ExecuteCheckedInstruction() {
+[[gnu::noinline]] uint32_t ExecuteChecked() {
   Core<ConsoleBus> c{consoleRegisters, 0, 0, ConsoleBus{}};
   return Console::Execute(c);
 }
+
+}  // namespace
 
 uint32_t ExecuteInstruction() {
   Core<FastBus> c{consoleRegisters, 0, 0, FastBus{}};
   const uint32_t cycles = Fast::Execute(c);
   // A jump, not a call, so that the common path needs no stack frame.
-  if (c.bus.again) TAVORO_TAIL_CALL return ExecuteCheckedInstruction();
+  if (c.bus.again) TAVORO_TAIL_CALL return ExecuteChecked();
   return cycles;
 }
 

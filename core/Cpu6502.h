@@ -34,13 +34,10 @@ uint32_t ExecuteInstruction();
 // `budget` cycles have run, up to the first that needs more than plain
 // memory (a chip's register, ROM, a marked page, a push outside the stack's
 // RAM, BRK, an undocumented or undefined opcode), which is left for
-// ExecuteCheckedInstruction. Returns the cycles run, 0 when that first
-// instruction is the next one. Nothing but the registers and plain RAM
-// changes, so the caller may take the run's cycles as one step.
+// ExecuteInstruction. Returns the cycles run, 0 when that first instruction
+// is the next one. Nothing but the registers and plain RAM changes, so the
+// caller may take the run's cycles as one step.
 uint32_t ExecuteInstructions(uint32_t budget);
-// One instruction as ExecuteInstruction runs it, every access through the
-// bus's checks: for the one a run left, without trying its plain form again.
-uint32_t ExecuteCheckedInstruction();
 // Display-list interrupt: pushes PC and P, jumps through 0xFFFA. Returns 7.
 uint32_t ExecuteNmi();
 // P = 0x26, PC from 0xFFFC. Returns 6.

@@ -218,23 +218,6 @@ uint32_t TimerCyclesToEvent() {
   return left > 1 ? uint32_t(left) : 1;
 }
 
-bool SkipTimer(uint32_t cycles) {
-  // Between those events each step only counts down and shows the count, so
-  // the last value shown is all that remains of the steps.
-  const int64_t count = int64_t(timer.count) - cycles;
-  uint8_t* memory = MemoryMap::Ram();
-  if (timer.expired) {
-    if (count <= kExpiredFloor) return false;
-    timer.count = int32_t(count);
-    memory[MemoryMap::INTIM] = static_cast<uint8_t>(timer.count & 0xFF);
-  } else {
-    if (count < 1) return false;
-    timer.count = int32_t(count);
-    memory[MemoryMap::INTIM] = static_cast<uint8_t>(timer.count / timer.interval);
-  }
-  return true;
-}
-
 bool IsTimerRunning() { return timer.running; }
 
 State GetState() {

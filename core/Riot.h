@@ -32,10 +32,6 @@ void UpdateTimer(uint32_t cycles);
 // While the timer runs: the cycles after which it runs out, or after its
 // expiry stops; at least 1. Until then an update changes only the count.
 uint32_t TimerCyclesToEvent();
-// Advances the timer by the cycles of many instructions at once where that is
-// what advancing it after each of them would do: while it neither runs out
-// nor stops on the way. False, with nothing done, where it would.
-bool SkipTimer(uint32_t cycles);
 bool IsTimerRunning();
 
 // What a save state keeps of the chip beyond its cells in the memory array:

@@ -34,7 +34,9 @@ void (*resetHook)() = nullptr;
 // What the plain frame loop tells nobody: every call inlines to nothing, so
 // the loop a player runs has no check of its own for a watcher.
 struct Unwatched {
-  static constexpr bool kCountsWaitPasses = true;
+  // Wait-loop passes are counted instead of run, plain instructions run many
+  // to a call.
+  static constexpr bool kSeesEachInstruction = false;
   void Instruction(uint16_t, uint32_t) {}
   void Dma(uint16_t, const Maria::Line&, uint32_t) {}
   void Interrupt(uint16_t, uint32_t) {}
@@ -43,7 +45,7 @@ struct Unwatched {
 
 // Hands each event to the watcher's hook, where it has one.
 struct Watched {
-  static constexpr bool kCountsWaitPasses = false;
+  static constexpr bool kSeesEachInstruction = true;
   const Watcher& w;
   void Instruction(uint16_t line, uint32_t cycles) {
     if (w.instruction) w.instruction(w.context, line, cycles);
@@ -244,7 +246,12 @@ inline void CountPasses(uint32_t end, uint32_t place) {
     ++partial;
   }
   Cpu6502::SetRegisters(w.before[next]);
-  if (!Riot::IsTimerRunning() || Riot::SkipTimer((machine.cycles - start) / kClocksPerCycle)) return;
+  if (!Riot::IsTimerRunning()) return;
+  const uint32_t ran = (machine.cycles - start) / kClocksPerCycle;
+  if (ran < Riot::TimerCyclesToEvent()) {
+    Riot::UpdateTimer(ran);  // nothing but the count on the way: one update
+    return;
+  }
   // The timer runs out or stops on the way: instruction by instruction.
   const uint32_t instructions = passes * w.loop.instructions + partial;
   for (uint32_t i = 0, at = place; i < instructions && Riot::IsTimerRunning(); ++i) {
@@ -366,7 +373,7 @@ template <class Watch>
 inline void RunPhase(uint32_t end, uint32_t flags, uint8_t* memory, Watch& watch) {
   uint32_t zeroCycleRun = 0;
   uint32_t cycles = 0;
-  if (Watch::kCountsWaitPasses) {
+  if (!Watch::kSeesEachInstruction) {
     if (SkipWaitLoop(end, flags, memory, zeroCycleRun, watch)) return;
     while (machine.cycles < end) {
       uint32_t limit = end;

@@ -210,6 +210,16 @@ TEST_F(Cpu6502Ram, SubroutineCallAndReturn) {
 
 // ---- On the console's bus ----
 
+// Every register as expected, P whole.
+void ExpectRegisters(const Cpu6502::Registers& r, const Cpu6502::Registers& expected, const char* what) {
+  EXPECT_EQ(r.a, expected.a) << what;
+  EXPECT_EQ(r.x, expected.x) << what;
+  EXPECT_EQ(r.y, expected.y) << what;
+  EXPECT_EQ(r.p, expected.p) << what;
+  EXPECT_EQ(r.s, expected.s) << what;
+  EXPECT_EQ(r.pc, expected.pc) << what;
+}
+
 class Cpu6502Console : public ::testing::Test {
  protected:
   static constexpr uint16_t kProgram = 0x1800;
@@ -295,12 +305,7 @@ TEST_F(Cpu6502Console, AccessesThatNeedTheBusChecksTakeEffectOnce) {
     for (const Cell& cell : c.cells) ram[cell.address] = cell.before;
     Cpu6502::SetRegisters(c.before);
     EXPECT_EQ(Cpu6502::ExecuteInstruction(), c.cycles) << c.what;
-    const Cpu6502::Registers r = Cpu6502::GetRegisters();
-    EXPECT_EQ(r.a, c.after.a) << c.what;
-    EXPECT_EQ(r.x, c.after.x) << c.what;
-    EXPECT_EQ(r.p, c.after.p) << c.what;
-    EXPECT_EQ(r.s, c.after.s) << c.what;
-    EXPECT_EQ(r.pc, c.after.pc) << c.what;
+    ExpectRegisters(Cpu6502::GetRegisters(), c.after, c.what);
     for (const Cell& cell : c.cells)
       EXPECT_EQ(ram[cell.address], cell.after) << c.what << " at " << std::hex << cell.address;
   }
@@ -342,12 +347,7 @@ TEST_F(Cpu6502Console, ARunStopsAtItsBudgetOrBeforeAnAccessThatNeedsTheBus) {
     Load(c.program);
     Store(ram, kProgram + 0x10, {0x48, 0xA9, 0x00, 0x68, 0x60});
     EXPECT_EQ(Cpu6502::ExecuteInstructions(c.budget), c.cycles) << c.what;
-    const Cpu6502::Registers r = Cpu6502::GetRegisters();
-    EXPECT_EQ(r.a, c.after.a) << c.what;
-    EXPECT_EQ(r.x, c.after.x) << c.what;
-    EXPECT_EQ(r.p, c.after.p) << c.what;
-    EXPECT_EQ(r.s, c.after.s) << c.what;
-    EXPECT_EQ(r.pc, c.after.pc) << c.what;
+    ExpectRegisters(Cpu6502::GetRegisters(), c.after, c.what);
     EXPECT_EQ(ram[MemoryMap::TIMINT], 0x80) << c.what;
     EXPECT_EQ(ram[MemoryMap::WSYNC], 0) << c.what;
   }

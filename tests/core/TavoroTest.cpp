@@ -49,6 +49,23 @@ class TavoroTest : public ::testing::Test {
     const Cpu6502::Registers after = Cpu6502::GetRegisters();
     return uint32_t((after.y << 8 | after.x) - (before.y << 8 | before.x)) & 0xFFFF;
   }
+  // The machine as a frame leaves it: RAM, registers, clock.
+  struct Machine {
+    std::vector<uint8_t> ram;
+    Cpu6502::Registers registers;
+    uint32_t cycles;
+  };
+  Machine Now() const { return {std::vector<uint8_t>(ram, ram + 0x4000), Cpu6502::GetRegisters(), Tavoro::Cycles()}; }
+  static void ExpectSame(const Machine& a, const Machine& b) {
+    EXPECT_EQ(a.ram, b.ram);
+    EXPECT_EQ(a.registers.pc, b.registers.pc);
+    EXPECT_EQ(a.registers.a, b.registers.a);
+    EXPECT_EQ(a.registers.x, b.registers.x);
+    EXPECT_EQ(a.registers.y, b.registers.y);
+    EXPECT_EQ(a.registers.p, b.registers.p);
+    EXPECT_EQ(a.registers.s, b.registers.s);
+    EXPECT_EQ(a.cycles, b.cycles);
+  }
   uint8_t* ram = MemoryMap::Ram();
   uint8_t input[ConsoleInput::Count] = {};
 };
@@ -367,20 +384,12 @@ TEST_F(TavoroTest, RunsOfPlainInstructionsLeaveWhatSteppingLeaves) {
   Load(program);
   Frame();
   Frame();
-  const std::vector<uint8_t> plain(ram, ram + 0x4000);
-  const Cpu6502::Registers r = Cpu6502::GetRegisters();
-  const uint32_t cycles = Tavoro::Cycles();
+  const Machine plain = Now();
   Load(program);
   Tavoro::ExecuteWatchedFrame(input, none);
   Tavoro::ExecuteWatchedFrame(input, none);
-  EXPECT_EQ(std::vector<uint8_t>(ram, ram + 0x4000), plain);
-  const Cpu6502::Registers w = Cpu6502::GetRegisters();
-  EXPECT_EQ(w.pc, r.pc);
-  EXPECT_EQ(w.a, r.a);
-  EXPECT_EQ(w.x, r.x);
-  EXPECT_EQ(w.p, r.p);
-  EXPECT_EQ(Tavoro::Cycles(), cycles);
-  EXPECT_GT(r.x, 20);  // many passes, many timer counts
+  ExpectSame(Now(), plain);
+  EXPECT_GT(plain.registers.x, 20);  // many passes, many timer counts
 }
 
 TEST_F(TavoroTest, TheTimerRunsOutWithinARunOfPlainInstructions) {
@@ -460,19 +469,13 @@ TEST_F(TavoroTest, AWatchedFrameRunsExactlyThePlainOne) {
   Load(kWsyncLoop);
   Frame();
   Frame();
-  const std::vector<uint8_t> plain(ram, ram + 0x4000);
-  const Cpu6502::Registers r = Cpu6502::GetRegisters();
-  const uint32_t cycles = Tavoro::Cycles();
+  const Machine plain = Now();
 
   Load(kWsyncLoop);
   Heard first, second;
   Tavoro::ExecuteWatchedFrame(input, Listener(first));
   Tavoro::ExecuteWatchedFrame(input, Listener(second));
-  EXPECT_EQ(std::vector<uint8_t>(ram, ram + 0x4000), plain);
-  const Cpu6502::Registers w = Cpu6502::GetRegisters();
-  EXPECT_EQ(w.pc, r.pc);
-  EXPECT_EQ(w.x, r.x);
-  EXPECT_EQ(Tavoro::Cycles(), cycles);
+  ExpectSame(Now(), plain);
   // The reset leaves the processor at clock unit 6 of line 1. LDX and STX
   // WSYNC end line 1; line 2 runs INX, STX, STA WSYNC, and every later line
   // the JMP before them too: one halt a line.

@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     // call, the others one by one on the bus with every check.
     result = Run(o.cycles, [](uint32_t budget) {
       const uint32_t cycles = Cpu6502::ExecuteInstructions(budget);
-      return cycles != 0 ? cycles : Cpu6502::ExecuteCheckedInstruction();
+      return cycles != 0 ? cycles : Cpu6502::ExecuteInstruction();
     });
     result.pc = Cpu6502::GetRegisters().pc;
   }
